@@ -1,0 +1,31 @@
+# The Debian packages that building and testing need, and how to get them.
+# Sourced by scripts/run and scripts/test.
+READER_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
+  python3 python3-pil tmux libvterm-dev
+)
+
+missing_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  echo "${missing[@]}"
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "Installing Debian packages: $missing"
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  else
+    echo "Please install these Debian packages first: $missing" >&2
+    exit 1
+  fi
+}

@@ -1,0 +1,39 @@
+// The keys of the PC keyboard by name, as the keyboard BIOS delivers them:
+// the one table that every host translates its input into.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/keyboard_bios.h"
+
+namespace hosts {
+
+struct NamedKey {
+  std::string_view name;
+  pc::KeyStroke key;
+};
+
+// Enter, Esc, Space, Tab, Backspace, the cursor block, Ins, Del, F1-F12 and
+// CtrlBreak.
+std::optional<pc::KeyStroke> KeyByName(std::string_view name);
+
+// Scan codes of the extended keys.
+enum ScanCode : std::uint8_t {
+  kScanF1 = 59,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
+  kScanF11 = 133,
+  kScanF12 = 134,
+};
+
+}  // namespace hosts

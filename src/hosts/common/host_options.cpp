@@ -1,0 +1,72 @@
+#include "hosts/common/host_options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+
+namespace hosts {
+namespace {
+
+// The hosts this build can run; the others are named in the error.
+const std::vector<std::string> kBuiltHosts = {"headless"};
+
+bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+}  // namespace
+
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName, int& exitCode) {
+  HostOptions options;
+  std::string adapter = "colour";
+  CLI::App app{"Reads the issue of the Quorvantine VII. disk magazine in the current folder (or --issue).",
+               programName};
+  app.set_version_flag("--version", std::string(programName) + " " READER_VERSION);
+  app.add_option("--host", options.host, "Where the reader runs: headless, terminal or window")
+      ->check(CLI::IsMember({"headless", "terminal", "window"}));
+  app.add_option("--issue", options.issueDirectory, "The issue folder to read (default: the current folder)")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--adapter", adapter, "The display adapter: colour or mono")->check(CLI::IsMember({"colour", "mono"}));
+  app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
+  auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
+  auto* keysFile =
+      app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")->check(CLI::ExistingFile);
+  keys->excludes(keysFile);
+  app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")->check(CLI::ExistingDirectory);
+  app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
+  app.positionals_at_end(false);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    exitCode = app.exit(e);
+    return std::nullopt;
+  } catch (const CLI::CallForVersion& e) {
+    exitCode = app.exit(e);
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), e.what());
+    exitCode = 2;
+    return std::nullopt;
+  }
+  options.adapter = adapter == "mono" ? pc::Adapter::Monochrome : pc::Adapter::Colour;
+
+  auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+    exitCode = 2;
+    return std::nullopt;
+  };
+  if (options.host.empty()) {
+    if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), "terminal") != kBuiltHosts.end() &&
+        StandardStreamsAreTerminals())
+      options.host = "terminal";
+    else
+      return fail("--host is required: this build runs with --host=headless");
+  }
+  if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), options.host) == kBuiltHosts.end())
+    return fail("the " + options.host + " host is not part of this build; use --host=headless");
+  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory))
+    return fail("--keys, --keys-file and --snap-dir belong to --host=headless");
+  return options;
+}
+
+}  // namespace hosts

@@ -1,0 +1,33 @@
+// The command line of every host:
+//   reader [HOST OPTIONS] [--] [PROGRAM ARGUMENTS]
+// Host options start with "--"; everything else, and everything after "--",
+// is the program's own command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/video_bios.h"
+
+namespace hosts {
+
+struct HostOptions {
+  std::string host;  // "headless", "terminal" or "window"
+  std::string issueDirectory;
+  pc::Adapter adapter = pc::Adapter::Colour;
+  std::string printerPath;  // empty: LPT1.PRN in the issue folder
+  // Headless only.
+  std::optional<std::string> keys;
+  std::optional<std::string> keysFile;
+  std::optional<std::string> snapDirectory;
+
+  std::vector<std::string> programArguments;
+};
+
+// Parses the command line. On --help or --version it prints and sets
+// `exitCode` to 0; on a bad option or value it prints one line on stderr and
+// sets `exitCode` to 2. Returns nothing in those cases.
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName, int& exitCode);
+
+}  // namespace hosts

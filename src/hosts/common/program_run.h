@@ -1,0 +1,17 @@
+// Runs the program once on the emulated PC under a host: prepares the
+// machine from the options, calls the program's entry, and turns the way it
+// ended into the process's exit code.
+#pragma once
+
+#include <functional>
+
+#include "hosts/common/host_options.h"
+#include "platform/host.h"
+
+namespace hosts {
+
+// `ended` runs when the program returned by itself (not when the host ended
+// the run). Returns the exit code.
+int RunProgram(pc::Host& host, const HostOptions& options, const std::function<void()>& ended);
+
+}  // namespace hosts

@@ -1,0 +1,40 @@
+#include "hosts/headless/headless_host.h"
+
+#include <cstdio>
+
+#include "hosts/headless/snapshot.h"
+#include "platform/keyboard_bios.h"
+
+namespace hosts {
+
+HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::string> snapDirectory)
+    : script_(std::move(script)), snapDirectory_(std::move(snapDirectory)) {}
+
+void HeadlessHost::WaitForKey() {
+  while (next_ < script_.steps.size()) {
+    const ScriptStep& step = script_.steps[next_++];
+    if (const auto* snapshot = std::get_if<SnapshotStep>(&step)) {
+      Snapshot(snapshot->name);
+      continue;
+    }
+    pc::PushKey(std::get<pc::KeyStroke>(step));
+    return;
+  }
+  Snapshot("end");
+  std::fputs("key script exhausted\n", stderr);
+  pc::EndRun(3);
+}
+
+void HeadlessHost::WaitUntil(double seconds) {
+  if (seconds > now_) now_ = seconds;
+}
+
+void HeadlessHost::ProgramEnded() { Snapshot("exit"); }
+
+void HeadlessHost::Snapshot(const std::string& name) {
+  if (!snapDirectory_) return;
+  if (!WriteSnapshot(*snapDirectory_, name, bells_))
+    std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
+}
+
+}  // namespace hosts

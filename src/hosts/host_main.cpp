@@ -1,0 +1,60 @@
+// The reader's process: parses the host options, enters the issue folder and
+// runs the program under the chosen host.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/common/host_options.h"
+#include "hosts/common/program_run.h"
+#include "hosts/headless/headless_host.h"
+
+namespace {
+
+// Paths the user gave are taken relative to where the reader was started,
+// before it enters the issue folder.
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char* here = getcwd(nullptr, 0);
+  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
+  std::free(here);
+  return absolute;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", READER_PROGRAM_NAME, message.c_str());
+  return 2;
+}
+
+int RunHeadless(hosts::HostOptions& options) {
+  std::string script = options.keys.value_or("");
+  if (options.keysFile) {
+    std::ifstream in(*options.keysFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return Fail("cannot read the key script " + *options.keysFile);
+    script = text.str();
+  }
+  hosts::KeyScript keys = hosts::ParseKeyScript(script);
+  if (!keys.error.empty()) return Fail(keys.error);
+  if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
+  hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
+  return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
+  if (!options) return exitCode;
+  options->printerPath = Absolute(options->printerPath);
+  if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
+    return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
+  if (options->host == "headless") return RunHeadless(*options);
+  return Fail("the " + options->host + " host is not part of this build");
+}

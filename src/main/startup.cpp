@@ -1,0 +1,113 @@
+#include "main/startup.h"
+
+#include <string>
+
+#include "article/article_line.h"
+#include "colours/settings.h"
+#include "main/cwi2_text.h"
+#include "menu/main_loop.h"
+#include "menu/menu_table.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/printer.h"
+#include "platform/program_entry.h"
+#include "platform/video_bios.h"
+#include "platform/video_memory.h"
+#include "screen/frame.h"
+#if READER_WITH_PICTURES
+#include "picture/pcx_viewer.h"
+#endif
+
+std::uint8_t VideoKind = 0;
+std::uint8_t LastKey = 0;
+
+namespace {
+
+constexpr Cwi2Literal kQuestion = Cwi2("\r\n  Mono vagy Színes mód? ");
+constexpr std::string_view kMagazineName = "Quorvantine";
+
+// Steps 3 and 4: the scheme from the first argument, else from the question.
+void SettleMonoMode() {
+  if (pc::ParamCount() >= 1) {
+    const std::string first = pc::ParamStr(1);
+    Settings.MonoMode = 2;
+    if (first == "M" || first == "m") Settings.MonoMode = 1;
+    if (first == "S" || first == "s") Settings.MonoMode = 0;
+  }
+  if (pc::ParamCount() == 0 || Settings.MonoMode == 2) {
+    pc::ConsoleWrite(kQuestion.View());
+    for (;;) {
+      LastKey = pc::ConsoleReadKey();
+      if (LastKey == 0) {
+        // An extended key is one ignored key: its scan code never answers.
+        pc::ConsoleReadKey();
+        continue;
+      }
+      if (LastKey == 'M' || LastKey == 'm') {
+        Settings.MonoMode = 1;
+        break;
+      }
+      if (LastKey == 'S' || LastKey == 's') {
+        Settings.MonoMode = 0;
+        break;
+      }
+    }
+  }
+}
+
+// Step 9: which text memory does the display show? Write the name through
+// the console and look where its first letter landed.
+void DetectVideoKind() {
+  pc::PokeByte(0xB800, 0, ' ');
+  pc::PokeByte(0xB800, 1, 0);
+  pc::PokeByte(0xB000, 0, ' ');
+  pc::PokeByte(0xB000, 1, 0);
+  pc::ConsoleWrite(kMagazineName);
+  VideoKind = pc::PeekByte(0xB000, 0) == static_cast<std::uint8_t>(kMagazineName[0]) ? 2 : 1;
+}
+
+void Shutdown() {
+  ShowCursor();
+  const std::uint16_t segment = VideoKind == 1 ? 0xB800 : 0xB000;
+  pc::FillBytes(segment, 0, 7, 4000);
+  pc::ConsoleClearScreen();
+}
+
+}  // namespace
+
+void HideCursor() {
+  pc::CursorShape shape = pc::GetCursorShape();
+  shape.start |= 0x20;
+  pc::SetCursorShape(shape);
+}
+
+void ShowCursor() {
+  pc::CursorShape shape = pc::GetCursorShape();
+  shape.start &= 0x1F;
+  pc::SetCursorShape(shape);
+}
+
+int ProgramMain() {
+  pc::OpenPrinter();
+  if (!LoadSettings()) {
+    SettleMonoMode();
+    BuildDefaultScheme();
+  }
+  pc::ConsoleSetBreakCheck(false);
+#if READER_WITH_PICTURES
+  ShowPcxPicture("GFX\\LOGO7.PCX", static_cast<std::uint8_t>(1 - Settings.MonoMode));
+#endif
+  pc::ConsoleTextMode();
+  HideCursor();
+  pc::ConsoleClearScreen();
+  DetectVideoKind();
+  pc::ConsoleClearScreen();
+  DrawTitleBarCentred();
+  DrawBackground();
+  CurrentMenu = 1;
+  AllocateBlankLine();
+  BuildMenuTable();
+  RunMainLoop();
+  Shutdown();
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "menu/menu_box.h"
+
+#include "colours/settings.h"
+#include "main/startup.h"
+#include "menu/menu_table.h"
+#include "platform/console.h"
+#include "screen/frame.h"
+#include "screen/video_segment.h"
+
+namespace {
+
+constexpr int kLastMenuRow = 100;  // rows 101 to 200 are never part of a menu
+
+enum : std::uint8_t {
+  kTopLeft = 218,
+  kTopLine = 196,
+  kTopRight = 183,
+  kLeftLine = 179,
+  kRightLine = 186,
+  kBottomLeft = 212,
+  kBottomLine = 205,
+  kBottomRight = 188,
+};
+enum : std::uint8_t { kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kEnter = 13, kEsc = 27, kHandled = 254 };
+
+// Box geometry, computed once per call in 16-bit signed arithmetic.
+struct MenuBox {
+  std::int16_t n;       // rows of the menu
+  std::int16_t w;       // longest title
+  std::int16_t left;    // L
+  std::int16_t right;   // 81 - L
+  std::int16_t top;     // R
+  std::int16_t bottom;  // R + n + 3
+};
+
+MenuBox MeasureMenu(std::uint8_t menu) {
+  MenuBox box{};
+  for (int row = 1; row <= kLastMenuRow; ++row) {
+    if (MenuTable[row].menuNumber != menu) continue;
+    ++box.n;
+    if (MenuTable[row].title.length > box.w) box.w = MenuTable[row].title.length;
+  }
+  box.left = static_cast<std::int16_t>((80 - (box.w + 6)) / 2 + 1);
+  if (box.left < 1) box.left = 1;
+  box.right = static_cast<std::int16_t>(81 - box.left);
+  box.top = static_cast<std::int16_t>((20 - box.n) / 2 + 2);
+  box.bottom = static_cast<std::int16_t>(box.top + box.n + 3);
+  return box;
+}
+
+void PutFrameCell(int row, int column, std::uint8_t character) {
+  PutCharacter(row, column, character);
+  PutAttribute(row, column, Settings.ColourTable[character]);
+}
+
+void DrawMenuFrame(const MenuBox& box) {
+  for (int column = box.left + 1; column <= box.right - 1; ++column) PutCharacter(box.top, column, kTopLine);
+  for (int column = box.left + 1; column <= box.right - 1; ++column)
+    PutAttribute(box.top, column, Settings.ColourTable[kTopLine]);
+  PutFrameCell(box.top, box.left, kTopLeft);
+  PutFrameCell(box.top, box.right, kTopRight);
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) PutFrameCell(row, box.left, kLeftLine);
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) PutFrameCell(row, box.right, kRightLine);
+  for (int column = box.left + 1; column <= box.right - 1; ++column) PutFrameCell(box.bottom, column, kBottomLine);
+  PutFrameCell(box.bottom, box.left, kBottomLeft);
+  PutFrameCell(box.bottom, box.right, kBottomRight);
+}
+
+void ClearMenuInterior(const MenuBox& box) {
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
+    for (int column = box.left + 1; column <= box.right - 1; ++column) {
+      PutCharacter(row, column, ' ');
+      PutAttribute(row, column, 0);
+    }
+  }
+}
+
+void DrawMenuTitles(std::uint8_t menu, const MenuBox& box) {
+  int position = 0;
+  for (int row = 1; row <= kLastMenuRow; ++row) {
+    if (MenuTable[row].menuNumber != menu) continue;
+    ++position;
+    const auto& title = MenuTable[row].title;
+    int first = box.left + 3;
+    if (Settings.MenuAlignment == 1) first += (box.w - title.length) / 2;
+    for (int j = 1; j <= title.length; ++j) {
+      PutCharacter(box.top + 1 + position, first + j - 1, title.At(static_cast<std::size_t>(j)));
+      PutAttribute(box.top + 1 + position, first + j - 1, Settings.ColourTable[title.At(static_cast<std::size_t>(j))]);
+    }
+  }
+}
+
+void ToggleBar(const MenuBox& box, int position) {
+  ToggleSelectionBar(static_cast<std::uint8_t>(box.left + 2), static_cast<std::uint8_t>(box.top + 1 + position),
+                     static_cast<std::uint8_t>(79 - box.left));
+}
+
+// The MenuTable row at the given position within the menu, or 0.
+int RowAtPosition(std::uint8_t menu, int position) {
+  int count = 0;
+  for (int row = 1; row <= kLastMenuRow; ++row) {
+    if (MenuTable[row].menuNumber == menu && ++count == position) return row;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t ShowMenu(std::uint8_t menu) {
+  const MenuBox box = MeasureMenu(menu);
+  DrawMenuFrame(box);
+  ClearMenuInterior(box);
+  DrawMenuTitles(menu, box);
+  int p = MenuCursor[menu];
+  ToggleBar(box, p);
+  for (;;) {
+    LastKey = pc::ConsoleReadKey();
+    if (LastKey == 0) {
+      LastKey = pc::ConsoleReadKey();
+      if (LastKey == kHome || LastKey == kUp || LastKey == kEnd || LastKey == kDown) {
+        ToggleBar(box, p);
+        if (LastKey == kHome) p = 1;
+        if (LastKey == kUp) --p;
+        if (LastKey == kEnd) p = box.n;
+        if (LastKey == kDown) ++p;
+        if (p < 1) p = box.n;
+        if (p > box.n) p = 1;
+        ToggleBar(box, p);
+      }
+      LastKey = kHandled;  // a scan code never ends the loop
+    }
+    if (LastKey == kEnter || LastKey == kEsc) break;
+  }
+  MenuCursor[menu] = static_cast<std::uint8_t>(p);
+  return std::int32_t{LastKey} * 2000 + RowAtPosition(menu, p);
+}

@@ -1,0 +1,315 @@
+#include "platform/dos_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pc {
+namespace {
+
+std::uint16_t lastError = kNoError;
+std::set<int> openDescriptors;
+
+std::uint16_t Fail(std::uint16_t code) { return lastError = code; }
+void Succeed() { lastError = kNoError; }
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The entry of `directory` that matches `name`: the exact name if present,
+// else the first that matches ignoring case.
+std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* entry = readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == name) {
+      found = std::string(entryName);
+      break;
+    }
+    if (!found && SameNameIgnoringCase(entryName, name)) found = std::string(entryName);
+  }
+  closedir(dir);
+  return found;
+}
+
+std::vector<std::string_view> SplitDosPath(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      names.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return names;
+}
+
+// The host path of a DOS path, or nothing (with the error code set). With
+// `mayBeNew` a last name that matches no entry is taken as written.
+std::optional<std::string> ResolveDosPath(std::string_view dosPath, bool mayBeNew) {
+  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos || dosPath.find(':') != std::string_view::npos) {
+    Fail(kPathNotFound);
+    return std::nullopt;
+  }
+  const std::vector<std::string_view> names = SplitDosPath(dosPath);
+  std::string resolved = ".";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    const std::string_view name = names[i];
+    if (name == ".") continue;
+    if (name.empty() || name == "..") {
+      Fail(last ? kFileNotFound : kPathNotFound);
+      return std::nullopt;
+    }
+    std::optional<std::string> entry = FindEntry(resolved, name);
+    if (!entry) {
+      if (!last) {
+        Fail(kPathNotFound);
+        return std::nullopt;
+      }
+      if (!mayBeNew) {
+        Fail(kFileNotFound);
+        return std::nullopt;
+      }
+      entry = std::string(name);
+    }
+    resolved += "/" + *entry;
+  }
+  return resolved;
+}
+
+std::uint16_t ErrorOfOpen(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    default:
+      return kAccessDenied;
+  }
+}
+
+// Opens a regular file; anything else in its place is refused without
+// blocking (a named pipe would otherwise wait for a writer).
+bool OpenRegular(DosFile& file, const std::string& hostPath, int flags) {
+  const int descriptor = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    Fail(ErrorOfOpen(errno));
+    return false;
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    Fail(kAccessDenied);
+    return false;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  file.descriptor = descriptor;
+  file.bufferLength = file.bufferPosition = 0;
+  file.inputEnded = false;
+  openDescriptors.insert(descriptor);
+  Succeed();
+  return true;
+}
+
+bool IsRegularOrMissing(const std::string& hostPath) {
+  struct stat status {};
+  if (stat(hostPath.c_str(), &status) != 0) return errno == ENOENT;
+  return S_ISREG(status.st_mode);
+}
+
+// Reads up to `bytes`, retrying short reads; stops at end of file or error.
+std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) {
+  std::uint64_t done = 0;
+  while (done < bytes) {
+    const ssize_t got = read(descriptor, into + done, bytes - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::uint64_t>(got);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+// The next character of a text file without taking it, or -1 at the end.
+int PeekText(DosFile& file) {
+  if (file.bufferPosition == file.bufferLength) {
+    if (file.inputEnded || file.descriptor < 0) return -1;
+    const std::int64_t got = ReadFully(file.descriptor, file.buffer.data(), file.buffer.size());
+    if (got < 0) Fail(kDiskReadError);
+    if (got <= 0) {
+      file.inputEnded = true;
+      return -1;
+    }
+    file.bufferLength = static_cast<std::uint32_t>(got);
+    file.bufferPosition = 0;
+  }
+  return file.buffer[file.bufferPosition];
+}
+
+}  // namespace
+
+bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
+  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, false);
+  if (!hostPath) return false;
+  file.recordSize = recordSize == 0 ? 1 : recordSize;
+  return OpenRegular(file, *hostPath, O_RDONLY);
+}
+
+bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
+  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, true);
+  if (!hostPath) return false;
+  if (!IsRegularOrMissing(*hostPath)) {
+    Fail(kAccessDenied);
+    return false;
+  }
+  file.recordSize = recordSize == 0 ? 1 : recordSize;
+  return OpenRegular(file, *hostPath, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records) {
+  if (file.descriptor < 0) {
+    Fail(kFileNotOpen);
+    return 0;
+  }
+  const std::uint64_t bytes = std::uint64_t{records} * file.recordSize;
+  const std::int64_t got = ReadFully(file.descriptor, static_cast<std::uint8_t*>(buffer), bytes);
+  if (got < 0) {
+    Fail(kDiskReadError);
+    return 0;
+  }
+  Succeed();
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(got) / file.recordSize);
+}
+
+std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t records) {
+  if (file.descriptor < 0) {
+    Fail(kFileNotOpen);
+    return 0;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  const std::uint64_t total = std::uint64_t{records} * file.recordSize;
+  std::uint64_t done = 0;
+  while (done < total) {
+    const ssize_t put = write(file.descriptor, bytes + done, total - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      Fail(kDiskWriteError);
+      return static_cast<std::uint32_t>(done / file.recordSize);
+    }
+    done += static_cast<std::uint64_t>(put);
+  }
+  Succeed();
+  return records;
+}
+
+std::int32_t FileSize(DosFile& file) {
+  struct stat status {};
+  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+    Fail(kFileNotOpen);
+    return -1;
+  }
+  Succeed();
+  return static_cast<std::int32_t>(status.st_size / file.recordSize);
+}
+
+bool AtEof(DosFile& file) {
+  struct stat status {};
+  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+    Fail(kFileNotOpen);
+    return true;
+  }
+  const off_t position = lseek(file.descriptor, 0, SEEK_CUR);
+  Succeed();
+  return position >= status.st_size;
+}
+
+void CloseFile(DosFile& file) {
+  if (file.descriptor < 0) {
+    Fail(kFileNotOpen);
+    return;
+  }
+  openDescriptors.erase(file.descriptor);
+  const int result = close(file.descriptor);
+  file.descriptor = -1;
+  file.bufferLength = file.bufferPosition = 0;
+  if (result != 0) {
+    Fail(kDiskWriteError);
+    return;
+  }
+  Succeed();
+}
+
+bool OpenText(DosFile& file, std::string_view dosPath) { return OpenExisting(file, dosPath, 1); }
+
+PString<255> ReadLine(DosFile& file) {
+  PString<255> line;
+  Succeed();
+  for (int c = PeekText(file); c >= 0 && c != 26; c = PeekText(file)) {
+    ++file.bufferPosition;
+    if (c == 13) {
+      if (PeekText(file) == 10) ++file.bufferPosition;
+      break;
+    }
+    line.Append(static_cast<char>(c));  // past 255 characters the rest is skipped
+  }
+  return line;
+}
+
+bool TextEof(DosFile& file) {
+  const int c = PeekText(file);
+  return c < 0 || c == 26;
+}
+
+bool ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
+  const std::optional<std::string> from = ResolveDosPath(fromDosPath, false);
+  if (!from) return false;
+  const std::optional<std::string> to = ResolveDosPath(toDosPath, true);
+  if (!to) return false;
+  if (!IsRegularOrMissing(*to) || rename(from->c_str(), to->c_str()) != 0) {
+    Fail(kAccessDenied);
+    return false;
+  }
+  Succeed();
+  return true;
+}
+
+bool EraseFile(std::string_view dosPath) {
+  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, false);
+  if (!hostPath) return false;
+  if (!IsRegularOrMissing(*hostPath) || unlink(hostPath->c_str()) != 0) {
+    Fail(kAccessDenied);
+    return false;
+  }
+  Succeed();
+  return true;
+}
+
+std::uint16_t IoResult() {
+  const std::uint16_t code = lastError;
+  lastError = kNoError;
+  return code;
+}
+
+void ResetDosFiles() {
+  for (const int descriptor : openDescriptors) close(descriptor);
+  openDescriptors.clear();
+  lastError = kNoError;
+}
+
+}  // namespace pc

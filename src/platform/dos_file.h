@@ -1,0 +1,78 @@
+// DOS files as the run-time library offers them.
+//
+// Paths are DOS paths relative to the current directory: backslashes (or
+// slashes) between names, any case; each name is matched case-insensitively
+// against the directory entries. Drive letters, absolute paths and ".."
+// are refused, so every path stays inside the issue folder. Only regular
+// files open: a folder, a device or a named pipe in a file's place is
+// "access denied" rather than a hang.
+//
+// Text files: a line ends at carriage return (13), and one line feed (10)
+// right after it belongs to the line end; a line feed anywhere else is a
+// character. Ctrl-Z (26) ends the file. Of a line at most 255 characters are
+// kept; the rest of it is skipped.
+//
+// Untyped files: a record size, block reads and writes of whole records,
+// size, end of file.
+//
+// Every operation records its outcome as the last error code (0 for
+// success), which IoResult reads and clears. An error never blocks the
+// operations that follow it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/pascal_string.h"
+
+namespace pc {
+
+// DOS error codes, as the run-time library reports them.
+enum : std::uint16_t {
+  kNoError = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kAccessDenied = 5,
+  kDiskReadError = 100,
+  kDiskWriteError = 101,
+  kFileNotOpen = 103,
+};
+
+struct DosFile {
+  int descriptor = -1;
+  std::uint16_t recordSize = 1;
+  // Read-ahead of text files.
+  std::array<std::uint8_t, 4096> buffer{};
+  std::uint32_t bufferLength = 0;
+  std::uint32_t bufferPosition = 0;
+  bool inputEnded = false;
+};
+
+// Untyped files.
+bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
+bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
+// Whole records read or written; fewer than asked is not itself an error.
+std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records);
+std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t records);
+// Size in records, or -1 on error.
+std::int32_t FileSize(DosFile& file);
+bool AtEof(DosFile& file);
+void CloseFile(DosFile& file);
+
+// Text files for reading.
+bool OpenText(DosFile& file, std::string_view dosPath);
+PString<255> ReadLine(DosFile& file);
+// No character left, or the next one is Ctrl-Z.
+bool TextEof(DosFile& file);
+
+// Directory operations.
+bool ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath);
+bool EraseFile(std::string_view dosPath);
+
+std::uint16_t IoResult();
+
+// Closes every file still open; the state after power-on.
+void ResetDosFiles();
+
+}  // namespace pc

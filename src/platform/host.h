@@ -1,0 +1,45 @@
+// What the emulated PC asks of the outside world. One host per process: the
+// terminal, the window, or the headless one of tests and screenshots. The
+// host shows the display, delivers keys and owns the clock.
+#pragma once
+
+namespace pc {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The program waits for a key and the BIOS buffer is empty. Called on the
+  // program's thread: show the display, then push at least one key
+  // (PushKey) or end the run (EndRun).
+  virtual void WaitForKey() = 0;
+
+  // The display clock in seconds: real time, or virtual time in tests.
+  virtual double ClockSeconds() = 0;
+
+  // Let the display clock reach `seconds`: sleep in real time, jump in
+  // virtual time. Never called with a time in the past by design, but must
+  // return at once if it is.
+  virtual void WaitUntil(double seconds) = 0;
+
+  // The console sounded the bell (character 7).
+  virtual void Bell() {}
+
+  // A vertical retrace began while the program watched for it: the moment a
+  // display shows a new palette or frame.
+  virtual void Retrace() {}
+};
+
+// The host in force; a do-nothing host (no keys, a clock that never moves on
+// its own) until one is set.
+Host& CurrentHost();
+void SetHost(Host* host);
+
+// Ends the run from within a host or platform call: unwinds to the host's
+// runner, which ends the process with `exitCode`.
+struct RunEnded {
+  int exitCode;
+};
+[[noreturn]] void EndRun(int exitCode);
+
+}  // namespace pc

@@ -1,0 +1,27 @@
+#include "platform/machine.h"
+
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/heap.h"
+#include "platform/keyboard_bios.h"
+#include "platform/printer.h"
+#include "platform/vga_ports.h"
+#include "platform/video_memory.h"
+
+namespace pc {
+
+void ResetMachine(Adapter adapter) {
+  ResetVideoMemory();
+  SetAdapter(adapter);
+  ResetVideoBios();
+  ResetVgaPorts();
+  ResetKeyboard();
+  ResetConsole();
+  ResetDosFiles();
+  ResetPrinter();
+  ResetHeap();
+  SetCommandLine({});
+}
+
+}  // namespace pc

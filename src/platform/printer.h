@@ -1,0 +1,24 @@
+// The printer device LPT1, stood in for by a file that grows by every line
+// printed (by default LPT1.PRN in the current directory). Bytes go out raw.
+// A failed open or write puts the device into its error state, which the
+// program reads and clears after every line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// Hosts name the file before the program starts.
+void SetPrinterPath(std::string path);
+// The program opens LPT1 for output in raw mode at start; it stays open.
+void OpenPrinter();
+// Writes the bytes and flushes them.
+void PrinterWrite(std::string_view bytes);
+// The error state since it was last read (0: none), cleared by reading.
+std::uint16_t PrinterErrorState();
+
+void ResetPrinter();
+
+}  // namespace pc

@@ -1,0 +1,73 @@
+#include "screen/frame.h"
+
+#include <string>
+
+#include "colours/settings.h"
+#include "screen/video_segment.h"
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr std::uint8_t kLightShade = 176;
+
+void DrawTitleBar(const std::string& text) {
+  for (int column = 1; column <= kColumns; ++column)
+    PutCharacter(1, column, static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]));
+  for (int column = 1; column <= kColumns; ++column) PutAttribute(1, column, Settings.ColourTable[TitleBarSlot]);
+}
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
+
+// The attribute of a tile character: its group among the title's characters.
+std::uint8_t TileAttribute(char c) {
+  const std::uint8_t* table = Settings.ColourTable;
+  std::uint8_t attribute = table[TitleBarSlot];
+  const bool inTitle = TitleText.find(c) != std::string_view::npos;
+  if (inTitle && IsCapital(c)) attribute = table[TileCapitalSlot];
+  if (inTitle && IsLowerCase(c)) attribute = table[TileLowerSlot];
+  if (c == '.') attribute = table[TileStopSlot];
+  if (c == ' ') attribute = table[TileBlankSlot];
+  return attribute;
+}
+
+// The tile index runs on across row ends, so each row starts 8 characters
+// further into the period than the row above.
+void DrawTiledBackground() {
+  std::size_t tileIndex = 0;
+  for (int row = 2; row <= 25; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      if (++tileIndex > TileText.size()) tileIndex = 1;
+      const char c = TileText[tileIndex - 1];
+      PutCharacter(row, column, static_cast<std::uint8_t>(c));
+      PutAttribute(row, column, TileAttribute(c));
+    }
+  }
+}
+
+void DrawPatternBackground() {
+  for (int row = 2; row <= 25; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      PutCharacter(row, column, kLightShade);
+      PutAttribute(row, column, Settings.ColourTable[PatternSlot]);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTitleBarCentred() { DrawTitleBar(std::string(32, ' ') + std::string(TitleText) + std::string(32, ' ')); }
+
+void DrawTitleBarLeft() { DrawTitleBar(" " + std::string(TitleText) + std::string(63, ' ')); }
+
+void DrawBackground() {
+  if (Settings.BackgroundMode == 1) DrawTiledBackground();
+  if (Settings.BackgroundMode == 2) DrawPatternBackground();
+  // Any other mode draws nothing: rows 2 to 25 keep what they show.
+}
+
+void ToggleSelectionBar(std::uint8_t firstColumn, std::uint8_t row, std::uint8_t lastColumn) {
+  const auto mask = static_cast<std::uint8_t>(Settings.HighlightXor * 16);
+  for (int column = firstColumn; column <= lastColumn; ++column)
+    PutAttribute(row, column, static_cast<std::uint8_t>(GetAttribute(row, column) ^ mask));
+}

@@ -1,0 +1,70 @@
+#include "support/reader_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ReaderRun::Text(const std::string& snapshot) const { return ReadWholeFile(snapDirectory / (snapshot + ".txt")); }
+std::string ReaderRun::Screen(const std::string& snapshot) const {
+  return ReadWholeFile(snapDirectory / (snapshot + ".scr"));
+}
+std::string ReaderRun::State(const std::string& snapshot) const {
+  return ReadWholeFile(snapDirectory / (snapshot + ".json"));
+}
+
+std::string ReaderRun::Row(const std::string& snapshot, int row) const {
+  std::istringstream lines(Text(snapshot));
+  std::string line;
+  for (int i = 1; i <= row && std::getline(lines, line); ++i) {
+  }
+  return line;
+}
+
+std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssue) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid())) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  if (withSampleIssue)
+    std::filesystem::copy(SAMPLE_ISSUE_DIR, folder, std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(folder / "snap");
+  return folder;
+}
+
+ReaderRun RunReader(const std::string& binary, const std::filesystem::path& folder, const std::string& keys,
+                    const std::vector<std::string>& arguments) {
+  ReaderRun run;
+  run.snapDirectory = folder / "snap";
+  const std::filesystem::path errors = folder / "stderr.txt";
+  std::vector<std::string> argv = {binary, "--host=headless", "--issue=" + folder.string(),
+                                   "--snap-dir=" + run.snapDirectory.string(), "--keys=" + keys};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen(errors.c_str(), "w", stderr);
+    std::freopen("/dev/null", "r", stdin);
+    std::vector<char*> raw;
+    for (std::string& arg : argv) raw.push_back(arg.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.standardError = ReadWholeFile(errors);
+  return run;
+}
+
+}  // namespace testing_support
