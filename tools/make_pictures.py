@@ -321,27 +321,33 @@ def dragon_parts(ox, oy, s, flip=False, wing=0.0, rot=0.0):
     shapes = []
     # far wing (drawn first so it is behind)
     for k, (dx, dy, lift) in enumerate(((8, -3, 0.8), (0, 0, 1.0))):
-        wy = -30 * lift - 12 * wing
+        wy = -32 * lift - 12 * wing
         S = (4 + dx, -5 + dy)
-        Wr = (16 + dx, wy + dy)
-        F1 = (-14 + dx, wy - 30 * lift - 4 * wing + dy)
-        F2 = (-30 + dx, wy - 12 * lift + dy)
-        F3 = (-40 + dx, wy + 10 + dy)
-        R = (-18 + dx, -2 + dy)
+        Wr = (18 + dx, wy - 4 + dy)
+        F1 = (-8 + dx, wy - 42 * lift - 8 * wing + dy)
+        F2 = (-32 + dx, wy - 22 * lift - 3 * wing + dy)
+        F3 = (-48 + dx, wy + 6 + dy)
+        R = (-22 + dx, -2 + dy)
 
-        def scal(a, b, c=Wr, f=0.42):
+        def scal(a, b, c=Wr, f=0.30, n=6):
             m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-            return (m[0] + (c[0] - m[0]) * f, m[1] + (c[1] - m[1]) * f)
-        pts = [S, Wr, F1, scal(F1, F2), F2, scal(F2, F3), F3,
-               scal(F3, R, S, 0.35), R]
+            out = []
+            for i in range(1, n):
+                t = i / float(n)
+                q = math.sin(math.pi * t) * f
+                out.append((a[0] + (b[0] - a[0]) * t + (c[0] - m[0]) * q,
+                            a[1] + (b[1] - a[1]) * t + (c[1] - m[1]) * q))
+            return out
+        pts = ([S, Wr, F1] + scal(F1, F2) + [F2] + scal(F2, F3) + [F3] +
+               scal(F3, R, S, 0.25) + [R])
         shapes.append(("poly", [T(p) for p in pts], k))
         for F in (F1, F2, F3):
             shapes.append(("line", [T(Wr), T(F)], 1.3 * s, k))
         shapes.append(("line", [T(S), T(Wr)], 2.4 * s, k))
-    spine = [(-64, 16, 0.5), (-50, 9, 1.2), (-34, 7, 2.2), (-18, 3, 3.8),
+    spine = [(-64, 16, 0.9), (-50, 9, 1.4), (-34, 7, 2.2), (-18, 3, 3.8),
              (-2, 0, 6.5), (12, -2, 5.5), (22, -9, 3.0), (30, -16, 2.6),
              (38, -18, 2.8)]
-    for x, y, r in catmull(spine, 10):
+    for x, y, r in catmull(spine, 24):
         cx, cy = T((x, y))
         shapes.append(("circle", cx, cy, r * s, 1))
     # head, snout and horns
