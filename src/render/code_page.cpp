@@ -56,8 +56,12 @@ std::string_view Cwi2GlyphUtf8(std::uint8_t code) { return CodePage().utf8[code]
 
 std::optional<std::uint8_t> Cwi2CodeOf(char32_t unicode) {
   // The blank glyph of 0 and 255 stands for the space, code 32.
+  // Codes of their own come before the picture characters of control codes
+  // (the bullet is both 7 and FAh).
   if (unicode == U' ') return 32;
-  for (int code = 1; code < 255; ++code)
+  for (int code = 33; code < 255; ++code)
+    if (CodePage().glyph[code] == unicode) return static_cast<std::uint8_t>(code);
+  for (int code = 1; code < 32; ++code)
     if (CodePage().glyph[code] == unicode) return static_cast<std::uint8_t>(code);
   return std::nullopt;
 }

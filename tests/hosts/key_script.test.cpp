@@ -1,0 +1,106 @@
+#include "hosts/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/common/host_options.h"
+
+namespace {
+
+using hosts::ParseKeyScript;
+
+// The keys a script delivers, as "character/scan" pairs and @snapshots.
+std::string Delivered(const hosts::KeyScript& script) {
+  std::string out;
+  for (const hosts::ScriptStep& step : script.steps) {
+    if (const auto* key = std::get_if<pc::KeyStroke>(&step))
+      out += std::to_string(key->character) + "/" + std::to_string(key->scanCode) + " ";
+    else
+      out += "@" + std::get<hosts::SnapshotStep>(step).name + " ";
+  }
+  return out;
+}
+
+TEST(KeyScript, TokensDeliverWhatTheBiosDelivers) {
+  const struct {
+    const char* script;
+    const char* keys;
+  } cases[] = {
+      {"Enter Esc Space Tab Backspace", "13/28 27/1 32/57 9/15 8/14 "},
+      {"Up Down Left Right Home End PgUp PgDn Ins Del", "0/72 0/80 0/75 0/77 0/71 0/79 0/73 0/81 0/82 0/83 "},
+      {"F1 F10 F11 F12", "0/59 0/68 0/133 0/134 "},
+      {"CtrlBreak", "0/0 "},
+      {"'Aő b'", "65/0 147/0 32/0 98/0 "},
+      {"code:80 ext:80 code:255", "80/0 0/80 255/0 "},
+      {"  @menu\n\tEsc @end-1.x ", "@menu 27/1 @end-1.x "},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const hosts::KeyScript script = ParseKeyScript(c.script);
+    EXPECT_EQ(script.error, "") << c.script;
+    EXPECT_EQ(Delivered(script), c.keys) << c.script;
+  }
+}
+
+TEST(KeyScript, BadTokensAreErrors) {
+  for (const char* script : {"Enterr", "code:256", "ext:-1", "code:", "@", "@../x", "@a/b", "'unclosed", "'€'",
+                             "up", "F13"}) {
+    EXPECT_NE(ParseKeyScript(script).error, "") << script;
+  }
+}
+
+// Parses a command line for the host options.
+std::optional<hosts::HostOptions> Parse(std::vector<std::string> words, int& exitCode) {
+  words.insert(words.begin(), "reader");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  exitCode = -1;
+  return hosts::ParseHostOptions(static_cast<int>(argv.size()), argv.data(), "reader", exitCode);
+}
+
+TEST(HostOptions, ProgramArgumentsAreEverythingThatIsNotAHostOption) {
+  const struct {
+    std::vector<std::string> words;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {{"--host=headless", "S"}, {"S"}},
+      {{"m", "--host=headless"}, {"m"}},
+      {{"--host=headless", "--", "--mono", "x"}, {"--mono", "x"}},
+      {{"--host", "headless", "--adapter=mono"}, {}},
+  };
+  for (const auto& c : cases) {
+    int exitCode = 0;
+    const auto options = Parse(c.words, exitCode);
+    ASSERT_TRUE(options.has_value()) << c.words[0];
+    EXPECT_EQ(options->programArguments, c.arguments);
+  }
+  int exitCode = 0;
+  EXPECT_EQ(Parse({"--host=headless", "--adapter=mono"}, exitCode)->adapter, pc::Adapter::Monochrome);
+}
+
+TEST(HostOptions, BadOptionsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--host=headless", "--bogus"},
+      {"--host=printer"},
+      {"--host=headless", "--adapter=hercules"},
+      {"--host=headless", "--issue=/no/such/folder"},
+      {"--host=headless", "--keys=Esc", "--keys-file=/etc/hostname"},
+  };
+  for (const auto& words : cases) {
+    int exitCode = 0;
+    EXPECT_FALSE(Parse(words, exitCode).has_value()) << words.back();
+    EXPECT_EQ(exitCode, 2) << words.back();
+  }
+}
+
+TEST(HostOptions, HelpAndVersionExitWithZero) {
+  for (const char* word : {"--help", "--version"}) {
+    int exitCode = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Parse({word}, exitCode).has_value());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, 0) << word;
+    EXPECT_NE(printed, "") << word;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The small devices of the emulated PC: video BIOS, keyboard, console,
+// VGA DAC, heap and printer.
+#include <fstream>
+
+#include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/keyboard_bios.h"
+#include "platform/printer.h"
+#include "platform/vga_ports.h"
+#include "platform/video_bios.h"
+#include "platform/video_memory.h"
+#include "support/machine_fixture.h"
+
+namespace {
+
+using testing_support::MachineTest;
+
+class DevicesTest : public MachineTest {};
+
+TEST_F(DevicesTest, ModeSetsClearTheirMemoryAndResetTheCursor) {
+  pc::FillBytes(0xA000, 0, 0x55, 64000);
+  pc::FillBytes(0xB800, 0, 0x55, 0x4000);
+  pc::SetCursorShape({0x26, 7});
+  pc::SetVideoMode(0x13);
+  EXPECT_EQ(pc::PeekByte(0xA000, 0), 0);
+  EXPECT_EQ(pc::PeekByte(0xA000, 63999), 0);
+  EXPECT_TRUE(pc::CursorVisible());
+  pc::SetVideoMode(0x06);
+  EXPECT_EQ(pc::PeekByte(0xB800, 0x3FFF), 0);
+  EXPECT_FALSE(pc::InTextMode());
+  pc::SetVideoMode(0x03);
+  EXPECT_EQ(pc::PeekByte(0xB800, 0), ' ');
+  EXPECT_EQ(pc::PeekByte(0xB800, 1), 7);
+  EXPECT_EQ(pc::GetCursorShape().start, 6);
+  EXPECT_EQ(pc::GetCursorShape().end, 7);
+}
+
+TEST_F(DevicesTest, TheMonochromeAdapterShowsAndClearsB000) {
+  UseAdapter(pc::Adapter::Monochrome);
+  pc::FillBytes(0xB800, 0, 0x55, 0x4000);
+  pc::ConsoleTextMode();
+  pc::ConsoleWrite("Q");
+  EXPECT_EQ(CharAt(1, 1, 0xB000), 'Q');
+  EXPECT_EQ(CharAt(1, 1, 0xB800), 0x55);
+  EXPECT_EQ(pc::GetCursorShape().start, 11);
+}
+
+TEST_F(DevicesTest, ExtendedKeysReadAsZeroThenTheScanCode) {
+  pc::PushKey({'a', 30});
+  pc::PushKey({0, 72});
+  pc::PushKey({0, 0});
+  EXPECT_EQ(pc::ReadKey(), 'a');
+  EXPECT_EQ(pc::ReadKey(), 0);
+  EXPECT_EQ(pc::PendingScanCode(), 72);
+  EXPECT_EQ(pc::ReadKey(), 72);
+  EXPECT_EQ(pc::ReadKey(), 0);
+  EXPECT_EQ(pc::ReadKey(), 0);
+  EXPECT_TRUE(pc::KeyBufferEmpty());
+  EXPECT_THROW(pc::ReadKey(), pc::RunEnded) << "no more keys: the host ends the run";
+}
+
+TEST_F(DevicesTest, CtrlBreakEndsTheProgramOnlyWhileTheCheckIsOn) {
+  PressKeys({{0, 0}, {0, 0}});
+  pc::ConsoleSetBreakCheck(false);
+  EXPECT_EQ(pc::ConsoleReadKey(), 0);
+  EXPECT_EQ(pc::ConsoleReadKey(), 0);
+  pc::ConsoleSetBreakCheck(true);
+  EXPECT_THROW(pc::ConsoleReadKey(), pc::RunEnded);
+}
+
+TEST_F(DevicesTest, ConsoleWritesAtItsCursorInItsAttribute) {
+  pc::ConsoleTextMode();
+  pc::ConsoleGotoXY(79, 1);
+  pc::ConsoleWrite("ab\x07\r\nc");
+  EXPECT_EQ(CharAt(1, 79), 'a');
+  EXPECT_EQ(CharAt(1, 80), 'b');
+  EXPECT_EQ(CharAt(2, 1), ' ') << "wrapped to row 2, then CR LF went to row 3";
+  EXPECT_EQ(CharAt(3, 1), 'c');
+  EXPECT_EQ(AttrAt(3, 1), 7);
+  EXPECT_EQ(host.bells, 1);
+  EXPECT_EQ(pc::GetCursorPosition().row, 2);
+  EXPECT_EQ(pc::GetCursorPosition().column, 1);
+}
+
+TEST_F(DevicesTest, ConsoleScrollsAtTheBottom) {
+  pc::ConsoleTextMode();
+  pc::ConsoleWrite("top");
+  pc::ConsoleGotoXY(1, 25);
+  pc::ConsoleWrite("last\r\n");
+  EXPECT_EQ(RowBytes(24, 1, 4), "last");
+  EXPECT_EQ(RowBytes(25, 1, 4), "    ");
+  EXPECT_EQ(RowBytes(1, 1, 3), "   ");
+}
+
+TEST_F(DevicesTest, DacStepsThroughRedGreenBlueAndKeepsSixBits) {
+  pc::OutPort(0x3C8, 255);
+  for (const int value : {0xFF, 0x41, 0x02, 0x10, 0x20, 0x30}) pc::OutPort(0x3C9, static_cast<std::uint8_t>(value));
+  const auto& palette = pc::DacPalette();
+  EXPECT_EQ(palette[255].red, 0x3F);
+  EXPECT_EQ(palette[255].green, 0x01);
+  EXPECT_EQ(palette[255].blue, 0x02);
+  EXPECT_EQ(palette[0].red, 0x10) << "the index wraps from 255 to 0";
+  EXPECT_EQ(palette[0].blue, 0x30);
+  EXPECT_EQ(pc::DacWrites(), 2u);
+}
+
+TEST_F(DevicesTest, RetracePollingWaitsForEdgesInsteadOfSpinning) {
+  // Each read that would repeat the state waits for the next edge, so a
+  // wait for the retrace start takes two reads and one frame of clock time.
+  int edges = 0;
+  std::uint8_t last = pc::InPort(0x3DA) & 8;
+  for (int i = 0; i < 10; ++i) {
+    const std::uint8_t now = pc::InPort(0x3DA) & 8;
+    EXPECT_NE(now, last);
+    if (now != 0) ++edges;
+    last = now;
+  }
+  EXPECT_EQ(edges, 5);
+  EXPECT_DOUBLE_EQ(host.now, 5 / pc::kFramesPerSecond);
+  EXPECT_EQ(host.retraces, edges + 1) << "the first read, at time 0, fell inside a retrace too";
+}
+
+TEST_F(DevicesTest, HeapIsBoundedAndCounted) {
+  pc::SetHeapLimit(1000);
+  void* a = pc::HeapAllocate(600);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(pc::HeapAllocate(600), nullptr);
+  void* b = pc::HeapAllocate(400);
+  EXPECT_NE(b, nullptr);
+  EXPECT_EQ(pc::HeapBlocksInUse(), 2u);
+  pc::HeapFree(a);
+  pc::HeapFree(b);
+  EXPECT_EQ(pc::HeapBlocksInUse(), 0u);
+  EXPECT_EQ(pc::HeapBytesInUse(), 0u);
+}
+
+TEST_F(DevicesTest, PrinterAppendsAndReportsFailuresOnce) {
+  WriteFile("LPT1.PRN", "before\r\n");
+  pc::OpenPrinter();
+  pc::PrinterWrite("line\r\n");
+  EXPECT_EQ(pc::PrinterErrorState(), 0);
+  EXPECT_EQ(ReadFile("LPT1.PRN"), "before\r\nline\r\n") << "flushed after every write";
+
+  pc::SetPrinterPath((folder / "missing" / "LPT1.PRN").string());
+  pc::OpenPrinter();
+  pc::PrinterWrite("x");
+  EXPECT_NE(pc::PrinterErrorState(), 0);
+  EXPECT_EQ(pc::PrinterErrorState(), 0) << "read and cleared";
+}
+
+}  // namespace

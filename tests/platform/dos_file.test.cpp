@@ -1,0 +1,126 @@
+#include "platform/dos_file.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/machine_fixture.h"
+
+namespace {
+
+using testing_support::MachineTest;
+
+class DosFileTest : public MachineTest {};
+
+// Reads every line of a text file the way the reader does.
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  pc::DosFile file;
+  std::vector<std::string> lines;
+  if (!pc::OpenText(file, path)) return lines;
+  lines.emplace_back(pc::ReadLine(file).View());
+  while (!pc::TextEof(file)) lines.emplace_back(pc::ReadLine(file).View());
+  pc::CloseFile(file);
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
+  const std::string longLine(300, 'x');
+  const LineCase cases[] = {
+      {"empty file", "", {""}},
+      {"CR LF", "abc\r\n", {"abc"}},
+      {"CR LF twice", "abc\r\n\r\n", {"abc", ""}},
+      {"CR alone", "ab\rcd", {"ab", "cd"}},
+      {"lone LF is a character", "a\nb\r\nc", {"a\nb", "c"}},
+      {"LF after CR belongs to the line end only once", "a\r\n\nb", {"a", "\nb"}},
+      {"last line without end", "one\r\ntwo", {"one", "two"}},
+      {"Ctrl-Z ends the file", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
+      {"Ctrl-Z inside a line", "ab\x1A" "cd", {"ab"}},
+      {"255 characters kept", longLine + "\r\nnext", {std::string(255, 'x'), "next"}},
+  };
+  for (const LineCase& c : cases) {
+    WriteFile("T.TXT", c.bytes);
+    EXPECT_EQ(ReadAllLines("T.TXT"), c.lines) << c.name;
+  }
+}
+
+TEST_F(DosFileTest, DosPathsResolveIgnoringCase) {
+  WriteFile("dat/Bevezet.dat", "x");
+  pc::DosFile file;
+  ASSERT_TRUE(pc::OpenExisting(file, "DAT\\BEVEZET.DAT", 1));
+  EXPECT_EQ(pc::FileSize(file), 1);
+  pc::CloseFile(file);
+  EXPECT_EQ(pc::IoResult(), 0);
+}
+
+TEST_F(DosFileTest, PathsOutsideTheFolderAreRefused) {
+  WriteFile("inner/X.TXT", "x");
+  std::filesystem::current_path(folder / "inner");
+  pc::DosFile file;
+  for (const char* path : {"..\\inner\\X.TXT", "\\X.TXT", "C:X.TXT", "C:\\X.TXT", ""}) {
+    EXPECT_FALSE(pc::OpenExisting(file, path, 1)) << path;
+    EXPECT_NE(pc::IoResult(), 0) << path;
+  }
+  EXPECT_TRUE(pc::OpenExisting(file, ".\\X.TXT", 1));
+  pc::CloseFile(file);
+}
+
+TEST_F(DosFileTest, OpenErrorsAreReportedOnceAndNeverBlockLaterOperations) {
+  WriteFile("GOOD.TXT", "ok");
+  std::filesystem::create_directory(folder / "ADIR");
+  ASSERT_EQ(mkfifo((folder / "PIPE").c_str(), 0644), 0);
+  struct Case {
+    const char* path;
+    std::uint16_t error;
+  };
+  for (const Case c : {Case{"MISSING.TXT", pc::kFileNotFound}, Case{"NODIR\\X.TXT", pc::kPathNotFound},
+                       Case{"ADIR", pc::kAccessDenied}, Case{"PIPE", pc::kAccessDenied}}) {
+    pc::DosFile file;
+    EXPECT_FALSE(pc::OpenExisting(file, c.path, 1)) << c.path;
+    EXPECT_EQ(pc::IoResult(), c.error) << c.path;
+    EXPECT_EQ(pc::IoResult(), 0) << "read and cleared: " << c.path;
+    pc::DosFile good;
+    EXPECT_EQ(ReadAllLines("GOOD.TXT"), std::vector<std::string>{"ok"}) << "after " << c.path;
+  }
+}
+
+TEST_F(DosFileTest, UntypedFilesReadWholeRecords) {
+  WriteFile("R.BIN", std::string(250, 'r'));
+  pc::DosFile file;
+  ASSERT_TRUE(pc::OpenExisting(file, "R.BIN", 80));
+  EXPECT_EQ(pc::FileSize(file), 3);
+  std::uint8_t buffer[400] = {};
+  EXPECT_EQ(pc::BlockRead(file, buffer, 5), 3u);  // the last 10 bytes make no whole record
+  EXPECT_EQ(buffer[249], 'r');
+  EXPECT_TRUE(pc::AtEof(file));
+  pc::CloseFile(file);
+}
+
+TEST_F(DosFileTest, CreateReplacesAFileOfAnyCase) {
+  WriteFile("revo6.cfg", "old contents");
+  pc::DosFile file;
+  ASSERT_TRUE(pc::CreateFile(file, "REVO6.CFG", 1));
+  EXPECT_EQ(pc::BlockWrite(file, "new", 3), 3u);
+  pc::CloseFile(file);
+  EXPECT_EQ(ReadFile("revo6.cfg"), "new");
+  EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.CFG"));
+}
+
+TEST_F(DosFileTest, ReplaceAndErase) {
+  WriteFile("A.TMP", "a");
+  WriteFile("B.CFG", "b");
+  EXPECT_TRUE(pc::ReplaceFile("A.TMP", "B.CFG"));
+  EXPECT_EQ(ReadFile("B.CFG"), "a");
+  EXPECT_FALSE(std::filesystem::exists(folder / "A.TMP"));
+  EXPECT_TRUE(pc::EraseFile("b.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "B.CFG"));
+  EXPECT_FALSE(pc::EraseFile("B.CFG"));
+  EXPECT_EQ(pc::IoResult(), pc::kFileNotFound);
+}
+
+}  // namespace
