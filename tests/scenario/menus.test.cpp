@@ -2,6 +2,7 @@
 // options actions and shutdown.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/reader_run.h"
@@ -172,6 +173,28 @@ TEST(MenusScenario, NovellakDrawsOverTheMainMenu) {
   EXPECT_EQ(Columns(run.Row("stories", 7), 24, 24), "┌") << "the main menu's top row stays";
   EXPECT_EQ(Columns(run.Row("stories", 8), 10, 10), "┌");
   EXPECT_EQ(Columns(run.Row("stories", 19), 10, 10), "╘");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenusScenario, CtrlBreakAtAMenuDoesNotEndTheProgram) {
+  const auto folder = testing_support::MakeRunFolder("ctrl-break", false);
+  const auto run = testing_support::RunReader(READER_TEXT_BINARY, folder, "CtrlBreak CtrlBreak Down @menu Esc", {"S"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.Row("menu", 10).find("Mi, azaz"), std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(run.Screen("menu")[(10 - 1) * 160 + 25 * 2 + 1]), 0x50)
+      << "the bar moved to the second row";
+}
+
+TEST(MenusScenario, HelpAndVersion) {
+  for (const char* binary : {READER_BINARY, READER_TEXT_BINARY}) {
+    for (const char* option : {"--help", "--version"}) {
+      const std::string command = std::string(binary) + " " + option + " > /dev/null";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+  }
 }
 
 }  // namespace
