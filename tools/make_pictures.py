@@ -522,6 +522,49 @@ def castle_silhouette(m, win, rng, x0, base, scale=1.0):
     win.ellipse(gx, base - 9 * s, 3 * s, 3 * s)
 
 
+def ringed_planet(img, cx, cy, r, tilt=-0.18):
+    """A banded planet with a ring; the ring passes behind and in front."""
+    ss = 4
+    ring = Image.new("L", (W * ss, H * ss), 0)
+    dr = ImageDraw.Draw(ring)
+    for k in range(6):
+        rr = r * 1.45 + k * r * 0.09
+        dr.ellipse([(cx - rr) * ss, (cy - rr * 0.3) * ss,
+                    (cx + rr) * ss, (cy + rr * 0.3) * ss],
+                   outline=255 if k != 3 else 120, width=ss)
+    ring = ring.rotate(math.degrees(-tilt), center=(cx * ss, cy * ss),
+                       resample=Image.BICUBIC)
+    ring = ring.reduce(ss)
+    # the half of the ring behind the planet: above the tilted diameter
+    front = Image.new("L", (W, H), 0)
+    fd = ImageDraw.Draw(front)
+    ta = math.tan(tilt)
+    fd.polygon([(0, cy - cx * ta), (W, cy + (W - cx) * ta), (W, H), (0, H)],
+               fill=255)
+    ring_front = ImageChops.multiply(ring, front)
+    ring_back = ImageChops.subtract(ring, front)
+    img = ImageChops.screen(img, tint_mask(scale_mask(ring_back, 0.75),
+                                           (230, 170, 180)))
+    pm = SSMask()
+    pm.ellipse(cx, cy, r, r)
+    pmask = pm.get()
+
+    def pfill(x, y):
+        if abs(x - cx) > r + 2 or abs(y - cy) > r + 2:
+            return (0, 0, 0)
+        t = ((x - cx + r) * 0.6 + (y - cy + r) * 0.4) / (2.0 * r)
+        band = 0.12 * math.sin((y - cy - (x - cx) * ta) * 1.3)
+        return ramp([(0, (255, 225, 160)), (0.45, (225, 115, 75)),
+                     (0.8, (90, 20, 70)), (1.0, (40, 5, 40))],
+                    max(0.0, min(1.0, t + band)))
+    img = glow(img, pmask, (255, 120, 90), 5, 0.8)
+    paint(img, pmask, field(W, H, pfill))
+    # shadow of the planet on the ring is skipped; the ring is lit
+    img = ImageChops.screen(img, tint_mask(scale_mask(ring_front, 0.9),
+                                           (255, 210, 180)))
+    return img
+
+
 def make_logo():
     rng = random.Random(7001)
     nz = Noise(71)
@@ -546,42 +589,7 @@ def make_logo():
     img = field(W, H, sky)
     stars(img, rng, 420, 150, big=0.93)
 
-    # ringed planet
-    pm = SSMask()
-    pm.ellipse(268, 38, 22, 22)
-    pmask = pm.get()
-    pfill = field(W, H, lambda x, y: ramp(
-        [(0, (255, 220, 150)), (0.5, (220, 110, 70)), (1.0, (60, 10, 60))],
-        max(0.0, min(1.0, ((x - 252) * 0.55 + (y - 22) * 0.45) / 34.0 +
-                     0.12 * math.sin(y * 0.9)))) if abs(x - 268) < 26 and
-        abs(y - 38) < 26 else (0, 0, 0))
-    img = glow(img, pmask, (255, 120, 90), 6, 0.8)
-    paint(img, pmask, pfill)
-    ring_back = SSMask()
-    ring_front = SSMask()
-    for k in range(7):
-        r = 30 + k * 1.6
-        c_mask = SSMask()
-        c_mask.d.ellipse([(268 - r) * 4, (38 - r * 0.28) * 4,
-                          (268 + r) * 4, (38 + r * 0.28) * 4],
-                         outline=255, width=3)
-        ring_front.im.paste(c_mask.im.crop((0, 38 * 4, W * 4, H * 4)),
-                            (0, 38 * 4), c_mask.im.crop((0, 38 * 4, W * 4,
-                                                         H * 4)))
-    rf = ring_front.get()
-    img = ImageChops.screen(img, tint_mask(scale_mask(rf, 0.8),
-                                           (255, 200, 170)))
-    # upper arc of the ring, visible outside the planet only
-    for k in range(7):
-        r = 30 + k * 1.6
-        ring_back.d.ellipse([(268 - r) * 4, (38 - r * 0.28) * 4,
-                             (268 + r) * 4, (38 + r * 0.28) * 4],
-                            outline=255, width=3)
-    rb = ring_back.get()
-    rb = ImageChops.subtract(rb, pmask)
-    rb = ImageChops.subtract(rb, rf)
-    img = ImageChops.screen(img, tint_mask(scale_mask(rb, 0.7),
-                                           (220, 160, 170)))
+    img = ringed_planet(img, 36, 86, 13)
 
     # far mountains and hills
     for i, (ya, yb, rough, col_top, col_bot) in enumerate([
@@ -621,7 +629,7 @@ def make_logo():
     paint(img, wmask, (255, 230, 140))
 
     # dragon flying on the left
-    dn, df = dragon_mask(60, 132, 0.62, flip=False, wing=0.25, rot=-0.12)
+    dn, df = dragon_mask(86, 146, 0.5, flip=False, wing=0.3, rot=-0.1)
     paint(img, df, (45, 10, 50))
     paint(img, dn, (25, 4, 30))
     drim = ImageChops.subtract(dn, shift(dn, 0, -1))
@@ -656,17 +664,17 @@ def make_logo():
     img = chrome_text(img, "VII.", fvii, 160, 86, silver,
                       outline=(5, 5, 40), glow_col=(60, 160, 255),
                       sparkle_rng=rng)
-    # decorative bars beside "VII."
+    # ornament between the two lines of the title
     bar = SSMask()
     for side in (-1, 1):
-        x_in = 160 + side * 62
-        x_out = 160 + side * 140
-        bar.poly([(x_in, 111), (x_out, 113.5), (x_in, 116)])
-        bar.ellipse(x_in + side * 4, 113.5, 3, 3)
+        bar.poly([(160 + side * 7, 76.2), (160 + side * 110, 78),
+                  (160 + side * 7, 79.8)])
+        bar.ellipse(160 + side * 114, 78, 2.0, 2.0)
+    bar.poly([(160, 73.5), (165, 78), (160, 82.5), (155, 78)])
     bm = bar.get()
-    img = glow(img, bm, (80, 170, 255), 2, 1.2)
-    paint(img, bm, hgrad(W, H, [(0, (60, 90, 200)), (0.5, (230, 250, 255)),
-                                (1, (60, 90, 200))]))
+    img = glow(img, bm, (255, 90, 160), 2, 1.2)
+    paint(img, bm, hgrad(W, H, [(0, (160, 60, 20)), (0.5, (255, 250, 210)),
+                                (1, (160, 60, 20))], 28, 292))
 
     # subtitle
     fs = font("DejaVuSans-Bold.ttf", 9) or ImageFont.load_default()
@@ -732,27 +740,37 @@ def make_sarkany():
                 fill=int(70 * math.exp(-((y - 145) / 12.0) ** 2)))
     img = ImageChops.screen(img, tint_mask(mist, (255, 160, 150)))
 
-    # main crag
-    left = midpoint_ridge(rng, 5, 200, 70, 10)
+    # main crag: key points joined by jagged midpoint lines
+    keys = [(-4, 200), (6, 158), (22, 146), (34, 120), (50, 112), (60, 92),
+            (76, 84), (88, 66), (100, 62), (126, 61), (136, 65), (144, 56),
+            (150, 34), (155, 38), (160, 66), (168, 80), (180, 100),
+            (190, 108), (200, 134), (214, 160), (226, 200)]
     crag = []
-    for i, y in enumerate(left):
-        crag.append((-4 + 90 * i / 32.0, y))
-    crag += [(92, 66), (102, 62), (118, 61), (132, 64)]
-    right = midpoint_ridge(rng, 5, 66, 200, 12)
-    for i, y in enumerate(right):
-        crag.append((134 + 80 * (i / 32.0) ** 0.8, y))
-    crag += [(-4, 200)]
+    for (xa, ya), (xb, yb) in zip(keys, keys[1:]):
+        ln = math.hypot(xb - xa, yb - ya)
+        if 88 <= xa < 136:
+            crag.append((xa, ya))
+            continue
+        ys = midpoint_ridge(rng, 3, 0.0, 0.0, ln * 0.12)
+        nx, ny = -(yb - ya) / ln, (xb - xa) / ln
+        for i in range(8):
+            t = i / 8.0
+            crag.append((xa + (xb - xa) * t + nx * ys[i],
+                         ya + (yb - ya) * t + ny * ys[i]))
+    crag.append(keys[-1])
     cm = SSMask()
     cm.poly(crag)
-    # an outcrop in the front
-    cm.poly([(150, 200), (175, 170), (195, 160), (215, 172), (240, 200)])
     cmask = cm.get()
-
+    # a darker outcrop in the front
+    om = SSMask()
+    om.poly(ridge_poly(rng, 150, 330, 196, 150, 14, n_log=5) [:-2] +
+            [(330, 200), (150, 200)])
+    omask = om.get()
     def rock(x, y):
         f = nz.fbm(x / 12.0 + 100, y / 9.0, 4)
         fx = nz.fbm((x + 1) / 12.0 + 100, y / 9.0, 4)
         fy = nz.fbm(x / 12.0 + 100, (y + 1) / 9.0, 4)
-        light = (fx - f) * 9.0 - (fy - f) * 5.0
+        light = (fx - f) * 15.0 - (fy - f) * 8.0
         strata = 0.5 + 0.5 * math.sin(y * 0.45 + f * 7.0)
         base = mix((50, 28, 45), (100, 60, 65), f)
         base = mix(base, (70, 40, 50), strata * 0.3)
@@ -771,6 +789,26 @@ def make_sarkany():
     topl = ImageChops.subtract(cmask, shift(cmask, 0, 2))
     img = ImageChops.screen(img, tint_mask(scale_mask(topl, 0.5),
                                            (255, 150, 120)))
+    # broad warm light on the sun side, gullies as soft dark streaks
+    lit = ImageChops.subtract(cmask, shift(cmask, -16, 4))
+    lit = ImageChops.multiply(lit.filter(ImageFilter.GaussianBlur(7)), cmask)
+    img = ImageChops.screen(img, tint_mask(scale_mask(lit, 0.55),
+                                           (200, 90, 60)))
+    gul = field(W, H, lambda x, y: (255 * smoothstep(
+        0.55, 0.8, nz.fbm(x / 9.0 + 300, y / 55.0, 3)),) * 3
+        if cmask.getpixel((x, y)) > 128 else (0, 0, 0))
+    gm = ImageChops.multiply(gul.convert("L"), cmask)
+    gm = gm.filter(ImageFilter.GaussianBlur(1.0))
+    paint(img, scale_mask(gm, 0.3), (25, 10, 25))
+    # the front outcrop
+    paint(img, omask, field(W, H, lambda x, y: mix(rock(x + 37, y + 11),
+                                                   (15, 5, 15), 0.55)
+                            if omask.getpixel((x, y)) else (0, 0, 0)))
+    orim = ImageChops.subtract(omask, shift(omask, -2, 2))
+    orim = ImageChops.multiply(orim.filter(ImageFilter.GaussianBlur(0.8)),
+                               omask)
+    img = ImageChops.screen(img, tint_mask(scale_mask(orim, 0.8),
+                                           (255, 120, 60)))
     # cracks
     cr = SSMask()
     for _ in range(14):
@@ -792,9 +830,9 @@ def make_sarkany():
     nest_back.ellipse(112, 62, 25, 6)
     paint(img, nest_back.get(), (45, 25, 15))
     # eggs
-    eggs = [(100, 54, 5.0, 7.0, (240, 190, 60)), (113, 52, 5.5, 7.5,
+    eggs = [(100, 57, 5.0, 7.0, (240, 190, 60)), (113, 55, 5.5, 7.5,
                                                    (80, 200, 190)),
-            (125, 55, 5.0, 6.8, (210, 60, 60))]
+            (125, 58, 5.0, 6.8, (210, 60, 60))]
     egg_mask_all = SSMask()
     for ex, ey, rx, ry, col in eggs:
         em = SSMask()
@@ -820,10 +858,10 @@ def make_sarkany():
     img = glow(img, egm, (255, 180, 80), 6, 1.0)
     # twigs in front of the eggs
     tw = ImageDraw.Draw(img)
-    for i in range(420):
+    for i in range(520):
         a = rng.uniform(0, math.pi)
         cx = 112 + math.cos(a) * rng.uniform(0, 26) * (1 if i % 2 else -1)
-        cy = 62 + rng.uniform(-3, 4) + abs(cx - 112) * -0.06
+        cy = 63 + rng.uniform(-3, 3.5) - abs(cx - 112) * 0.08
         ln = rng.uniform(3, 9)
         ang = rng.uniform(-0.5, 0.5)
         c = mix((60, 35, 20), (200, 140, 80), rng.random() ** 1.5)
@@ -844,9 +882,9 @@ def make_sarkany():
 
     # dragons
     for (ox, oy, s, flip, wing, rot, col) in [
-            (180, 100, 0.22, True, -0.3, 0.1, (120, 50, 90)),
+            (46, 40, 0.2, False, -0.3, -0.1, (120, 50, 95)),
             (300, 78, 0.17, True, 0.6, 0.0, (130, 60, 100)),
-            (236, 52, 1.05, True, 0.2, 0.15, (30, 10, 30))]:
+            (238, 84, 0.95, True, 0.1, 0.12, (30, 10, 30))]:
         dn, df = dragon_mask(ox, oy, s, flip, wing, rot)
         paint(img, df, mix(col, (90, 40, 70), 0.3))
         paint(img, dn, col)
@@ -858,7 +896,11 @@ def make_sarkany():
                                                    (255, 120, 60)))
             # glowing eye
             eye = SSMask()
-            eye.ellipse(ox - 42 * s, oy - 17.5 * s + 0.5, 0.9, 0.7)
+            ex_, ey_ = 43.0, -18.2
+            ex_, ey_ = (ex_ * math.cos(rot) - ey_ * math.sin(rot),
+                        ex_ * math.sin(rot) + ey_ * math.cos(rot))
+            eye.ellipse(ox + (-ex_ if flip else ex_) * s, oy + ey_ * s,
+                        0.9, 0.7)
             ek = eye.get()
             img = glow(img, ek, (255, 220, 60), 1.5, 2.5)
             paint(img, ek, (255, 255, 160))
@@ -913,17 +955,27 @@ def make_erdo():
     mimg = field(W, H, lambda x, y: moon_px(x, y)
                  if abs(x - moon[0]) < 26 and abs(y - moon[1]) < 26
                  else (0, 0, 0))
-    # craters
-    dcr = ImageDraw.Draw(mimg)
-    for _ in range(14):
+    # craters: a shaded pit with a bright rim on the far side
+    mpx = mimg.load()
+    for _ in range(16):
         a = rng.uniform(0, 2 * math.pi)
-        r = rng.uniform(0, 19)
-        cx = moon[0] + math.cos(a) * r
-        cy = moon[1] + math.sin(a) * r
-        cr = rng.uniform(1.0, 3.2)
-        dcr.ellipse([cx - cr, cy - cr, cx + cr, cy + cr], outline=(150, 150, 160))
-        dcr.arc([cx - cr + 0.5, cy - cr + 0.5, cx + cr + 0.5, cy + cr + 0.5],
-                200, 350, fill=(255, 255, 240))
+        r = rng.uniform(0, 18) ** 1.0
+        ccx = moon[0] + math.cos(a) * r
+        ccy = moon[1] + math.sin(a) * r
+        cr = rng.uniform(1.2, 3.4)
+        for yy in range(int(ccy - cr - 2), int(ccy + cr + 3)):
+            for xx in range(int(ccx - cr - 2), int(ccx + cr + 3)):
+                dd = math.hypot(xx - ccx, yy - ccy) / cr
+                if dd > 1.25:
+                    continue
+                c = mpx[xx, yy]
+                if dd < 1.0:
+                    # inside: darker towards the lit (left) wall
+                    k = 0.86 + 0.1 * ((xx - ccx) / cr)
+                    c = (c[0] * k, c[1] * k, c[2] * k)
+                elif xx > ccx:
+                    c = mix(c, (255, 255, 245), 0.35 * (1.25 - dd) * 4)
+                mpx[xx, yy] = cc(c)
     paint(img, mmask, mimg)
 
     # distant mountains
@@ -932,10 +984,10 @@ def make_erdo():
     paint(img, m.get(), vgrad(W, H, [(0, (40, 60, 105)), (1, (60, 85, 125))],
                               85, lake))
     # forest layers
-    specs = [(126, 8, 20, (32, 50, 92), 70),
+    forest_rows = [(126, 8, 20, (32, 50, 92), 70),
              (137, 12, 30, (18, 30, 66), 46),
              (lake + 1, 25, 70, (5, 9, 24), 0)]
-    for li, (base, hmin, hmax, col, _) in enumerate(specs):
+    for li, (base, hmin, hmax, col, _) in enumerate(forest_rows):
         fm = SSMask()
         fm.rect(0, base - 2, W, lake + 1)
         x = -6
@@ -944,8 +996,9 @@ def make_erdo():
                 h = rng.uniform(4, 10) if 95 < x < 230 else rng.uniform(
                     hmin * 0.6, hmax * 0.6)
                 if 100 < x < 225:
-                    x += rng.uniform(2, 5)
-                    fm.rect(x - 3, base - rng.uniform(1, 4), x + 3, base + 1)
+                    x += rng.uniform(3, 7)
+                    bw = rng.uniform(2.5, 5)
+                    fm.ellipse(x, base + 1, bw, rng.uniform(1, 2.6))
                     continue
             else:
                 h = rng.uniform(hmin, hmax)
@@ -1043,106 +1096,116 @@ def ship_masks(ox, oy, s, rng, flag=True):
         return (ox + x * s, oy + y * s)
 
     hull = SSMask()
-    hull.poly([T(-82, -22), T(-60, -14), T(-20, -12), T(30, -13), T(55, -22),
-               T(66, -34), T(74, -34), T(72, -8), T(60, 8), T(-50, 10),
-               T(-72, -6)])
+    hull_pts = [(-96, -28), (-84, -22), (-60, -18), (-20, -16), (24, -16),
+                (46, -22), (50, -36), (80, -38), (83, -34), (78, -10),
+                (64, 8), (-52, 10), (-80, -8)]
+    hull.poly([T(*p) for p in hull_pts])
     trim = SSMask()
-    trim.line([T(-80, -20), T(-60, -12), T(-20, -10), T(30, -11), T(55, -20),
-               T(66, -32), T(73, -32)], 1.3 * s)
-    trim.line([T(-70, -2), T(-20, 1), T(40, 0), T(68, -6)], 0.8 * s)
+    trim.line([T(-94, -27), T(-84, -20), T(-60, -16), T(-20, -14), T(24, -14),
+               T(46, -20), T(50, -34), T(81, -36)], 1.4 * s)
+    trim.line([T(-76, -4), T(-20, 0), T(40, -1), T(74, -8)], 0.9 * s)
+    trim.line([T(48, -27), T(80, -29)], 0.7 * s)
     ports = SSMask()
     lit = SSMask()
-    for i in range(7):
-        px_ = -48 + i * 14
-        ports.rect(*T(px_, -6), *T(px_ + 5, -2))
+    for i in range(8):
+        px_ = -60 + i * 14
+        ports.rect(*T(px_, -10), *T(px_ + 5, -5))
         if i % 3 == 1:
-            lit.rect(*T(px_ + 1, -5), *T(px_ + 4, -3))
-    for i in range(3):
-        lit.rect(*T(57 + i * 4.5, -28), *T(59.5 + i * 4.5, -23))
-    lit.ellipse(*T(75, -38), 1.6 * s, 2.0 * s)
+            lit.rect(*T(px_ + 1, -9), *T(px_ + 4, -6))
+    for i in range(4):
+        lit.rect(*T(55 + i * 6, -33), *T(58.5 + i * 6, -29))
+    lit.ellipse(*T(86, -44), 1.6 * s, 2.0 * s)
     spars = SSMask()
-    spars.line([T(-80, -22), T(-122, -46)], 1.6 * s)        # bowsprit
-    masts = [(-40, -150), (5, -172), (46, -132)]
+    spars.line([T(-90, -28), T(-132, -50)], 1.8 * s)        # bowsprit
+    spars.line([T(82, -36), T(86, -42)], 0.9 * s)           # lantern post
+    masts = [(-48, -138), (2, -156), (46, -124)]
     for mx, top in masts:
-        spars.line([T(mx, -12), T(mx, top)], 2.2 * s)
-    spars.line([T(74, -34), T(75, -40)], 0.8 * s)
+        spars.line([T(mx, -14), T(mx, top)], 2.4 * s)
     sails = []
-    sail_rows = {0: [(-140, -112, 26), (-108, -72, 34), (-68, -30, 40)],
-                 1: [(-162, -130, 30), (-126, -86, 38), (-82, -36, 46)],
-                 2: [(-124, -96, 22), (-92, -58, 30), (-54, -26, 34)]}
-    for mi, (mx, top) in enumerate(masts):
+    sail_rows = {0: [(-128, -104, 18), (-98, -70, 24), (-64, -30, 28)],
+                 1: [(-146, -120, 21), (-114, -82, 27), (-76, -30, 32)],
+                 2: [(-116, -96, 15), (-90, -64, 19), (-58, -30, 22)]}
+    order = [2, 0, 1]          # far mast first
+    for mi in order:
+        mx, top = masts[mi]
         for (ya, yb, half) in sail_rows[mi]:
-            spars.line([T(mx - half - 2, ya), T(mx + half + 2, ya)], 1.4 * s)
+            spars.line([T(mx - half - 3, ya), T(mx + half + 3, ya)], 1.5 * s)
             sm_ = SSMask()
-            pts = []
-            steps = 12
-            bulge = (yb - ya) * 0.16
-            # top edge straight, sides curve outward to the left (wind)
-            pts.append(T(mx - half, ya))
-            pts.append(T(mx + half, ya))
+            bulge = (yb - ya) * 0.14
+            steps = 10
+            pts = [T(mx - half, ya), T(mx + half, ya)]
             for k in range(1, steps + 1):
                 v = k / float(steps)
-                pts.append(T(mx + half + 2 - 6 * math.sin(math.pi * v * 0.9),
+                pts.append(T(mx + half + 1 - 5 * math.sin(math.pi * v),
                              ya + (yb - ya) * v))
-            for k in range(steps, -1, -1):
-                v = k / float(steps)
-                yy = ya + (yb - ya) * v + (bulge * math.sin(math.pi *
-                                                             ((k / steps))) if
-                                           k == steps else 0)
-                pts.append(T(mx - half - 2 - 6 * math.sin(math.pi * v * 0.9),
-                             yy))
-            # bottom edge bulge (midpoints)
-            bottom = []
-            for k in range(11):
+            for k in range(1, 10):
                 u = k / 10.0
-                bottom.append(T(mx + half + 2 - (2 * half + 4) * u,
-                                yb + bulge * math.sin(math.pi * u)))
-            full = pts[:2 + steps] + bottom + pts[2 + steps + 1:]
-            sm_.poly(full)
-            sails.append((sm_.get(), T(mx - half - 8, ya), T(mx + half + 4,
-                                                              yb + bulge)))
+                pts.append(T(mx + half + 1 - (2 * half + 2) * u,
+                             yb + bulge * math.sin(math.pi * u)))
+            for k in range(steps, 0, -1):
+                v = k / float(steps)
+                pts.append(T(mx - half - 1 - 5 * math.sin(math.pi * v),
+                             ya + (yb - ya) * v))
+            sm_.poly(pts)
+            xs = [p[0] for p in pts]
+            ys = [p[1] for p in pts]
+            sails.append((sm_.get(), (min(xs), min(ys)), (max(xs), max(ys))))
     # jibs
     jibs = []
-    for (a, b, c) in [((-122, -46), (-40, -146), (-44, -26)),
-                      ((-104, -36), (-40, -120), (-50, -22))]:
+    for (a, b, c) in [((-130, -49), (-48, -128), (-66, -30)),
+                      ((-110, -40), (-48, -100), (-70, -24))]:
         jm = SSMask()
-        mid = ((a[0] + c[0]) / 2 - 4, (a[1] + c[1]) / 2 + 6)
-        jm.poly([T(*a), T(*b), T(*c), T(*mid)])
-        jibs.append((jm.get(), T(*a), T(c[0], c[1])))
+        mid = ((a[0] + c[0]) / 2 - 2, (a[1] + c[1]) / 2 + 4)
+        pts = [T(*a), T(*b), T(*c), T(*mid)]
+        jm.poly(pts)
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        jibs.append((jm.get(), (min(xs), min(ys)), (max(xs), max(ys))))
     # rigging
     rig = SSMask()
     for mx, top in masts:
-        for end in ((-76, -20), (66, -32), (mx - 20, -12), (mx + 20, -12)):
-            rig.line([T(mx, top + 6), T(*end)], 0.35 * s)
-    rig.line([T(-40, -150), T(5, -170)], 0.35 * s)
-    rig.line([T(5, -170), T(46, -130)], 0.35 * s)
+        for end in ((-88, -26), (80, -36), (mx - 22, -16), (mx + 22, -16)):
+            rig.line([T(mx, top + 4), T(*end)], 0.35 * s)
+    rig.line([T(-48, -136), T(2, -154)], 0.35 * s)
+    rig.line([T(2, -154), T(46, -122)], 0.35 * s)
+    rig.line([T(-132, -50), T(-48, -136)], 0.35 * s)
+    # ratlines: little ladders beside the masts
+    for mx, top in masts:
+        for k in range(6):
+            y = -20 - k * 4
+            rig.line([T(mx - 12 + k * 1.2, y), T(mx - 2, y)], 0.3 * s)
     # flag
     fl = SSMask()
     skull = SSMask()
     fx, fy = masts[1][0], masts[1][1]
     if flag:
+        spars.line([T(fx, fy), T(fx, fy - 22)], 1.0 * s)
+        fy -= 22
         pts_top = []
         pts_bot = []
         for k in range(9):
             u = k / 8.0
             wv = math.sin(u * 5.0) * 2.2 * u
-            pts_top.append(T(fx + 1 + 24 * u, fy + wv))
-            pts_bot.append(T(fx + 1 + 24 * u, fy + 15 + wv))
+            pts_top.append(T(fx - 1 - 26 * u, fy + wv))
+            pts_bot.append(T(fx - 1 - 26 * u, fy + 16 + wv))
         fl.poly(pts_top + list(reversed(pts_bot)))
-        cx, cy = T(fx + 12, fy + 6.5)
-        skull.ellipse(cx, cy - 1.0 * s, 3.0 * s, 2.8 * s)
-        skull.rect(cx - 1.6 * s, cy, cx + 1.6 * s, cy + 2.6 * s)
-        skull.line([(cx - 6 * s, cy + 1 * s), (cx + 6 * s, cy + 6 * s)],
-                   1.1 * s)
-        skull.line([(cx + 6 * s, cy + 1 * s), (cx - 6 * s, cy + 6 * s)],
-                   1.1 * s)
+        cx, cy = T(fx - 13, fy + 7.5)
+        skull.ellipse(cx, cy - 1.0 * s, 3.2 * s, 3.0 * s)
+        skull.rect(cx - 1.7 * s, cy, cx + 1.7 * s, cy + 2.8 * s)
+        skull.line([(cx - 6 * s, cy + 1.5 * s), (cx + 6 * s, cy + 6.5 * s)],
+                   1.2 * s)
+        skull.line([(cx + 6 * s, cy + 1.5 * s), (cx - 6 * s, cy + 6.5 * s)],
+                   1.2 * s)
+        # eye holes
+        skull.ellipse(cx - 1.2 * s, cy - 1.2 * s, 0.9 * s, 0.9 * s, fill=0)
+        skull.ellipse(cx + 1.2 * s, cy - 1.2 * s, 0.9 * s, 0.9 * s, fill=0)
     return dict(hull=hull.get(), trim=trim.get(), ports=ports.get(),
                 lit=lit.get(), spars=spars.get(), sails=sails, jibs=jibs,
                 rig=rig.get(), flag=fl.get(), skull=skull.get())
 
 
 def sail_fill(bbox, light_left=True, base=(250, 232, 195),
-              shadow=(150, 105, 95), warm=(255, 190, 120)):
+              shadow=(150, 105, 95), warm=(255, 175, 110)):
     (x0, y0), (x1, y1) = bbox
 
     def f(x, y):
@@ -1155,7 +1218,7 @@ def sail_fill(bbox, light_left=True, base=(250, 232, 195),
         k = 0.35 + 0.65 * math.sin(math.pi * (0.15 + 0.7 * (1 - u))) ** 1.5
         k *= 0.85 + 0.15 * math.sin(math.pi * v)
         c = mix(shadow, base, k)
-        return mix(c, warm, (1 - u) * 0.35)
+        return mix(c, warm, (1 - u) * 0.5)
     return f
 
 
@@ -1185,12 +1248,15 @@ def make_kaloz():
         t = z / float(H - hz)
         c = ramp([(0, (150, 70, 90)), (0.15, (70, 40, 90)), (0.5, (25, 25, 75)),
                   (1, (10, 15, 50))], t)
-        u = (x - 160) / z * 8.0
-        v = 300.0 / z
-        w = nz.fbm(u / 30.0 + 50, v / 4.0, 4)
-        c = mix(c, (0, 0, 20), (0.5 - w) * 0.5)
-        hi = smoothstep(0.58, 0.72, w)
-        c = mix(c, (150, 90, 130), hi * 0.35)
+        u = (x - 160) * 2.2 / z
+        v = 1100.0 / z
+        w = nz.fbm(u + 50, v, 4)
+        fade = smoothstep(0.0, 0.12, t)
+        w = 0.5 + (w - 0.5) * fade
+        c = mix(c, (0, 0, 20), max(0.0, 0.5 - w) * 1.1)
+        hi = smoothstep(0.54, 0.68, w)
+        c = mix(c, mix((240, 140, 120), (110, 80, 160), min(1.0, t * 2)),
+                hi * 0.5)
         # sun glitter column
         spread = 6 + t * 55
         dxs = abs(x - sun[0]) / spread
@@ -1219,17 +1285,18 @@ def make_kaloz():
                            else (0, 0, 0)))
     # distant island
     isl = SSMask()
-    isl.poly([(250, hz + 0.5), (262, hz - 5), (276, hz - 8), (290, hz - 4),
-              (304, hz + 0.5)])
-    isl.line([(280, hz - 7), (281, hz - 17), (283, hz - 22)], 0.8)
+    isl.poly([(-4, hz + 0.5), (6, hz - 5), (18, hz - 8), (30, hz - 4),
+              (42, hz + 0.5)])
+    isl.line([(20, hz - 7), (21, hz - 17), (23, hz - 22)], 0.8)
     for a in range(5):
         ang = -2.6 + a * 0.9
-        isl.line([(283, hz - 22), (283 + 6 * math.cos(ang),
-                                   hz - 22 + 4 * math.sin(ang) + 2)], 0.7)
+        isl.line([(23, hz - 22), (23 + 6 * math.cos(ang),
+                                  hz - 22 + 4 * math.sin(ang) + 2)], 0.7)
     paint(img, isl.get(), (90, 40, 75))
 
     # ship
-    S = ship_masks(186, 160, 0.78, rng)
+    ship_x, ship_y, ship_s = 198, 157, 0.85
+    S = ship_masks(ship_x, ship_y, ship_s, rng)
     # reflection (first, on the water)
     refl = Image.new("RGB", (W, H), (0, 0, 0))
     ref_mask = Image.new("L", (W, H), 0)
@@ -1241,7 +1308,7 @@ def make_kaloz():
     flipped = refl.transpose(Image.FLIP_TOP_BOTTOM)
     fmask = ref_mask.transpose(Image.FLIP_TOP_BOTTOM)
     # move so that waterline (y=166) mirrors
-    wl = 166
+    wl = int(ship_y + 7 * ship_s)
     off = 2 * wl - H
     fr = Image.new("RGB", (W, H))
     fr.paste(flipped, (0, off))
@@ -1253,9 +1320,11 @@ def make_kaloz():
     for y in range(wl, H):
         dx = int(round(math.sin(y * 1.7) * (1 + (y - wl) * 0.08)))
         rr.paste(fr.crop((0, y, W, y + 1)), (dx, y))
-        if y % 3 != 0:
-            rm.paste(fm.crop((0, y, W, y + 1)), (dx, y))
-    img.paste(rr, (0, 0), scale_mask(rm, 0.35))
+        rm.paste(fm.crop((0, y, W, y + 1)), (dx, y))
+    rm = ImageChops.multiply(rm, field(W, H, lambda x, y: (
+        (200 + 55 * math.sin(x * 0.3 + y * 2.1)) *
+        max(0.0, 1 - (y - wl) / 45.0),) * 3).convert("L"))
+    img.paste(rr, (0, 0), scale_mask(rm, 0.4))
 
     wood = vgrad(W, H, [(0, (120, 60, 30)), (0.5, (80, 38, 22)),
                         (1, (40, 18, 15))], 120, 170)
@@ -1277,30 +1346,25 @@ def make_kaloz():
     paint(img, S["lit"], (255, 230, 130))
     paint(img, S["rig"], (50, 25, 30))
     paint(img, S["spars"], (70, 35, 25))
-    for sm_, a, b in S["jibs"]:
+    for sm_, a, b in S["jibs"] + S["sails"]:
         paint(img, sm_, field(W, H, sail_fill((a, b))))
-    for sm_, a, b in S["sails"]:
-        paint(img, sm_, field(W, H, sail_fill((a, b))))
-    # sail seams
-    seams = SSMask()
-    for sm_, a, b in S["sails"]:
+        seams = SSMask()
         for k in range(1, 4):
             x = a[0] + (b[0] - a[0]) * k / 4.0
-            seams.line([(x, a[1]), (x, b[1])], 0.4)
-        seams_m = None
-    sall = Image.new("L", (W, H), 0)
-    for sm_, a, b in S["sails"]:
-        sall = ImageChops.lighter(sall, sm_)
-    paint(img, scale_mask(ImageChops.multiply(seams.get(), sall), 0.25),
-          (90, 60, 50))
+            seams.line([(x, a[1]), (x + 1.5, b[1])], 0.35)
+        sk = ImageChops.multiply(seams.get(), sm_)
+        paint(img, scale_mask(sk, 0.3), (110, 70, 60))
+        edge = ImageChops.subtract(sm_, sm_.filter(ImageFilter.MinFilter(3)))
+        paint(img, scale_mask(edge, 0.55), (120, 75, 65))
     paint(img, S["flag"], (15, 10, 15))
     paint(img, S["skull"], (240, 235, 220))
     # bow wave / foam
     foam = SSMask()
-    for _ in range(90):
-        x = rng.uniform(110, 250)
-        y = 167 + rng.gauss(0, 1.2)
-        foam.ellipse(x, y, rng.uniform(0.5, 2.2), 0.5)
+    for _ in range(60):
+        f = rng.random() ** 2
+        x = ship_x - 80 * ship_s + f * 150 * ship_s
+        y = ship_y + 8 * ship_s - (1 - f) * 6 * ship_s + rng.gauss(0, 1.0)
+        foam.ellipse(x, y, rng.uniform(0.5, 2.0) * (1.3 - f), 0.5)
     fmk = foam.get()
     img = ImageChops.screen(img, tint_mask(scale_mask(fmk, 0.7),
                                            (255, 220, 200)))
@@ -1392,6 +1456,10 @@ def make_vihar():
         thin.line(br, 0.8 if lvl == 1 else 0.5)
     bmask = bm.get()
     tmask = thin.get()
+    skym = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(skym).rectangle([0, 0, W, hz - 1], fill=255)
+    tmask = ImageChops.multiply(tmask, skym)
+    bmask = ImageChops.multiply(bmask, skym)
     allb = ImageChops.lighter(bmask, scale_mask(tmask, 0.7))
     img = glow(img, allb, (120, 110, 255), 14, 1.6)
     img = glow(img, allb, (170, 170, 255), 5, 1.6)
@@ -1408,11 +1476,13 @@ def make_vihar():
         crest = []
         ph = rng.uniform(0, 6)
         for xi in range(-4, W + 5, 2):
-            s = math.sin(xi * freq + ph)
-            y = yb - amp * (abs(s) ** 0.7) * (1 if s > 0 else 0.35) - \
-                amp * 0.4 * nz.n(xi / 25.0, ri * 7.0)
+            s = (math.sin(xi * freq + ph) * 0.7 +
+                 math.sin(xi * freq * 2.3 + ph * 1.7) * 0.3)
+            crest_h = ((s + 1) / 2) ** 2.5
+            y = yb - amp * 1.6 * crest_h - \
+                amp * 0.5 * nz.n(xi / 25.0, ri * 7.0)
             pts.append((xi, y))
-            crest.append((xi, y, s))
+            crest.append((xi, y, crest_h * 2 - 1))
         m = SSMask()
         m.poly(pts + [(W + 5, H), (-4, H)])
         mk = m.get()
@@ -1491,8 +1561,31 @@ def make_vihar():
         return c
     paint(img, fwm, field(W, H, lambda x, y: fwave(x, y) if y > 130
                           else (0, 0, 0)))
+    # foam streaks running along the face of the big wave
+    streaks = SSMask()
+
+    def ftop(xi):
+        u = xi / float(W)
+        return 178 - 36 * smoothstep(0.35, 0.95, u) + 4 * math.sin(xi * 0.07)
+    for k in range(7):
+        off = 1.5 + k * 3.2 + k * k * 0.35
+        seg = []
+        for xi in range(-4, W + 5, 2):
+            on = nz.n(xi / 12.0 + k * 13.0, k * 3.1) > 0.42 + k * 0.03
+            if on:
+                seg.append((xi, ftop(xi) + off + 1.2 * math.sin(xi * 0.2 + k)))
+            elif len(seg) > 1:
+                streaks.line(seg, 0.6 if k else 1.2, fill=255 - k * 25)
+                seg = []
+            else:
+                seg = []
+        if len(seg) > 1:
+            streaks.line(seg, 0.6 if k else 1.2, fill=255 - k * 25)
+    stk = ImageChops.multiply(streaks.get(), fwm)
+    img = ImageChops.screen(img, tint_mask(scale_mask(stk, 0.6),
+                                           (190, 220, 215)))
     spray = SSMask()
-    for _ in range(700):
+    for _ in range(450):
         xi = rng.uniform(60, W)
         u = xi / float(W)
         top = 178 - 36 * smoothstep(0.35, 0.95, u) + 4 * math.sin(xi * 0.07)
@@ -1505,12 +1598,12 @@ def make_vihar():
     # rain
     rain = Image.new("L", (W, H), 0)
     dr = ImageDraw.Draw(rain)
-    for _ in range(1100):
+    for _ in range(750):
         x = rng.uniform(-30, W)
         y = rng.uniform(-10, H)
         ln = rng.uniform(5, 13)
         dr.line([(x, y), (x + ln * 0.35, y + ln)],
-                fill=rng.randint(25, 80))
+                fill=rng.randint(20, 65))
     rain = rain.filter(ImageFilter.GaussianBlur(0.4))
     img = ImageChops.screen(img, tint_mask(rain, (200, 210, 230)))
     return img
@@ -1542,7 +1635,7 @@ def draw_tree(img, rng, x, base, h, spread, pal, trunk_w, light=(-0.7, -0.7),
     for i in range(7):
         a = -math.pi / 2 + rng.uniform(-1.1, 1.1)
         sy = base - h * rng.uniform(0.35, 0.6)
-        ln = h * rng.uniform(0.25, 0.45)
+        ln = min(h * rng.uniform(0.25, 0.45), spread * rng.uniform(0.6, 0.85))
         mx = x + math.cos(a) * ln * 0.5
         my = sy + math.sin(a) * ln * 0.5
         ex = x + math.cos(a) * ln
@@ -1563,8 +1656,6 @@ def draw_tree(img, rng, x, base, h, spread, pal, trunk_w, light=(-0.7, -0.7),
     # canopy
     cx, cy = x, base - h * 0.72
     rx, ry = spread, h * 0.4
-    dots = SSMask()
-    px = img.load()
     n_clusters = int(30 + spread * 1.4)
     for _ in range(n_clusters):
         a = rng.uniform(0, 2 * math.pi)
@@ -1651,8 +1742,8 @@ def make_liget():
         max(0.0, 0.5 - nz.fbm(x / 5.0, y / 2.0, 3)) * 0.8)
         if y >= hz else (0, 0, 0)))
     # middle trees
-    for x, h, sp, pi in [(60, 70, 26, 1), (118, 60, 22, 0), (232, 66, 24, 2),
-                         (282, 58, 22, 4)]:
+    for x, h, sp, pi in [(62, 70, 26, 1), (116, 60, 22, 0), (258, 62, 22, 4),
+                         (226, 54, 18, 1)]:
         img = draw_tree(img, rng, x, hz + 12, h, sp, LEAF_PALETTES[pi], 2.0,
                         haze=0.15)
     # light rays
@@ -1663,13 +1754,13 @@ def make_liget():
         wd = rng.uniform(6, 14)
         dr.polygon([(x0 - 60, -5), (x0 - 60 + wd, -5), (x0 + wd * 2.5 + 60,
                                                         H), (x0 + 60, H)],
-                   fill=rng.randint(25, 45))
+                   fill=rng.randint(45, 75))
     rays = rays.filter(ImageFilter.GaussianBlur(4))
     img = ImageChops.screen(img, tint_mask(rays, (255, 230, 160)))
     # near trees framing the picture
     img = draw_tree(img, rng, 14, 206, 200, 55, LEAF_PALETTES[0], 6.5)
     img = draw_tree(img, rng, 306, 204, 190, 52, LEAF_PALETTES[2], 6.0)
-    img = draw_tree(img, rng, 200, 176, 120, 34, LEAF_PALETTES[3], 3.6)
+    img = draw_tree(img, rng, 244, 180, 116, 32, LEAF_PALETTES[3], 3.6)
     # fallen leaves on the ground
     d = ImageDraw.Draw(img)
     for _ in range(1400):
@@ -1708,10 +1799,10 @@ def make_kepes():
     KW, KH = 640, 500
     rng = random.Random(6606)
     nz = Noise(66)
-    ss = 2
-    img = Image.new("L", (KW * ss, KH * ss), 246)
+    S = 2                                   # drawn at twice the size
+    WATER = 222                             # light tone, dithers to dots
+    img = Image.new("L", (KW * S, KH * S), 255)
     d = ImageDraw.Draw(img)
-    S = ss
 
     def P(x, y):
         return (x * S, y * S)
@@ -1723,325 +1814,465 @@ def make_kepes():
     def poly(pts, fill=None, outline=0, w=1.0):
         d.polygon([P(*p) for p in pts], fill=fill)
         if outline is not None:
-            line(list(pts) + [pts[0]], w, outline)
+            line(list(pts) + [pts[0], pts[1]], w, outline)
 
     def rect(x0, y0, x1, y1, fill=None, outline=0, w=1.0):
         poly([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], fill, outline, w)
 
-    def hatch(x0, y0, x1, y1, step=3.0, slope=1.0, w=0.6, clip=None):
-        x = x0 - (y1 - y0) * slope
-        while x < x1:
-            a = (x, y1)
-            b = (x + (y1 - y0) * slope, y0)
-            line([a, b], w)
+    def ellipse(cx, cy, rx, ry, fill=None, outline=0, w=1.0):
+        d.ellipse([(cx - rx) * S, (cy - ry) * S, (cx + rx) * S,
+                   (cy + ry) * S], fill=fill, outline=outline,
+                  width=max(1, int(w * S)))
+
+    def hatch_poly(pts, step=3.0, angle=0.8, w=0.5, fill=0):
+        """Parallel lines clipped to the polygon pts."""
+        m = Image.new("L", img.size, 0)
+        ImageDraw.Draw(m).polygon([P(*p) for p in pts], fill=255)
+        bb = m.getbbox()
+        if not bb:
+            return
+        lines = Image.new("L", img.size, 0)
+        dl = ImageDraw.Draw(lines)
+        x0, y0, x1, y1 = [v / float(S) for v in bb]
+        hgt = y1 - y0
+        dx = hgt / math.tan(angle) if abs(math.tan(angle)) > 1e-3 else 0
+        x = x0 - abs(dx) - step
+        while x < x1 + abs(dx) + step:
+            dl.line([P(x, y1), P(x + dx, y0)], fill=255,
+                    width=max(1, int(w * S)))
             x += step
+        clip = ImageChops.multiply(lines, m)
+        img.paste(fill, (0, 0), clip)
 
-    def ftext(xy, txt, size, bold=False, italic=False, anchor="la", fill=0):
-        name = "DejaVuSerif"
-        if bold and italic:
-            name += "-BoldItalic"
-        elif bold:
-            name += "-Bold"
-        elif italic:
-            name += "-Italic"
-        f = font(name + ".ttf", size * S) or ImageFont.load_default()
-        d.text(P(*xy), txt, font=f, fill=fill, anchor=anchor)
+    def fnt(size, style=""):
+        name = {"": "DejaVuSerif.ttf", "b": "DejaVuSerif-Bold.ttf",
+                "i": "DejaVuSerif-Italic.ttf",
+                "bi": "DejaVuSerif-BoldItalic.ttf"}[style]
+        return font(name, int(size * S)) or ImageFont.load_default()
 
-    def label(xy, txt, size=11, bold=False, italic=True):
-        f = font("DejaVuSerif-Italic.ttf" if italic else
-                 "DejaVuSerif.ttf", size * S) or ImageFont.load_default()
+    def text(xy, txt, size, style="", anchor="mm", fill=0):
+        d.text(P(*xy), txt, font=fnt(size, style), fill=fill, anchor=anchor)
+
+    pending = []
+
+    def label(xy, txt, size=11, style="i", target=None):
+        pending.append((xy, txt, size, style, target))
+
+    def draw_label(xy, txt, size=11, style="i", target=None):
+        f = fnt(size, style)
         bb = d.textbbox(P(*xy), txt, font=f, anchor="mm")
-        d.rectangle([bb[0] - 3 * S, bb[1] - 2 * S, bb[2] + 3 * S,
-                     bb[3] + 2 * S], fill=250, outline=0, width=S)
+        box = [bb[0] - 4 * S, bb[1] - 3 * S, bb[2] + 4 * S, bb[3] + 3 * S]
+        if target is not None:
+            cx = (box[0] + box[2]) / 2.0 / S
+            cy = (box[1] + box[3]) / 2.0 / S
+            line([(cx, cy), target], 0.8)
+            ellipse(target[0], target[1], 1.6, 1.6, fill=0)
+        d.rectangle(box, fill=255, outline=0, width=S)
         d.text(P(*xy), txt, font=f, fill=0, anchor="mm")
 
-    # paper texture (light specks)
-    for _ in range(2500):
-        x = rng.uniform(0, KW)
-        y = rng.uniform(0, KH)
-        d.point(P(x, y), fill=rng.randint(200, 235))
+    # ---- mountains across the top (drawn first, everything covers them)
+    def mountain(x, base, h, hw, snow=True):
+        pk = (x + rng.uniform(-hw * 0.15, hw * 0.15), base - h)
+        left = [(x - hw, base)]
+        right = []
+        for k in range(1, 4):
+            t = k / 4.0
+            left.append((x - hw + (pk[0] - x + hw) * t + rng.uniform(-2, 2),
+                         base - h * t + rng.uniform(-3, 3)))
+            right.append((pk[0] + (x + hw - pk[0]) * t + rng.uniform(-2, 2),
+                          base - h * (1 - t) + rng.uniform(-3, 3)))
+        outline_pts = left + [pk] + right + [(x + hw, base)]
+        poly(outline_pts, fill=255, outline=None)
+        line(outline_pts, 1.2)
+        # shaded (east) face between the right edge and a spur line
+        spur = (x + hw * 0.15, base)
+        face = [pk] + right + [(x + hw - 1, base - 2), (spur[0], base - 2)]
+        hatch_poly(face, step=2.6, angle=1.05, w=0.55)
+        line([pk, (pk[0] + hw * 0.05, base - h * 0.55),
+              (x + hw * 0.12, base - h * 0.2), spur], 0.8)
+        if snow and h > 34:
+            sy = base - h * 0.72
+            line([(pk[0] - (pk[0] - left[2][0]) * 0.5, sy + 2),
+                  (pk[0] - hw * 0.08, sy - 2), (pk[0] + hw * 0.04, sy + 3),
+                  (pk[0] + hw * 0.14, sy - 1),
+                  (pk[0] + (right[0][0] - pk[0]) * 0.9, sy + 2)], 0.8)
+        return pk
 
-    # --- title cartouche -------------------------------------------------
-    rect(150, 12, 490, 62, fill=252, w=2)
-    rect(155, 17, 485, 57, w=0.8)
-    for cx_ in (150, 490):
-        for cy_ in (12, 62):
-            d.ellipse([(cx_ - 6) * S, (cy_ - 6) * S, (cx_ + 6) * S,
-                       (cy_ + 6) * S], fill=250, outline=0, width=S)
-            d.ellipse([(cx_ - 2) * S, (cy_ - 2) * S, (cx_ + 2) * S,
-                       (cy_ + 2) * S], fill=0)
-    ftext((320, 35), "KÖDKŐ VÁRA", 24, bold=True, anchor="mm")
-    ftext((320, 52), "és környéke  \u2014  rajzolta Vándor Ödön", 10,
-          italic=True, anchor="mm")
-    # compass rose, top right
-    cx_, cy_ = 572, 62
+    for row, (base, hmin, hmax, n) in enumerate([(150, 30, 50, 15),
+                                                 (172, 28, 46, 13)]):
+        xs = [20 + (i + rng.uniform(-0.2, 0.2)) * (600.0 / (n - 1))
+              for i in range(n)]
+        for x in xs:
+            if row == 1 and 150 < x < 500:
+                continue
+            mountain(x, base, rng.uniform(hmin, hmax), rng.uniform(26, 36))
+        gl = [(10 + k * 10, base + 0.8 * math.sin(k * 1.7)) for k in range(63)]
+        line(gl, 0.9)
+    peak = mountain(584, 172, 66, 42)
+    label((590, 194), "Sasfészek-csúcs", 10, target=(peak[0], peak[1] + 8))
+    label((86, 186), "Szürke-hegység", 11)
+
+    # ---- title banner -------------------------------------------------
+    for side in (-1, 1):
+        ex = 320 + side * 178
+        tail = [(ex - side * 26, 24), (ex + side * 22, 24),
+                (ex + side * 12, 40), (ex + side * 22, 56),
+                (ex - side * 26, 56)]
+        poly(tail, fill=255, w=1.4)
+        hatch_poly(tail, step=2.4, angle=0.7, w=0.5)
+        poly([(ex - side * 26, 56), (ex - side * 14, 62),
+              (ex - side * 14, 56)], fill=0, w=1.0)
+    poly([(166, 12), (474, 12), (474, 62), (166, 62)], fill=255, w=1.8)
+    rect(171, 17, 469, 57, w=0.7)
+    text((320, 34), "KÖDKŐ VÁRA", 24, "b")
+    text((320, 51), "és környéke \u2014 rajzolta Vándor Ödön", 10, "i")
+
+    # ---- compass rose, top right ----------------------------------------
+    cx_, cy_ = 582, 60
+    ellipse(cx_, cy_, 31, 31, fill=255, w=1.0)
+    ellipse(cx_, cy_, 22, 22, w=0.6)
     for k in range(16):
-        a = k * math.pi / 8
-        r = 34 if k % 4 == 0 else (22 if k % 2 == 0 else 14)
-        a1 = a + math.pi / (8 if k % 4 == 0 else 12)
-        a2 = a - math.pi / (8 if k % 4 == 0 else 12)
-        rr = 7 if k % 4 == 0 else 5
+        a = k * math.pi / 8 - math.pi / 2
+        r = 28 if k % 4 == 0 else (19 if k % 2 == 0 else 12)
+        half = math.pi / (9 if k % 4 == 0 else 12)
+        rr = 7 if k % 4 == 0 else 4.5
         tip = (cx_ + math.cos(a) * r, cy_ + math.sin(a) * r)
-        p1 = (cx_ + math.cos(a1) * rr, cy_ + math.sin(a1) * rr)
-        p2 = (cx_ + math.cos(a2) * rr, cy_ + math.sin(a2) * rr)
-        poly([(cx_, cy_), p1, tip], fill=0 if k % 2 == 0 else 250)
-        poly([(cx_, cy_), tip, p2], fill=250 if k % 2 == 0 else 0)
-    d.ellipse([(cx_ - 26) * S, (cy_ - 26) * S, (cx_ + 26) * S,
-               (cy_ + 26) * S], outline=0, width=S)
-    ftext((cx_, cy_ - 46), "É", 12, bold=True, anchor="mm")
-    ftext((cx_, cy_ + 47), "D", 10, anchor="mm")
-    ftext((cx_ + 44, cy_), "K", 10, anchor="mm")
-    ftext((cx_ - 44, cy_), "Ny", 10, anchor="mm")
-    # dragon doodle top left
-    dn = dragon_parts(60, 58, 0.55, flip=False, wing=0.3, rot=-0.1)
-    dm = ImageDraw.Draw(img)
-    for sh in dn:
+        p1 = (cx_ + math.cos(a + half) * rr, cy_ + math.sin(a + half) * rr)
+        p2 = (cx_ + math.cos(a - half) * rr, cy_ + math.sin(a - half) * rr)
+        poly([(cx_, cy_), p1, tip], fill=0, w=0.6)
+        poly([(cx_, cy_), tip, p2], fill=255, w=0.6)
+    for txt, dx, dy in (("É", 0, -39), ("D", 0, 40), ("K", 40, 0),
+                        ("Ny", -42, 0)):
+        d.rectangle([P(cx_ + dx - 7, cy_ + dy - 7),
+                     P(cx_ + dx + 7, cy_ + dy + 7)], fill=255)
+        text((cx_ + dx, cy_ + dy), txt, 11, "b")
+
+    # ---- dragon doodle, top left -----------------------------------------
+    d2 = dragon_parts(62, 70, 0.62, flip=False, wing=0.2, rot=-0.12)
+    for sh in d2:
         if sh[0] == "poly":
-            dm.polygon([P(*p) for p in sh[1]], fill=60 if sh[2] == 0 else 20)
+            d.polygon([P(*p) for p in sh[1]], fill=0 if sh[2] else 255,
+                      outline=0)
         elif sh[0] == "line":
-            dm.line([P(*p) for p in sh[1]], fill=20, width=int(sh[2] * S))
+            d.line([P(*p) for p in sh[1]], fill=0,
+                   width=max(1, int(sh[2] * S)))
         else:
-            dm.ellipse([(sh[1] - sh[3]) * S, (sh[2] - sh[3]) * S,
-                        (sh[1] + sh[3]) * S, (sh[2] + sh[3]) * S], fill=20)
-    ftext((60, 92), "hic sunt dracones", 9, italic=True, anchor="mm")
+            d.ellipse([(sh[1] - sh[3]) * S, (sh[2] - sh[3]) * S,
+                       (sh[1] + sh[3]) * S, (sh[2] + sh[3]) * S], fill=0)
+    label((70, 100), "hic sunt dracones", 9)
 
-    # --- mountains (y 70..150) -------------------------------------------
-    for i in range(13):
-        mx = 20 + i * 50 + rng.uniform(-12, 12)
-        if 140 < mx < 500 and i % 2:
-            continue
-        mh = rng.uniform(30, 55)
-        mw = rng.uniform(30, 45)
-        by = 150 + rng.uniform(-8, 6)
-        peak = (mx + rng.uniform(-5, 5), by - mh)
-        poly([(mx - mw, by), peak, (mx + mw, by)], fill=246, outline=0,
-             w=1.2)
-        # shaded side hatching
-        for k in range(1, 10):
-            t = k / 10.0
-            a = (peak[0] + (mx + mw - peak[0]) * t, peak[1] + (by - peak[1]) * t)
-            b = (peak[0] + (mx - peak[0]) * t * 0.9, by - (by - peak[1]) *
-                 (1 - t) * 0.15 - 2)
-            b = (a[0] - (a[0] - peak[0]) * 0.5 - 2, a[1] + (by - a[1]) * 0.6)
-            line([a, b], 0.6)
-        # snow cap line
-        line([(peak[0] - mw * 0.22, peak[1] + mh * 0.22),
-              (peak[0] - mw * 0.1, peak[1] + mh * 0.3),
-              (peak[0], peak[1] + mh * 0.2),
-              (peak[0] + mw * 0.12, peak[1] + mh * 0.32),
-              (peak[0] + mw * 0.22, peak[1] + mh * 0.22)], 0.8)
-    label((95, 128), "Szürke-hegység", 11)
-    label((545, 132), "Sasfészek-csúcs", 10)
+    # ---- river (from the peak down to the moat and on to the south) -----
+    def river_path():
+        pts = []
+        for k in range(61):
+            t = k / 60.0
+            y = 176 + (KH - 176) * t
+            x = 580 - 20 * math.sin(t * 6.0) - 25 * t + 8 * math.sin(t * 17)
+            pts.append((x, y, 3 + 9 * t))
+        return pts
+    rp = river_path()
+    banks_l = [(x - w, y) for x, y, w in rp]
+    banks_r = [(x + w, y) for x, y, w in rp]
+    poly(banks_l + list(reversed(banks_r)), fill=WATER, outline=None)
+    line(banks_l, 1.0)
+    line(banks_r, 1.0)
+    for k in range(3, 60, 2):
+        x, y, w = rp[k]
+        line([(x - w * 0.5, y), (x, y - 1.2), (x + w * 0.5, y)], 0.5)
 
-    # --- castle (y 150..300) ----------------------------------------------
-    hill = [(140, 300)]
-    for k in range(21):
-        t = k / 20.0
-        x = 140 + 360 * t
-        y = 300 - 70 * math.sin(math.pi * t) ** 0.6 + rng.uniform(-2, 2)
-        hill.append((x, y))
-    hill.append((500, 300))
-    poly(hill, fill=238, outline=0, w=1.4)
-    # rocky strokes on the hill
-    for _ in range(120):
+    # ---- moat ring and the castle hill --------------------------------
+    mc = (320, 318)
+    outer = [(mc[0] + 262 * math.cos(a / 60.0 * 2 * math.pi),
+              mc[1] + 34 * math.sin(a / 60.0 * 2 * math.pi))
+             for a in range(60)]
+    poly(outer, fill=WATER, w=1.4)
+    for k in range(60):
+        a = rng.uniform(0, 2 * math.pi)
+        r = rng.uniform(0.9, 0.98)
+        x = mc[0] + 262 * r * math.cos(a)
+        y = mc[1] + 34 * r * math.sin(a)
+        if y > mc[1] + 18 or abs(x - mc[0]) > 230:
+            line([(x - 4, y), (x - 1, y - 1.2), (x + 2, y), (x + 5, y - 1.2)],
+                 0.5)
+    # hill: plateau with slopes, its foot is the inner shore of the moat
+    hill = [(78, 318)]
+    for k in range(1, 12):
+        t = k / 12.0
+        hill.append((78 + 102 * t, 318 - 44 * math.sin(t * math.pi / 2) +
+                     rng.uniform(-2, 2)))
+    hill += [(190, 272), (450, 272)]
+    for k in range(0, 12):
+        t = k / 12.0
+        hill.append((460 + 102 * t, 274 + 44 * (1 - math.cos(t * math.pi /
+                                                             2)) +
+                     rng.uniform(-2, 2)))
+    hill.append((562, 318))
+    shore = [(mc[0] + 242 * math.cos(a / 40.0 * math.pi),
+              mc[1] + 18 * math.sin(a / 40.0 * math.pi))
+             for a in range(41)]
+    poly(hill + shore, fill=255, w=1.3)
+    hatch_poly([(450, 272)] + hill[-13:] + [(562, 318), (450, 330)],
+               step=3.0, angle=1.2, w=0.5)
+    # hachures down the slopes
+    for k in range(44):
         t = rng.random()
-        x = 150 + 340 * t
-        ytop = 300 - 70 * math.sin(math.pi * (x - 140) / 360.0) ** 0.6
-        y = rng.uniform(ytop + 6, 298)
-        line([(x, y), (x + rng.uniform(2, 6), y + rng.uniform(-1, 1))], 0.6)
+        if rng.random() < 0.5:
+            x = 84 + 96 * t
+            y = 318 - 44 * math.sin(t * math.pi / 2)
+            line([(x, y + 2), (x - 2, y + 8)], 0.6)
+        else:
+            x = 466 + 90 * t
+            y = 274 + 44 * (1 - math.cos(t * math.pi / 2))
+            line([(x, y + 2), (x + 2, y + 8)], 0.6)
 
+    # ---- the castle -------------------------------------------------------
     def crenel(x0, x1, y, merlon=5, h=5):
-        n = int((x1 - x0) / (merlon * 2))
-        step = (x1 - x0) / float(n * 2 - 1) if n > 1 else (x1 - x0)
+        n = max(2, int((x1 - x0) / (merlon * 2)))
+        step = (x1 - x0) / float(n * 2 - 1)
         for i in range(n):
             a = x0 + i * 2 * step
-            rect(a, y - h, a + step, y, fill=246, w=1.0)
+            rect(a, y - h, a + step, y, fill=255, w=1.0)
 
     def tower(x, w, top, bottom, roof="cone", windows=3):
-        rect(x - w / 2, top, x + w / 2, bottom, fill=246, w=1.4)
-        # shading on the right third
-        for yy in range(int(top) + 2, int(bottom), 3):
-            line([(x + w / 6, yy), (x + w / 2 - 1, yy + 2)], 0.5)
-        # stone courses
+        rect(x - w / 2, top, x + w / 2, bottom, fill=255, w=1.4)
+        hatch_poly([(x + w / 6, top), (x + w / 2, top), (x + w / 2, bottom),
+                    (x + w / 6, bottom)], step=2.2, angle=-0.6, w=0.5)
         for yy in range(int(top) + 8, int(bottom), 8):
             line([(x - w / 2, yy), (x + w / 6, yy)], 0.4)
         if roof == "cone":
-            rh = w * 1.4
-            poly([(x - w / 2 - 4, top), (x, top - rh), (x + w / 2 + 4, top)],
-                 fill=246, w=1.4)
-            for k in range(1, 7):
-                t = k / 7.0
-                line([(x, top - rh), (x - w / 2 - 4 + (w + 8) * t, top)], 0.5)
+            rh = w * 1.35
+            cone = [(x - w / 2 - 4, top), (x, top - rh), (x + w / 2 + 4, top)]
+            poly(cone, fill=255, w=1.4)
+            hatch_poly([(x, top - rh), (x + w / 2 + 4, top), (x + 2, top)],
+                       step=2.0, angle=1.3, w=0.5)
             line([(x, top - rh), (x, top - rh - 14)], 1.0)
-            poly([(x, top - rh - 14), (x + 12, top - rh - 11),
-                  (x, top - rh - 8)], fill=0)
+            poly([(x, top - rh - 14), (x + 12, top - rh - 12),
+                  (x + 9, top - rh - 10), (x, top - rh - 8)], fill=0)
         else:
             crenel(x - w / 2, x + w / 2, top)
         for k in range(windows):
             wy = top + 12 + k * (bottom - top - 20) / max(1, windows)
             if wy + 8 > bottom - 4:
                 break
-            d.rounded_rectangle([(x - 2.5) * S, wy * S, (x + 2.5) * S,
-                                 (wy + 9) * S], radius=2.5 * S, fill=0)
+            d.rounded_rectangle([P(x - 2.5, wy), P(x + 2.5, wy + 9)],
+                                radius=int(2.5 * S), fill=0)
 
-    # outer wall
-    wall_top = 236
-    rect(180, wall_top, 460, 268, fill=246, w=1.4)
-    for yy in range(wall_top + 6, 268, 6):
-        off = 0 if (yy // 6) % 2 else 5
-        line([(180, yy), (460, yy)], 0.35)
-        for xx in range(182 + off, 460, 10):
-            line([(xx, yy - 6), (xx, yy)], 0.35)
-    crenel(180, 460, wall_top)
-    # keep and inner buildings
-    tower(320, 50, 150, wall_top, roof="flat", windows=4)
-    tower(320, 22, 118, 150, roof="cone", windows=1)
-    tower(268, 26, 180, wall_top, roof="cone", windows=2)
-    tower(372, 26, 176, wall_top, roof="cone", windows=2)
+    wall_top = 238
+    tower(320, 22, 120, 152, roof="cone", windows=1)
+    tower(320, 52, 152, wall_top, roof="flat", windows=4)
+    tower(266, 26, 182, wall_top, roof="cone", windows=2)
+    tower(374, 26, 178, wall_top, roof="cone", windows=2)
     # chapel
-    rect(395, 205, 440, wall_top, fill=246, w=1.2)
-    poly([(392, 205), (417, 188), (443, 205)], fill=246, w=1.2)
-    hatch(417, 190, 443, 205, step=2.5, slope=0.4)
-    line([(417, 188), (417, 176)], 1.0)
-    line([(412, 181), (422, 181)], 1.0)
-    d.ellipse([(412) * S, (210) * S, (422) * S, (220) * S], outline=0,
-              width=S)
-    # corner towers
-    tower(180, 30, 212, 272, roof="cone", windows=2)
-    tower(460, 30, 212, 272, roof="cone", windows=2)
-    # gatehouse
-    tower(320, 44, 240, 278, roof="flat", windows=0)
-    d.chord([(305) * S, (252) * S, (335) * S, (282) * S], 180, 360, fill=0)
-    rect(305, 267, 335, 278, fill=0, outline=0)
+    rect(396, 206, 440, wall_top, fill=255, w=1.2)
+    poly([(392, 206), (418, 188), (444, 206)], fill=255, w=1.2)
+    hatch_poly([(418, 188), (444, 206), (418, 206)], step=2.2, angle=1.0)
+    line([(418, 188), (418, 174)], 1.0)
+    line([(413, 179), (423, 179)], 1.0)
+    ellipse(418, 216, 5, 5, w=0.8)
+    line([(418, 211), (418, 221)], 0.5)
+    line([(413, 216), (423, 216)], 0.5)
+    # outer wall with its stones
+    rect(180, wall_top, 460, 272, fill=255, w=1.4)
+    for yy in range(wall_top + 6, 272, 6):
+        off = 0 if (yy // 6) % 2 else 5
+        line([(180, yy), (460, yy)], 0.4)
+        for xx in range(182 + off, 460, 10):
+            line([(xx, yy - 6), (xx, yy)], 0.4)
+    crenel(180, 460, wall_top)
+    tower(180, 30, 214, 276, roof="cone", windows=2)
+    tower(460, 30, 214, 276, roof="cone", windows=2)
+    # gatehouse with the raised portcullis
+    tower(320, 46, 242, 282, roof="flat", windows=0)
+    d.chord([P(305, 256), P(335, 286)], 180, 360, fill=0)
+    rect(305, 271, 335, 282, fill=0, outline=0)
     for xx in range(308, 335, 4):
-        line([(xx, 256), (xx, 278)], 0.6, fill=200)
-    label((320, 100), "Öregtorony", 11)
-    label((420, 165), "Kápolna", 10)
-    label((212, 192), "Szélvédő-bástya", 10)
+        line([(xx, 259), (xx, 266)], 0.6, fill=255)
+    line([(305, 266), (335, 266)], 0.6, fill=255)
+    label((224, 128), "Öregtorony", 11, target=(306, 170))
+    label((468, 164), "Kápolna", 10, target=(426, 196))
+    label((118, 222), "Szélvédő-bástya", 10, target=(170, 236))
 
-    # --- moat and bridge (y 278..320) -------------------------------------
-    moat_top = 290
-    moat_bot = 312
-    poly([(120, moat_top), (520, moat_top), (540, moat_bot), (100, moat_bot)],
-         fill=225, outline=0, w=1.2)
-    for k in range(40):
-        x = rng.uniform(125, 515)
-        y = rng.uniform(moat_top + 4, moat_bot - 4)
-        line([(x, y), (x + 4, y - 1.2), (x + 8, y)], 0.6)
-    # drawbridge
-    poly([(306, 278), (334, 278), (338, 318), (302, 318)], fill=246, w=1.2)
-    for yy in range(282, 318, 4):
+    # ---- drawbridge over the moat -----------------------------------------
+    bridge = [(306, 282), (334, 282), (338, 352), (302, 352)]
+    poly(bridge, fill=255, w=1.2)
+    for yy in range(286, 352, 4):
         line([(304, yy), (336, yy)], 0.6)
-    line([(306, 262), (302, 300)], 0.6)
-    line([(334, 262), (338, 300)], 0.6)
-    label((170, 301), "Várárok", 10)
-    label((395, 326), "Felvonóhíd", 10)
+    line([(307, 262), (303, 300)], 0.7)
+    line([(333, 262), (337, 300)], 0.7)
+    label((118, 300), "Várárok", 10, target=(140, 324))
+    label((246, 346), "Felvonóhíd", 10, target=(303, 338))
 
-    # --- countryside (y 320..440) ----------------------------------------
-    # river
-    riv_l = []
-    riv_r = []
-    for k in range(31):
-        t = k / 30.0
-        y = 312 + 128 * t
-        x = 540 + 30 * math.sin(t * 5.0) - 40 * t
-        w = 6 + 10 * t
-        riv_l.append((x - w, y))
-        riv_r.append((x + w, y))
-    poly(riv_l + list(reversed(riv_r)), fill=225, outline=None)
-    line(riv_l, 1.0)
-    line(riv_r, 1.0)
-    for k in range(25):
-        t = rng.random()
-        y = 312 + 128 * t
-        x = 540 + 30 * math.sin(t * 5.0) - 40 * t
-        line([(x - 3, y), (x, y - 1), (x + 3, y)], 0.5)
-    label((600, 392), "Ezüst-patak", 10)
-    # road from the bridge down
+    # ---- road south through the village --------------------------------
     road = []
-    for k in range(31):
-        t = k / 30.0
-        y = 318 + 122 * t
-        x = 320 - 60 * math.sin(t * 2.5) + 10 * t
+    for k in range(41):
+        t = k / 40.0
+        y = 352 + (KH - 352) * t
+        x = 320 - 70 * math.sin(t * 2.6) + 20 * t
         road.append((x, y))
-    line([(x - 5, y) for x, y in road], 0.8)
-    line([(x + 5, y) for x, y in road], 0.8)
-    for x, y in road[::2]:
+    line([(x - 6, y) for x, y in road], 0.9)
+    line([(x + 6, y) for x, y in road], 0.9)
+    for x, y in road[1::2]:
         line([(x - 1, y), (x + 1, y)], 0.5)
-    # village houses
+    # side path east to the stones and over the river
+    path = [(p[0], p[1]) for p in catmull([(292, 392), (360, 398),
+                                           (430, 404), (500, 410),
+                                           (560, 416), (626, 420)], 10)]
+    for off in (-3, 3):
+        seg = []
+        for x, y in path:
+            rx = min(rp, key=lambda q: abs(q[1] - y))
+            if abs(x - rx[0]) < rx[2] + 3:
+                if len(seg) > 1:
+                    line(seg, 0.7)
+                seg = []
+            else:
+                seg.append((x, y + off))
+        if len(seg) > 1:
+            line(seg, 0.7)
+    # little bridge over the river
+    rx = min(rp, key=lambda q: abs(q[1] - 416))
+    bx0 = rx[0] - rx[2] - 5
+    bx1 = rx[0] + rx[2] + 5
+    rect(bx0, 410, bx1, 422, fill=255, w=1.0)
+    for xx in range(int(bx0) + 3, int(bx1), 3):
+        line([(xx, 410), (xx, 422)], 0.5)
+    riv_at = min(rp, key=lambda q: abs(q[1] - 300))
+    label((600, 286), "Ezüst-patak", 9, target=(riv_at[0] + riv_at[2] - 1,
+                                                 riv_at[1]))
+
+    # ---- village ----------------------------------------------------------
     def house(x, y, w=16, h=10):
-        rect(x, y, x + w, y + h, fill=246, w=1.0)
-        poly([(x - 2, y), (x + w / 2, y - h * 0.8), (x + w + 2, y)], fill=246,
-             w=1.0)
-        hatch(x + w / 2, y - h * 0.8, x + w + 2, y, step=2.2, slope=0.5,
-              w=0.5)
+        rect(x, y, x + w, y + h, fill=255, w=1.0)
+        roof = [(x - 2, y), (x + w / 2, y - h * 0.8), (x + w + 2, y)]
+        poly(roof, fill=255, w=1.0)
+        hatch_poly([(x + w / 2, y - h * 0.8), (x + w + 2, y), (x + w / 2, y)],
+                   step=2.0, angle=0.9, w=0.5)
         rect(x + w * 0.4, y + h * 0.45, x + w * 0.6, y + h, fill=0)
         rect(x + 2, y + 3, x + 5, y + 6, fill=0)
-        line([(x + w * 0.75, y - h * 0.4), (x + w * 0.75, y - h * 1.0)], 1.4)
-    for (hx, hy) in [(190, 352), (212, 346), (236, 356), (200, 374),
-                     (226, 380), (250, 372), (176, 378), (216, 400),
-                     (244, 396), (270, 350)]:
+        line([(x + w * 0.75, y - h * 0.45), (x + w * 0.75, y - h * 1.0)], 1.4)
+    spots = [(196, 366), (220, 360), (196, 388), (222, 384), (262, 368),
+             (178, 404), (206, 410), (258, 420), (284, 430), (170, 428),
+             (236, 440), (282, 404)]
+    for hx, hy in spots:
+        rx_ = min(road, key=lambda q: abs(q[1] - hy))
+        if abs(hx + 8 - rx_[0]) < 16:
+            continue
         house(hx, hy)
-    # well / market cross
-    d.ellipse([234 * S, 416 * S, 244 * S, 424 * S], outline=0, width=S)
-    label((225, 434), "Ködfalva", 11)
-    # forest of tree glyphs
+    ellipse(246, 400, 4, 3, w=0.9)             # the well
+    line([(242, 396), (250, 396)], 0.8)
+    label((232, 474), "Ködfalva", 12, "bi")
+
+    # ---- the forest -------------------------------------------------------
     def tree(x, y, r=5):
-        d.ellipse([(x - r) * S, (y - r * 1.2) * S, (x + r) * S,
-                   (y + r * 0.6) * S], fill=246, outline=0, width=S)
-        d.arc([(x - r * 0.6) * S, (y - r * 0.9) * S, (x + r * 0.4) * S,
-               (y + r * 0.2) * S], 90, 200, fill=0, width=max(1, S // 2))
-        line([(x, y + r * 0.6), (x, y + r * 1.2)], 1.0)
-    for _ in range(150):
-        x = rng.uniform(30, 150)
-        y = rng.uniform(330, 440)
-        if nz.fbm(x / 40.0, y / 40.0, 2) > 0.35:
-            tree(x, y, rng.uniform(4, 6))
-    for _ in range(70):
-        x = rng.uniform(380, 500)
-        y = rng.uniform(350, 440)
-        if nz.fbm(x / 40.0 + 9, y / 40.0, 2) > 0.42:
-            tree(x, y, rng.uniform(3.5, 5.5))
-    label((90, 324), "Suttogó rengeteg", 11)
-    # small standing stones
-    for k in range(7):
-        a = k * 2 * math.pi / 7
-        x = 440 + math.cos(a) * 14
-        y = 330 + math.sin(a) * 6
-        rect(x - 2, y - 7, x + 2, y, fill=0)
-    label((440, 348), "Kőkör", 9)
-    # fields with furrows
-    for fx0, fy0, fx1, fy1, slope in [(30, 446, 130, 470, 0.0),
-                                      (500, 330, 620, 350, 0.0)]:
-        rect(fx0, fy0, fx1, fy1, w=0.8)
-        for yy in range(int(fy0) + 3, int(fy1), 3):
-            line([(fx0, yy), (fx1, yy)], 0.4)
+        ellipse(x, y - r * 0.3, r, r * 0.9, fill=255, w=0.9)
+        d.arc([P(x - r * 0.2, y - r * 1.0), P(x + r * 0.9, y + r * 0.5)],
+              300, 80, fill=0, width=S)
+        line([(x, y + r * 0.6), (x, y + r * 1.3)], 1.0)
+    placed = []
+    for _ in range(900):
+        x = rng.uniform(22, 170)
+        y = rng.uniform(366, 432)
+        if nz.fbm(x / 40.0, y / 40.0, 2) < 0.36:
+            continue
+        if any(abs(x - px) < 8 and abs(y - py) < 8 for px, py in placed):
+            continue
+        placed.append((x, y))
+    for x, y in sorted(placed, key=lambda p: p[1]):
+        tree(x, y, rng.uniform(4.2, 6))
+    placed = []
+    for _ in range(300):
+        x = rng.uniform(474, 542)
+        y = rng.uniform(356, 396)
+        if any(abs(x - px) < 8 and abs(y - py) < 8 for px, py in placed):
+            continue
+        placed.append((x, y))
+    for x, y in sorted(placed, key=lambda p: p[1]):
+        tree(x, y, rng.uniform(3.5, 5))
+    label((84, 356), "Suttogó rengeteg", 11)
 
-    # --- legend and scale (y 440..500) -----------------------------------
-    rect(390, 448, 626, 490, fill=250, w=1.4)
-    ftext((400, 458), "JELMAGYARÁZAT", 9, bold=True, anchor="lm")
-    tree(406, 476, 4)
-    ftext((414, 476), "erdő", 9, anchor="lm")
-    house(446, 472, 10, 6)
-    ftext((462, 476), "falu", 9, anchor="lm")
-    rect(496, 470, 510, 480, fill=225)
-    ftext((514, 476), "víz", 9, anchor="lm")
-    rect(550, 469, 554, 479, fill=0)
-    ftext((560, 476), "menhír", 9, anchor="lm")
-    # scale bar
-    sx0 = 160
+    # ---- standing stones --------------------------------------------------
+    stones = []
+    for k in range(9):
+        a = k * 2 * math.pi / 9
+        stones.append((420 + math.cos(a) * 22, 384 + math.sin(a) * 8))
+    for x, y in sorted(stones, key=lambda p: p[1]):
+        poly([(x - 2.5, y), (x - 2, y - 7), (x, y - 8.5), (x + 2, y - 7),
+              (x + 2.5, y)], fill=255, w=0.9)
+        line([(x + 1, y - 6), (x + 1.2, y - 1)], 0.5)
+    rect(418, 378, 423, 388, fill=0)
+    label((420, 362), "Kőkör", 10)
+
+    # ---- fields and the windmill ---------------------------------------
+    fields = [((356, 430), (420, 430), (416, 466), (352, 466), 0.0),
+              ((424, 430), (490, 432), (488, 466), (420, 466), 1.57),
+              ((356, 470), (420, 470), (418, 492), (350, 492), 1.57),
+              ((424, 470), (488, 470), (490, 492), (422, 492), 0.6)]
+    for a, b, c, e, ang in fields:
+        poly([a, b, c, e], fill=255, w=0.9)
+        if ang == 0.0:
+            for yy in range(int(a[1]) + 3, int(c[1]), 3):
+                line([(a[0] + 1, yy), (b[0] - 1, yy)], 0.4)
+        else:
+            hatch_poly([a, b, c, e], step=3.0, angle=ang, w=0.45)
+    # windmill
+    mx, my = 528, 452
+    poly([(mx - 7, my + 18), (mx - 5, my - 4), (mx + 5, my - 4),
+          (mx + 7, my + 18)], fill=255, w=1.0)
+    poly([(mx - 6, my - 4), (mx, my - 11), (mx + 6, my - 4)], fill=0)
+    rect(mx - 2, my + 10, mx + 2, my + 18, fill=0)
     for k in range(4):
-        rect(sx0 + k * 40, 478, sx0 + (k + 1) * 40, 484,
-             fill=0 if k % 2 == 0 else 250, w=0.8)
-        ftext((sx0 + k * 40, 470), str(k * 100), 8, anchor="mm")
-    ftext((sx0 + 160, 470), "400 öl", 8, anchor="mm")
-    ftext((sx0 + 80, 493), "lépték", 8, italic=True, anchor="mm")
+        a = k * math.pi / 2 + 0.4
+        ex = mx + math.cos(a) * 20
+        ey = my - 6 + math.sin(a) * 20
+        line([(mx, my - 6), (ex, ey)], 1.0)
+        pa = (mx + math.cos(a) * 6, my - 6 + math.sin(a) * 6)
+        b1 = a + 0.22
+        poly([pa, (ex, ey), (mx + math.cos(b1) * 19, my - 6 +
+                             math.sin(b1) * 19),
+              (mx + math.cos(b1 + 0.1) * 7, my - 6 + math.sin(b1 + 0.1) * 7)],
+             fill=255, w=0.7)
+    ellipse(mx, my - 6, 1.5, 1.5, fill=0)
+    label((536, 486), "Malom", 10)
 
-    # frame
-    rect(3, 3, KW - 4, KH - 4, w=2.0)
-    rect(7, 7, KW - 8, KH - 8, w=0.8)
+    # ---- signpost at the road's exit ----------------------------------
+    sx, sy = road[-6]
+    line([(sx + 14, sy + 14), (sx + 14, sy - 10)], 1.2)
+    poly([(sx + 14, sy - 10), (sx + 56, sy - 10), (sx + 62, sy - 5),
+          (sx + 56, sy), (sx + 14, sy)], fill=255, w=1.0)
+    text((sx + 36, sy - 5), "Ezüstvár", 8, "i")
+
+    # ---- legend with the scale ----------------------------------------
+    lx0, ly0, lx1, ly1 = 18, 440, 180, 490
+    rect(lx0, ly0, lx1, ly1, fill=255, w=1.4)
+    rect(lx0 + 3, ly0 + 3, lx1 - 3, ly1 - 3, w=0.5)
+    text(((lx0 + lx1) / 2, ly0 + 11), "JELMAGYARÁZAT", 8.5, "b")
+    tree(lx0 + 14, ly0 + 25, 4)
+    text((lx0 + 22, ly0 + 25), "erdő", 8.5, anchor="lm")
+    house(lx0 + 56, ly0 + 22, 10, 6)
+    text((lx0 + 71, ly0 + 25), "falu", 8.5, anchor="lm")
+    rect(lx0 + 104, ly0 + 20, lx0 + 116, ly0 + 29, fill=WATER)
+    text((lx0 + 120, ly0 + 25), "víz", 8.5, anchor="lm")
+    sx0 = lx0 + 12
+    for k in range(4):
+        rect(sx0 + k * 20, ly0 + 36, sx0 + (k + 1) * 20, ly0 + 41,
+             fill=0 if k % 2 == 0 else 255, w=0.7)
+    text((sx0 + 86, ly0 + 38.5), "400 öl", 8, anchor="lm")
+
+    for args in pending:
+        draw_label(*args)
+    # ---- frame with corner knots ----------------------------------------
+    for box in ((0, 0, KW, 8), (0, KH - 8, KW, KH), (0, 0, 8, KH),
+                (KW - 8, 0, KW, KH)):
+        d.rectangle([P(box[0], box[1]), P(box[2], box[3])], fill=255)
+    rect(3, 3, KW - 4, KH - 4, w=2.2)
+    rect(8, 8, KW - 9, KH - 9, w=0.8)
+    for cx0, cy0 in ((8, 8), (KW - 9, 8), (8, KH - 9), (KW - 9, KH - 9)):
+        ellipse(cx0, cy0, 5, 5, fill=255, w=1.0)
+        ellipse(cx0, cy0, 2, 2, fill=0)
     out = img.resize((KW, KH), Image.LANCZOS)
-    return out
+    # firm up the anti-aliased lines so that a two-colour dither keeps them
+    return out.point(lambda v: 0 if v < 100 else (255 if v > 235 else
+                                                  int((v - 100) * 255 / 135)))
 
 
 # ---------------------------------------------------------------------------
