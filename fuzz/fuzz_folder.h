@@ -1,0 +1,9 @@
+// Fuzz targets that read files work in a private temporary folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Enters the folder (made once per process) and writes `path` in it.
+void WriteFuzzFile(const std::string& path, const std::uint8_t* data, std::size_t size);

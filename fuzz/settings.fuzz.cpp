@@ -1,0 +1,14 @@
+// LoadSettings on a settings file of any length and content.
+#include <cstring>
+
+#include "colours/settings.h"
+#include "fuzz_folder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteFuzzFile("REVO6.CFG", data, size);
+  Settings = SettingsRecord{};
+  const bool loaded = LoadSettings();
+  if (loaded != (size >= 266)) std::abort();
+  if (loaded && std::memcmp(&Settings, data, 266) != 0) std::abort();
+  return 0;
+}
