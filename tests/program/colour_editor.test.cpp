@@ -95,12 +95,12 @@ struct EditCase {
 };
 
 const std::vector<pc::KeyStroke> kKisbetuk = {kDown, kEnter};
-const std::vector<pc::KeyStroke> kElotersz = {kDown, kEnter};
+const std::vector<pc::KeyStroke> kEloterszin = {kDown, kEnter};
 const std::vector<pc::KeyStroke> kVillogas = {kEnd, kEnter};
 const std::vector<pc::KeyStroke> kColour4 = Keys({Times(4, kDown), {kEnter}});
 
 const std::vector<EditCase> kEditCases = {
-    {"Kisbetűk, Előtérszín, colour 4", Keys({kKisbetuk, kElotersz, kColour4, {kEsc}}), {{kLowerCaseCodes, 4}}, {65}},
+    {"Kisbetűk, Előtérszín, colour 4", Keys({kKisbetuk, kEloterszin, kColour4, {kEsc}}), {{kLowerCaseCodes, 4}}, {65}},
     {"Egyéb, Háttérszín, colour 1",
      {kUp, kUp, kEnter, kEnter, kDown, kEnter, kEsc},
      {{kOtherCodes, 29}, {kShadeAndBlockCodes, 22}},
@@ -118,7 +118,7 @@ const std::vector<EditCase> kEditCases = {
      {},
      7},
     {"Fejléc, Előtérszín, colour 14",
-     Keys({Times(7, kDown), {kEnter}, kElotersz, {kRight}, Times(6, kDown), {kEnter, kEsc}}),
+     Keys({Times(7, kDown), {kEnter}, kEloterszin, {kRight}, Times(6, kDown), {kEnter, kEsc}}),
      {{{{TitleBarSlot, TitleBarSlot}}, 14}},
      {PatternSlot}},
     {"Háttérminta, Háttérszín, colour 1",
@@ -126,25 +126,25 @@ const std::vector<EditCase> kEditCases = {
      {{{{PatternSlot, PatternSlot}}, 25}},
      {TitleBarSlot}},
     {"Kisbetűk, Előtérszín, right block row 3",
-     Keys({kKisbetuk, kElotersz, {kRight, kDown, kDown, kEnter, kEsc}}),
+     Keys({kKisbetuk, kEloterszin, {kRight, kDown, kDown, kEnter, kEsc}}),
      {{kLowerCaseCodes, 10}},
      {}},
     {"Kisbetűk, Előtérszín, Left wraps to the right block",
-     Keys({kKisbetuk, kElotersz, {kLeft, kDown, kEnter, kEsc}}),
+     Keys({kKisbetuk, kEloterszin, {kLeft, kDown, kEnter, kEsc}}),
      {{kLowerCaseCodes, 9}},
      {}},
     {"Kisbetűk twice: foreground 4, then background 1",
-     Keys({kKisbetuk, kElotersz, kColour4, {kEnter, kEnter, kDown, kEnter, kEsc}}),
+     Keys({kKisbetuk, kEloterszin, kColour4, {kEnter, kEnter, kDown, kEnter, kEsc}}),
      {{kLowerCaseCodes, 20}},
      {65}},
     {"Egy karakter, code 0, Háttérszín", {kEnter, kEnter, kEnter, kDown, kEnter, kEsc}, {}, {}},
     {"Egy karakter, code 0, Villogás", Keys({{kEnter, kEnter}, kVillogas, {kEsc}}), {}, {}},
     {"Egy karakter, Right picks code 1",
-     Keys({{kEnter, kRight, kEnter}, kElotersz, kColour4, {kEsc}}),
+     Keys({{kEnter, kRight, kEnter}, kEloterszin, kColour4, {kEsc}}),
      {{{{1, 1}}, 4}},
      {2, 32}},
     {"Egy karakter, Left and Up wrap to code 255",
-     Keys({{kEnter, kLeft, kUp, kEnter}, kElotersz, {kDown, kEnter, kEsc}}),
+     Keys({{kEnter, kLeft, kUp, kEnter}, kEloterszin, {kDown, kEnter, kEsc}}),
      {{{{255, 255}}, 1}},
      {}},
     {"Egy karakter, Right and Down wrap back",
@@ -152,11 +152,11 @@ const std::vector<EditCase> kEditCases = {
      {{{{33, 33}}, 131}},
      {}},
     {"Esc in the component list keeps the class bar",
-     Keys({kKisbetuk, {kEsc, kEnter}, kElotersz, kColour4, {kEsc}}),
+     Keys({kKisbetuk, {kEsc, kEnter}, kEloterszin, kColour4, {kEsc}}),
      {{kLowerCaseCodes, 4}},
      {}},
     {"Esc in the colour choice keeps the class bar",
-     Keys({kKisbetuk, kElotersz, {kDown, kEsc, kEnter}, kElotersz, kColour4, {kEsc}}),
+     Keys({kKisbetuk, kEloterszin, {kDown, kEsc, kEnter}, kEloterszin, kColour4, {kEsc}}),
      {{kLowerCaseCodes, 4}},
      {}},
     {"Esc in the Menü colour choice", {kEnd, kUp, kUp, kEnter, kDown, kEsc, kEsc}, {}, {}},
@@ -165,11 +165,11 @@ const std::vector<EditCase> kEditCases = {
     {"Vissza", {kUp, kEnter}, {}, {}},
     {"End is Vissza", {kEnd, kEnter}, {}, {}},
     {"Down from Vissza wraps to the first class",
-     Keys({{kEnd, kDown, kDown, kEnter}, kElotersz, kColour4, {kEsc}}),
+     Keys({{kEnd, kDown, kDown, kEnter}, kEloterszin, kColour4, {kEsc}}),
      {{kLowerCaseCodes, 4}},
      {}},
     {"Home goes to the first class",
-     Keys({{kDown, kDown, kHome}, kKisbetuk, kElotersz, kColour4, {kEsc}}),
+     Keys({{kDown, kDown, kHome}, kKisbetuk, kEloterszin, kColour4, {kEsc}}),
      {{kLowerCaseCodes, 4}},
      {}},
     {"Other keys and scan codes 13 and 27 are ignored",
@@ -202,7 +202,7 @@ TEST_F(ColourEditorTest, EditsChangeExactlyTheSelectedEntries) {
 }
 
 TEST_F(ColourEditorTest, NeverWritesTheSettingsFile) {
-  ASSERT_TRUE(RunEditor(Keys({kKisbetuk, kElotersz, kColour4, {kEsc}})));
+  ASSERT_TRUE(RunEditor(Keys({kKisbetuk, kEloterszin, kColour4, {kEsc}})));
   EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.CFG"));
 }
 
@@ -325,7 +325,7 @@ const std::vector<BarCase> kBarCases = {
     {"Esc in the component list", {kDown, kEnter, kEsc}, {11}},
     {"colour choice keeps the component bar", {kDown, kEnter, kDown, kEnter}, {11, 7}, 0},
     {"Esc in the colour choice", {kDown, kEnter, kDown, kEnter, kEsc}, {11}},
-    {"after an edit", Keys({kKisbetuk, kElotersz, kColour4}), {11}},
+    {"after an edit", Keys({kKisbetuk, kEloterszin, kColour4}), {11}},
     {"after Villogás", Keys({kKisbetuk, kVillogas}), {11}},
     {"Menü opens no component bar", {kEnd, kUp, kUp, kEnter}, {19}, 0},
     {"Menü row 1 makes the bar invisible", {kEnd, kUp, kUp, kEnter, kEnter}, {19}},
@@ -448,7 +448,7 @@ TEST_F(ColourEditorTest, EndingRedrawsTitleBarAndBackground) {
 }
 
 TEST_F(ColourEditorTest, TitleBarColourShowsOnceTheEditorEnds) {
-  const auto keys = Keys({Times(7, kDown), {kEnter}, kElotersz, {kRight}, Times(6, kDown), {kEnter}});
+  const auto keys = Keys({Times(7, kDown), {kEnter}, kEloterszin, {kRight}, Times(6, kDown), {kEnter}});
   ASSERT_FALSE(RunEditor(keys));
   for (int code = 0; code <= 255; ++code)
     ASSERT_EQ(AttrAt(5 + code / 32, 15 + code % 32), defaults.ColourTable[code]) << "chart, code " << code;
