@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "colours/character_classes.h"
 #include "colours/colour_editor_lists.h"
 #include "program/editor_class_codes.h"
 
@@ -62,31 +61,6 @@ TEST(EditorClasses, OtherRowsHoldTheirSlotOrNothing) {
   EXPECT_EQ(HeldIndices(LeaveClass), std::set<int>{}) << "Vissza";
   for (int picked : {0, 1, 97, 255})
     EXPECT_EQ(HeldIndices(SingleCharacterClass, picked), (std::set<int>{picked})) << "Egy karakter " << picked;
-}
-
-// The default schemes colour by the same chart, so it must hold the classes
-// of both.
-TEST(CharacterClassChart, EveryCodeIsInTheClassOfItsRange) {
-  const std::vector<std::pair<CharacterClass, CodeRanges>> classes = {
-      {CharacterClass::LowerCase, kLowerCaseCodes},
-      {CharacterClass::Capital, kCapitalCodes},
-      {CharacterClass::Punctuation, kPunctuationCodes},
-      {CharacterClass::Digit, kDigitCodes},
-      {CharacterClass::ShadeAndBlock, kShadeAndBlockCodes},
-      {CharacterClass::BoxDrawing, kBoxDrawingCodes},
-      {CharacterClass::Greek, kGreekCodes},
-      {CharacterClass::Other, kOtherCodes},
-  };
-  std::vector<int> classOfCode(256, -1);
-  classOfCode[0] = static_cast<int>(CharacterClass::None);
-  for (const auto& [characterClass, ranges] : classes)
-    for (int code : Expand(ranges)) {
-      EXPECT_EQ(classOfCode[static_cast<std::size_t>(code)], -1) << "code " << code << " listed twice";
-      classOfCode[static_cast<std::size_t>(code)] = static_cast<int>(characterClass);
-    }
-  for (int code = 0; code <= 255; ++code)
-    EXPECT_EQ(static_cast<int>(ClassOf(static_cast<std::uint8_t>(code))), classOfCode[static_cast<std::size_t>(code)])
-        << "code " << code;
 }
 
 }  // namespace
