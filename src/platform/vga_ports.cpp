@@ -1,6 +1,5 @@
 #include "platform/vga_ports.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/host.h"
@@ -69,10 +68,11 @@ std::uint8_t ReadInputStatus() {
   }
   std::uint64_t edge = EdgeAt(host.ClockSeconds());
   if (statusRead && edge <= lastEdge) {
-    // A host may wake a little early; the edge waited for counts as seen.
-    const std::uint64_t next = lastEdge + 1;
-    host.WaitUntil(EdgeTime(next));
-    edge = std::max(EdgeAt(host.ClockSeconds()), next);
+    // The read gives the edge it waited for, even when the host woke late:
+    // the retrace lasts 64 us, less than a sleep may overshoot, and a
+    // program waiting for it must not miss it.
+    edge = lastEdge + 1;
+    host.WaitUntil(EdgeTime(edge));
   }
   const bool newRetrace = InRetrace(edge) && (!statusRead || edge != lastEdge);
   statusRead = true;

@@ -56,6 +56,24 @@ TEST_F(VgaPortsTest, PollingWaitsForEachEdgeExactly) {
   }
 }
 
+// A real host's sleep may end later than asked, past the short retrace:
+// a program waiting for the retrace start still sees each one.
+TEST_F(VgaPortsTest, ALateWakeStillSeesTheRetrace) {
+  class LateHost : public testing_support::ListHost {
+   public:
+    void WaitUntil(double seconds) override { ListHost::WaitUntil(seconds + 0.0005); }
+  } late;
+  pc::SetHost(&late);
+  for (int frame = 1; frame <= 100; ++frame) {
+    while ((pc::InPort(0x3DA) & 0x08) != 0) {
+    }
+    while ((pc::InPort(0x3DA) & 0x08) == 0) {
+    }
+    ASSERT_NEAR(late.now, frame * kFrame + 0.0005, 1e-9) << "frame " << frame;
+  }
+  EXPECT_EQ(late.retraces, 101);
+}
+
 TEST_F(VgaPortsTest, AReadAfterTheClockMovedOnGivesTheStateAtOnce) {
   EXPECT_EQ(pc::InPort(0x3DA) & 0x08, 0x08);
   host.now = 5.5 * kFrame;  // edges passed while the program was busy
