@@ -5,5 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-// inColour 0 shows the picture in grey. Returns in text mode 3.
+// Shows the picture in mode 13h, fades it in over 16 display frames, waits
+// for one key and fades it out again. inColour 0 shows it in grey. Returns
+// in text mode 3.
 void ShowPcxPicture(std::string_view picturePath, std::uint8_t inColour);

@@ -18,8 +18,29 @@ int component = 0;  // 0 red, 1 green, 2 blue
 DacEntry pending{};
 std::uint64_t dacWrites = 0;
 
+// The retrace signal as a sequence of edges counted from clock 0: edge 2n
+// starts the retrace of frame n, edge 2n + 1 ends it.
 bool statusRead = false;
-bool lastInRetrace = false;
+std::uint64_t lastEdge = 0;  // the edge the last read of 3DAh saw
+
+double EdgeTime(std::uint64_t edge) {
+  const double frameStart = static_cast<double>(edge / 2) * kFrameSeconds;
+  return edge % 2 == 0 ? frameStart : frameStart + kRetraceSeconds;
+}
+
+// The last edge at or before `seconds`. Found through EdgeTime itself, so
+// that a clock set to exactly EdgeTime(e) is always at edge e, whatever the
+// rounding of the division.
+std::uint64_t EdgeAt(double seconds) {
+  if (!(seconds > 0)) return 0;
+  const double frame = std::floor(seconds / kFrameSeconds);
+  std::uint64_t edge = static_cast<std::uint64_t>(frame) * 2;
+  while (EdgeTime(edge + 1) <= seconds) ++edge;
+  while (edge > 0 && EdgeTime(edge) > seconds) --edge;
+  return edge;
+}
+
+bool InRetrace(std::uint64_t edge) { return edge % 2 == 0; }
 
 void WriteDacData(std::uint8_t value) {
   const std::uint8_t sixBits = value & 0x3F;
@@ -34,26 +55,30 @@ void WriteDacData(std::uint8_t value) {
   component = (component + 1) % 3;
 }
 
-// Bit 3 of the input status port. A read that would give the same state as
-// the last one waits for the next edge instead, so a program that polls for
-// the retrace sleeps rather than spinning a core.
+// Bit 3 of the input status port. A read that finds no edge passed since
+// the last read waits for the next edge instead of repeating the state, so a
+// program that polls for the retrace sleeps rather than spinning a core. A
+// read that finds edges passed (the program was busy) reports the state of
+// the clock, as the hardware would, even when it equals the last one.
 std::uint8_t ReadInputStatus() {
   Host& host = CurrentHost();
   if (CurrentAdapter() == Adapter::Monochrome) {
     host.WaitUntil(host.ClockSeconds() + kFrameSeconds);
     return 0xFF;
   }
-  const double now = host.ClockSeconds();
-  const double frameStart = std::floor(now / kFrameSeconds) * kFrameSeconds;
-  bool inRetrace = now - frameStart < kRetraceSeconds;
-  if (statusRead && inRetrace == lastInRetrace) {
-    host.WaitUntil(inRetrace ? frameStart + kRetraceSeconds : frameStart + kFrameSeconds);
-    inRetrace = !inRetrace;
+  std::uint64_t edge = EdgeAt(host.ClockSeconds());
+  if (statusRead && edge <= lastEdge) {
+    // The read gives the edge it waited for, even when the host woke late:
+    // the retrace lasts 64 us, less than a sleep may overshoot, and a
+    // program waiting for it must not miss it.
+    edge = lastEdge + 1;
+    host.WaitUntil(EdgeTime(edge));
   }
-  if (inRetrace && !(statusRead && lastInRetrace)) host.Retrace();
+  const bool newRetrace = InRetrace(edge) && (!statusRead || edge != lastEdge);
   statusRead = true;
-  lastInRetrace = inRetrace;
-  return inRetrace ? 0x09 : 0x00;  // bit 0 (display disabled) is set during the retrace too
+  lastEdge = edge;
+  if (newRetrace) host.Retrace();
+  return InRetrace(edge) ? 0x09 : 0x00;  // bit 0 (display disabled) is set during the retrace too
 }
 
 }  // namespace
@@ -90,9 +115,10 @@ void ResetVgaPorts() {
   palette.fill({0, 0, 0});
   writeIndex = 0;
   component = 0;
+  pending = {};
   dacWrites = 0;
   statusRead = false;
-  lastInRetrace = false;
+  lastEdge = 0;
 }
 
 }  // namespace pc

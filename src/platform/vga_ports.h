@@ -5,7 +5,10 @@
 //         (the DAC only has 6 bits of accuracy: higher bits are dropped);
 //         after blue the index steps to the next entry
 //   3DAh  input status 1: bit 3 is set during the vertical retrace, which
-//         follows the host's display clock at 70.086 Hz
+//         follows the host's display clock at 70.086 Hz: each frame starts
+//         with a retrace of 2 of its 449 lines. A read that would repeat the
+//         last state waits for the next edge; the host hears of each retrace
+//         start that a read sees (Host::Retrace)
 //
 // On the monochrome adapter there is no VGA: 3DAh reads FFh and never shows
 // a retrace.

@@ -33,6 +33,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
       app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")->check(CLI::ExistingFile);
   keys->excludes(keysFile);
   app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")->check(CLI::ExistingDirectory);
+  app.add_option("--frame-log", options.frameLog,
+                 "Headless: a file for a line per retrace and per palette update, with the time");
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
   try {
@@ -64,8 +66,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   }
   if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), options.host) == kBuiltHosts.end())
     return fail("the " + options.host + " host is not part of this build; use --host=headless");
-  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory))
-    return fail("--keys, --keys-file and --snap-dir belong to --host=headless");
+  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
+    return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
   return options;
 }
 

@@ -21,6 +21,7 @@ struct HostOptions {
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
   std::optional<std::string> snapDirectory;
+  std::optional<std::string> frameLog;
 
   std::vector<std::string> programArguments;
 };

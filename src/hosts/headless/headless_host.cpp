@@ -11,6 +11,7 @@ HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::string> snapDire
     : script_(std::move(script)), snapDirectory_(std::move(snapDirectory)) {}
 
 void HeadlessHost::WaitForKey() {
+  frameLog_.EndDacBatch(now_);
   while (next_ < script_.steps.size()) {
     const ScriptStep& step = script_.steps[next_++];
     if (const auto* snapshot = std::get_if<SnapshotStep>(&step)) {
@@ -26,10 +27,14 @@ void HeadlessHost::WaitForKey() {
 }
 
 void HeadlessHost::WaitUntil(double seconds) {
+  frameLog_.EndDacBatch(now_);
   if (seconds > now_) now_ = seconds;
 }
 
-void HeadlessHost::ProgramEnded() { Snapshot("exit"); }
+void HeadlessHost::ProgramEnded() {
+  frameLog_.EndDacBatch(now_);
+  Snapshot("exit");
+}
 
 void HeadlessHost::Snapshot(const std::string& name) {
   if (!snapDirectory_) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/headless/frame_log.h"
 #include "hosts/headless/key_script.h"
 #include "platform/host.h"
 
@@ -19,6 +20,10 @@ class HeadlessHost final : public pc::Host {
   double ClockSeconds() override { return now_; }
   void WaitUntil(double seconds) override;
   void Bell() override { ++bells_; }
+  void Retrace() override { frameLog_.Retrace(now_); }
+
+  // Starts the frame log (--frame-log); false when the file cannot be made.
+  bool LogFramesTo(const std::string& path) { return frameLog_.Open(path); }
 
   // The program ended by itself: the snapshot "exit".
   void ProgramEnded();
@@ -31,6 +36,7 @@ class HeadlessHost final : public pc::Host {
   std::optional<std::string> snapDirectory_;
   double now_ = 0;
   int bells_ = 0;
+  FrameLog frameLog_;
 };
 
 }  // namespace hosts

@@ -1,0 +1,137 @@
+// issue-tool pcx and png, checked with Pillow as the independent reader.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/reader_run.h"
+
+namespace {
+
+using testing_support::ReadWholeFile;
+
+const std::string kPillow = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py";
+const std::string kTool = ISSUE_TOOL;
+
+struct Dumped {
+  int width = 0, height = 0;
+  std::string indices, palette;
+  // The colour shown at x, y.
+  std::string Rgb(int x, int y) const {
+    const auto index = static_cast<std::uint8_t>(indices[static_cast<std::size_t>(y * width + x)]);
+    return palette.substr(index * 3u, 3);
+  }
+};
+
+class PcxToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("pcx-tool-" + std::to_string(getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  int Run(const std::string& command) const {
+    const int status = std::system((command + " 2>" + Path("stderr.txt")).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // A PNG of width x height, left half red, right half blue, written by Pillow.
+  void WriteHalvesPng(const std::string& name, int width, int height) {
+    std::string rgba;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        rgba += x < width / 2 ? std::string("\xFF\x00\x00\xFF", 4) : std::string("\x00\x00\xFF\xFF", 4);
+    std::ofstream(Path("rgba.bin"), std::ios::binary) << rgba;
+    ASSERT_EQ(Run(kPillow + " write-png " + std::to_string(width) + " " + std::to_string(height) + " " +
+                  Path("rgba.bin") + " " + Path(name)),
+              0);
+  }
+  Dumped Dump(const std::string& name) {
+    EXPECT_EQ(Run(kPillow + " dump " + Path(name) + " " + Path("dump.bin")), 0) << name;
+    const std::string bytes = ReadWholeFile(Path("dump.bin"));
+    Dumped d;
+    if (bytes.size() < 4) return d;
+    d.width = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
+    d.height = static_cast<std::uint8_t>(bytes[2]) | static_cast<std::uint8_t>(bytes[3]) << 8;
+    d.indices = bytes.substr(4, static_cast<std::size_t>(d.width * d.height));
+    d.palette = bytes.substr(4 + d.indices.size(), 768);
+    return d;
+  }
+  std::filesystem::path folder;
+};
+
+bool Near(const std::string& rgb, int r, int g, int b) {
+  auto close = [](char c, int v) { return std::abs(static_cast<std::uint8_t>(c) - v) <= 8; };
+  return close(rgb[0], r) && close(rgb[1], g) && close(rgb[2], b);
+}
+
+// The tool's PCX, read by Pillow, and the tool's own PNG of it show the
+// same pixels and palette.
+TEST_F(PcxToolTest, PillowReadsTheToolsPcxAsTheToolDecodesIt) {
+  const std::string png = std::string(TEST_SOURCE_DIR) + "/../issue/GFX/LOGO7.png";
+  if (!std::filesystem::exists(png)) GTEST_SKIP() << "no " << png;
+  ASSERT_EQ(Run(kTool + " pcx " + png + " " + Path("LOGO7.PCX")), 0);
+  ASSERT_EQ(Run(kTool + " png " + Path("LOGO7.PCX") + " " + Path("back.png")), 0);
+  const Dumped pcx = Dump("LOGO7.PCX");
+  const Dumped back = Dump("back.png");
+  EXPECT_EQ(pcx.width, 320);
+  EXPECT_EQ(pcx.height, 200);
+  EXPECT_TRUE(pcx.indices == back.indices);
+  EXPECT_TRUE(pcx.palette == back.palette);
+  const std::string file = ReadWholeFile(Path("LOGO7.PCX"));
+  ASSERT_GT(file.size(), 769u);
+  EXPECT_EQ(file[file.size() - 769], '\x0C');
+}
+
+TEST_F(PcxToolTest, FitsOrCropsToTheScreen) {
+  WriteHalvesPng("wide.png", 640, 200);
+  struct Case {
+    const char* option;
+    int x, y;
+    int r, g, b;
+  };
+  // --fit: 320 x 100 between black bars; --crop: the middle 320 x 200.
+  const Case cases[] = {{"", 160, 10, 0, 0, 0},          {"", 10, 100, 255, 0, 0},
+                        {"", 310, 100, 0, 0, 255},       {"--fit", 160, 190, 0, 0, 0},
+                        {"--crop", 10, 10, 255, 0, 0},   {"--crop", 310, 190, 0, 0, 255},
+                        {"--crop", 150, 100, 255, 0, 0}, {"--crop", 170, 100, 0, 0, 255}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(kTool + " pcx " + c.option + " " + Path("wide.png") + " " + Path("OUT.PCX")), 0) << c.option;
+    const Dumped d = Dump("OUT.PCX");
+    ASSERT_EQ(d.width, 320);
+    EXPECT_TRUE(Near(d.Rgb(c.x, c.y), c.r, c.g, c.b)) << c.option << " at " << c.x << ", " << c.y;
+  }
+}
+
+TEST_F(PcxToolTest, BadInputIsAClearError) {
+  std::ofstream(Path("not.png")) << "not a picture";
+  std::ofstream(Path("HEADER.PCX"), std::ios::binary) << std::string(128, '\0');
+  struct Case {
+    std::string command;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kTool + " pcx " + Path("missing.png") + " " + Path("OUT.PCX"), 2, "missing.png"},
+      {kTool + " pcx " + Path("not.png") + " " + Path("OUT.PCX"), 1, "cannot read"},
+      {kTool + " pcx --fit --crop " + Path("not.png") + " " + Path("OUT.PCX"), 2, "crop"},
+      {kTool + " png " + Path("HEADER.PCX") + " " + Path("nofolder/out.png"), 1, "cannot write"},
+      {kTool + " png " + Path("HEADER.PCX") + " " + Path("black.png"), 0, "no palette"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.command), c.exitCode) << c.command;
+    EXPECT_NE(ReadWholeFile(Path("stderr.txt")).find(c.message), std::string::npos)
+        << c.command << "\n"
+        << ReadWholeFile(Path("stderr.txt"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("OUT.PCX")));
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// issue-tool png IN.PCX OUT.png: a picture of the reader as an indexed PNG,
+// decoded by the reader's own reading rules, with the file's palette: what
+// the reader shows at full level, so that an editor sees the same picture.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "command.h"
+#include "pcx_file.h"
+#include "png_file.h"
+
+namespace {
+
+// Larger files are no pictures of the reader; they are refused rather than read.
+constexpr std::streamoff kLongestFile = 64 << 20;
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() > kLongestFile) return false;
+  in.seekg(0);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int MakePng(const std::string& input, const std::string& output) {
+  std::vector<std::uint8_t> file;
+  if (!ReadBytes(input, file)) {
+    std::fprintf(stderr, "issue-tool png: cannot read %s\n", input.c_str());
+    return 1;
+  }
+  const PcxPicture picture = DecodePcx(file);
+  if (!picture.hasPalette)
+    std::fprintf(stderr, "issue-tool png: %s has no palette: the reader shows it black\n", input.c_str());
+  std::string error;
+  if (!WriteIndexedPng(output, kScreenWidth, kScreenLines, picture.pixels.data(), picture.palette.data(), error)) {
+    std::fprintf(stderr, "issue-tool png: cannot write %s: %s\n", output.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+void AddPngOptions(CLI::App& command, int& exitCode) {
+  static std::string input, output;
+  command.add_option("IN", input, "The PCX picture")->required()->check(CLI::ExistingFile);
+  command.add_option("OUT", output, "The PNG file to write")->required();
+  command.callback([&exitCode] { exitCode = MakePng(input, output); });
+}
+
+const Command pngCommand{"png", "PCX picture to an indexed PNG, as the reader shows it", AddPngOptions};
+
+}  // namespace
