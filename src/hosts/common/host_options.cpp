@@ -10,9 +10,21 @@ namespace hosts {
 namespace {
 
 // The hosts this build can run; the others are named in the error.
-const std::vector<std::string> kBuiltHosts = {"headless"};
+const std::vector<std::string> kBuiltHosts = {"headless", "terminal"};
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+const std::map<std::string, render::BlinkMode> kBlinkModes = {
+    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
+const std::map<std::string, ColourChoice> kColourChoices = {{"auto", ColourChoice::Auto},
+                                                            {"16", ColourChoice::Ansi16},
+                                                            {"256", ColourChoice::Xterm256},
+                                                            {"truecolor", ColourChoice::TrueColour}};
+const std::map<std::string, PictureChoice> kPictureChoices = {{"auto", PictureChoice::Auto},
+                                                              {"kitty", PictureChoice::Kitty},
+                                                              {"sixel", PictureChoice::Sixel},
+                                                              {"iterm", PictureChoice::Iterm},
+                                                              {"symbols", PictureChoice::Symbols}};
 
 }  // namespace
 
@@ -29,10 +41,19 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   app.add_option("--adapter", adapter, "The display adapter: colour or mono")->check(CLI::IsMember({"colour", "mono"}));
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
-  auto* keysFile =
-      app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")->check(CLI::ExistingFile);
+  auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
+                       ->check(CLI::ExistingFile);
   keys->excludes(keysFile);
-  app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")->check(CLI::ExistingDirectory);
+  app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
+      ->check(CLI::ExistingDirectory);
+  auto* blink = app.add_option("--blink", options.blink, "Terminal: how blinking cells show: blink, bright or off")
+                    ->transform(CLI::CheckedTransformer(kBlinkModes));
+  auto* colours =
+      app.add_option("--colours", options.colours, "Terminal: the colours it has: auto, 16, 256 or truecolor")
+          ->transform(CLI::CheckedTransformer(kColourChoices));
+  auto* pictures = app.add_option("--pictures", options.pictures,
+                                  "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
+                       ->transform(CLI::CheckedTransformer(kPictureChoices));
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
   try {
@@ -60,12 +81,18 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
         StandardStreamsAreTerminals())
       options.host = "terminal";
     else
-      return fail("--host is required: this build runs with --host=headless");
+      return fail("the reader needs a terminal on standard input and output; use --host=window or --host=headless");
   }
   if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), options.host) == kBuiltHosts.end())
-    return fail("the " + options.host + " host is not part of this build; use --host=headless");
+    return fail("the " + options.host + " host is not part of this build; use --host=terminal or --host=headless");
+  if (options.host == "terminal" && !StandardStreamsAreTerminals())
+    return fail(
+        "the terminal host needs a terminal on standard input and output; use --host=window or "
+        "--host=headless");
   if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory))
     return fail("--keys, --keys-file and --snap-dir belong to --host=headless");
+  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
+    return fail("--blink, --colours and --pictures belong to --host=terminal");
   return options;
 }
 
