@@ -52,8 +52,8 @@ render::RgbaFrame CurrentFrame(std::uint8_t mode) {
 }  // namespace
 
 std::string SizeNotice(TerminalSize size) {
-  const std::string message = "Please make the terminal at least 80 × 25: it is " + std::to_string(size.columns) +
-                              " × " + std::to_string(size.rows) + ".";
+  const std::string message = "Please make the terminal at least 80×25 (now " + std::to_string(size.columns) + "×" +
+                              std::to_string(size.rows) + ").";
   const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
   const std::vector<std::string> lines = WrapWords(message, width);
   std::string out;
