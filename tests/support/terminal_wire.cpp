@@ -38,7 +38,9 @@ std::size_t SequenceLength(std::string_view wire, std::size_t at, bool kittyAllo
     if (end < wire.size() && kAllowedFinals.find(wire[end]) != std::string_view::npos) return end - at + 1;
     return 0;
   }
+  // Character sets: G0 ASCII, and G1 line drawing that curses designates at start.
   if (kind == '(' && at + 2 < wire.size() && wire[at + 2] == 'B') return 3;
+  if (kind == ')' && at + 2 < wire.size() && wire[at + 2] == '0') return 3;
   if (kind == '=' || kind == '>' || kind == '7' || kind == '8') return 2;
   if (kittyAllowed && wire.substr(at, 9) == "\x1b_Ga=d\x1b\\") return 9;
   return 0;
@@ -56,7 +58,7 @@ std::string FindControlLeak(std::string_view wire, bool kittyAllowed) {
       at += length;
       continue;
     }
-    if (byte == '\r' || byte == '\n' || byte == '\b') {
+    if (byte == '\r' || byte == '\n' || byte == '\b' || byte == 0x0F) {
       ++at;
       continue;
     }
