@@ -57,9 +57,16 @@ bool CellChanged(const std::uint8_t* before, const std::uint8_t* after, int row,
          CellByte(before, row, column, 1) != CellByte(after, row, column, 1);
 }
 
+// Codes whose glyph is a blank: their foreground is never seen.
+bool IsBlank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
+
 void AppendCell(const std::uint8_t* page, int row, int column, const TextLayout& layout, TerminalState& state,
                 std::string& out) {
-  AppendPen(LookOfAttribute(CellByte(page, row, column, 1), layout.blink, layout.monochrome), layout.depth, state, out);
+  CellLook look = LookOfAttribute(CellByte(page, row, column, 1), layout.blink, layout.monochrome);
+  // A blank keeps the pen's foreground, which saves a colour change on
+  // either side of it.
+  if (IsBlank(CellByte(page, row, column, 0)) && !look.underline && state.known) look.foreground = state.pen.foreground;
+  AppendPen(look, layout.depth, state, out);
   out += Cwi2GlyphUtf8(CellByte(page, row, column, 0));
   ++state.column;
 }

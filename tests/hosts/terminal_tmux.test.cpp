@@ -128,7 +128,10 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
     SCOPED_TRACE("row " + std::to_string(cell / 80 + 1) + " column " + std::to_string(cell % 80 + 1));
     const int foreground = shown.foregroundDefault ? 7 : shown.foregroundIndex;
     const int background = shown.backgroundDefault ? 0 : shown.backgroundIndex;
-    ASSERT_EQ(foreground, render::AnsiIndexOfPcColour(look.foreground));
+    const auto code = static_cast<std::uint8_t>(screen[cell * 2]);
+    if (code != 0 && code != 32 && code != 255) {  // a blank's foreground is never seen
+      ASSERT_EQ(foreground, render::AnsiIndexOfPcColour(look.foreground));
+    }
     ASSERT_EQ(background, render::AnsiIndexOfPcColour(look.background));
     ASSERT_EQ(shown.blink, look.blink);
   }

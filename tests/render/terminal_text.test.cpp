@@ -48,10 +48,14 @@ void ExpectScreenShows(const VtermScreen& screen, const Page& page, const render
                    std::to_string(code) + " attribute " + std::to_string(attribute));
       ASSERT_EQ(cell.glyph, render::Cwi2Glyph(code));
       ASSERT_EQ(cell.blink, look.blink);
+      // A blank's foreground is never seen: the output may leave it as it was.
+      const bool blank = (code == 0 || code == 32 || code == 255) && !look.underline;
       if (layout.depth == ColourDepth::TrueColour) {
         const render::Rgb fg = render::PcColourRgb(look.foreground);
         const render::Rgb bg = render::PcColourRgb(look.background);
-        ASSERT_EQ((render::Rgb{cell.fgRed, cell.fgGreen, cell.fgBlue}), fg);
+        if (!blank) {
+          ASSERT_EQ((render::Rgb{cell.fgRed, cell.fgGreen, cell.fgBlue}), fg);
+        }
         ASSERT_EQ((render::Rgb{cell.bgRed, cell.bgGreen, cell.bgBlue}), bg);
       } else {
         ASSERT_TRUE(cell.foregroundIndexed);
@@ -60,7 +64,9 @@ void ExpectScreenShows(const VtermScreen& screen, const Page& page, const render
                                                            : render::Xterm256Of(render::PcColourRgb(look.foreground));
         const int bg = layout.depth == ColourDepth::Ansi16 ? render::AnsiIndexOfPcColour(look.background)
                                                            : render::Xterm256Of(render::PcColourRgb(look.background));
-        ASSERT_EQ(cell.foregroundIndex, fg);
+        if (!blank) {
+          ASSERT_EQ(cell.foregroundIndex, fg);
+        }
         ASSERT_EQ(cell.backgroundIndex, bg);
       }
     }
