@@ -126,7 +126,9 @@ struct PtyReader {
     std::string got;
     char buffer[65536];
     for (;;) {
-      struct pollfd in {master, POLLIN, 0};
+      struct pollfd in {
+        master, POLLIN, 0
+      };
       if (poll(&in, 1, quietMs) <= 0) return got;
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) return got;
@@ -139,7 +141,7 @@ struct PtyReader {
 void BarMoveOverPty(benchmark::State& state) {
   PtyReader reader;
   Clock::time_point last;
-  if (reader.Drain(500, last).find("Ende") == std::string::npos) return state.SkipWithError("no menu on the pty");
+  if (reader.Drain(500, last).find("uorvantine") == std::string::npos) return state.SkipWithError("no menu on the pty");
   double seconds = 0;
   std::size_t bytes = 0;
   std::int64_t moves = 0;
@@ -173,7 +175,7 @@ double CpuSeconds(pid_t pid) {
 void IdleAtMenu(benchmark::State& state) {
   PtyReader reader;
   Clock::time_point last;
-  if (reader.Drain(500, last).find("Ende") == std::string::npos) return state.SkipWithError("no menu on the pty");
+  if (reader.Drain(500, last).find("uorvantine") == std::string::npos) return state.SkipWithError("no menu on the pty");
   double used = 0;
   for (auto _ : state) {
     const double before = CpuSeconds(reader.pid);

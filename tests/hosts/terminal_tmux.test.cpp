@@ -37,7 +37,7 @@ class TerminalInTmux : public ::testing::Test {
     const std::string f = TmuxTerminal::Quote(folder_.string());
     return std::string("ulimit -c 0; cd ") + f + "; stty -g > modes-before; " + (waitForLine ? "read go; " : "") +
            "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + READER_BINARY + " --issue=. " +
-           readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; exec cat > /dev/null";
+           readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
   }
 
   bool WaitForText(const std::string& expected, std::string& last) {
@@ -50,7 +50,7 @@ class TerminalInTmux : public ::testing::Test {
 
   void ExpectShellBack() {
     std::string last;
-    ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
+    ASSERT_TRUE(WaitForSubstring("MODES-SAVED", last)) << last;
     EXPECT_NE(last.find("SHELL-BEFORE"), std::string::npos) << "the shell's screen is back:\n" << last;
     EXPECT_EQ(ReadWholeFile(folder_ / "modes-after"), ReadWholeFile(folder_ / "modes-before"))
         << "the terminal's modes are back";
@@ -156,6 +156,7 @@ TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignals) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     terminal_ = nullptr;
     std::filesystem::remove(folder_ / "reader.pid");
+    std::filesystem::remove(folder_ / "modes-after");
     terminal_ = std::make_unique<TmuxTerminal>(folder_);
     terminal_->Start(Script(""));
     std::string last;

@@ -9,8 +9,9 @@ namespace testing_support {
 namespace {
 
 // Final bytes of the control sequences (ESC [ ...) a host may send: cursor
-// moves (A-H, d), erasing (J, K), colours (m), modes (h, l), scroll region (r).
-constexpr std::string_view kAllowedFinals = "ABCDEFGHJKdmhlr";
+// moves (A-H, d), erasing (J, K), colours (m), modes (h, l), scroll region (r),
+// saving the window title with the screen (t).
+constexpr std::string_view kAllowedFinals = "ABCDEFGHJKdmhlrt";
 
 std::string Describe(std::string_view wire, std::size_t at, const std::string& what) {
   std::ostringstream out;
