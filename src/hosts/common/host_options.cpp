@@ -46,14 +46,16 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   keys->excludes(keysFile);
   app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
       ->check(CLI::ExistingDirectory);
-  auto* blink = app.add_option("--blink", options.blink, "Terminal: how blinking cells show: blink, bright or off")
-                    ->transform(CLI::CheckedTransformer(kBlinkModes));
-  auto* colours =
-      app.add_option("--colours", options.colours, "Terminal: the colours it has: auto, 16, 256 or truecolor")
-          ->transform(CLI::CheckedTransformer(kColourChoices));
-  auto* pictures = app.add_option("--pictures", options.pictures,
-                                  "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
-                       ->transform(CLI::CheckedTransformer(kPictureChoices));
+  std::string blinkName = "blink";
+  std::string coloursName = "auto";
+  std::string picturesName = "auto";
+  auto* blink = app.add_option("--blink", blinkName, "Terminal: how blinking cells show: blink, bright or off")
+                    ->check(CLI::IsMember({"blink", "bright", "off"}));
+  auto* colours = app.add_option("--colours", coloursName, "Terminal: the colours it has: auto, 16, 256 or truecolor")
+                      ->check(CLI::IsMember({"auto", "16", "256", "truecolor"}));
+  auto* pictures =
+      app.add_option("--pictures", picturesName, "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
+          ->check(CLI::IsMember({"auto", "kitty", "sixel", "iterm", "symbols"}));
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
   try {
@@ -70,6 +72,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     return std::nullopt;
   }
   options.adapter = adapter == "mono" ? pc::Adapter::Monochrome : pc::Adapter::Colour;
+  options.blink = kBlinkModes.at(blinkName);
+  options.colours = kColourChoices.at(coloursName);
+  options.pictures = kPictureChoices.at(picturesName);
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
