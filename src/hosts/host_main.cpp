@@ -12,6 +12,7 @@
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 namespace {
 
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   if (options->host == "headless") return RunHeadless(*options);
+  if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
   return Fail("the " + options->host + " host is not part of this build");
 }

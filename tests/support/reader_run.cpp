@@ -15,7 +15,9 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::string ReaderRun::Text(const std::string& snapshot) const { return ReadWholeFile(snapDirectory / (snapshot + ".txt")); }
+std::string ReaderRun::Text(const std::string& snapshot) const {
+  return ReadWholeFile(snapDirectory / (snapshot + ".txt"));
+}
 std::string ReaderRun::Screen(const std::string& snapshot) const {
   return ReadWholeFile(snapDirectory / (snapshot + ".scr"));
 }
@@ -36,8 +38,7 @@ std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssu
       std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  if (withSampleIssue)
-    std::filesystem::copy(SAMPLE_ISSUE_DIR, folder, std::filesystem::copy_options::recursive);
+  if (withSampleIssue) std::filesystem::copy(SAMPLE_ISSUE_DIR, folder, std::filesystem::copy_options::recursive);
   std::filesystem::create_directories(folder / "snap");
   return folder;
 }

@@ -14,13 +14,19 @@ struct NamedKey {
   pc::KeyStroke key;
 };
 
-// Enter, Esc, Space, Tab, Backspace, the cursor block, Ins, Del, F1-F12 and
-// CtrlBreak.
+// Enter, Esc, Space, Tab, Backspace, the cursor block, Ins, Del, F1-F12,
+// ShiftTab and CtrlBreak.
 std::optional<pc::KeyStroke> KeyByName(std::string_view name);
+
+// The key stroke that types character `code`: the code with the scan code of
+// its key on the US keyboard (Ctrl with a letter for 1-26); 0 for codes that
+// no key of it types, such as the Hungarian letters.
+pc::KeyStroke KeyOfCharacter(std::uint8_t code);
 
 // Scan codes of the extended keys.
 enum ScanCode : std::uint8_t {
   kScanF1 = 59,
+  kScanF2 = 60,
   kScanF10 = 68,
   kScanHome = 71,
   kScanUp = 72,

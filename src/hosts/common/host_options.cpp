@@ -10,9 +10,21 @@ namespace hosts {
 namespace {
 
 // The hosts this build can run; the others are named in the error.
-const std::vector<std::string> kBuiltHosts = {"headless"};
+const std::vector<std::string> kBuiltHosts = {"headless", "terminal"};
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+const std::map<std::string, render::BlinkMode> kBlinkModes = {
+    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
+const std::map<std::string, ColourChoice> kColourChoices = {{"auto", ColourChoice::Auto},
+                                                            {"16", ColourChoice::Ansi16},
+                                                            {"256", ColourChoice::Xterm256},
+                                                            {"truecolor", ColourChoice::TrueColour}};
+const std::map<std::string, PictureChoice> kPictureChoices = {{"auto", PictureChoice::Auto},
+                                                              {"kitty", PictureChoice::Kitty},
+                                                              {"sixel", PictureChoice::Sixel},
+                                                              {"iterm", PictureChoice::Iterm},
+                                                              {"symbols", PictureChoice::Symbols}};
 
 }  // namespace
 
@@ -29,10 +41,21 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   app.add_option("--adapter", adapter, "The display adapter: colour or mono")->check(CLI::IsMember({"colour", "mono"}));
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
-  auto* keysFile =
-      app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")->check(CLI::ExistingFile);
+  auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
+                       ->check(CLI::ExistingFile);
   keys->excludes(keysFile);
-  app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")->check(CLI::ExistingDirectory);
+  app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
+      ->check(CLI::ExistingDirectory);
+  std::string blinkName = "blink";
+  std::string coloursName = "auto";
+  std::string picturesName = "auto";
+  auto* blink = app.add_option("--blink", blinkName, "Terminal: how blinking cells show: blink, bright or off")
+                    ->check(CLI::IsMember({"blink", "bright", "off"}));
+  auto* colours = app.add_option("--colours", coloursName, "Terminal: the colours it has: auto, 16, 256 or truecolor")
+                      ->check(CLI::IsMember({"auto", "16", "256", "truecolor"}));
+  auto* pictures =
+      app.add_option("--pictures", picturesName, "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
+          ->check(CLI::IsMember({"auto", "kitty", "sixel", "iterm", "symbols"}));
   app.add_option("--frame-log", options.frameLog,
                  "Headless: a file for a line per retrace and per palette update, with the time");
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
@@ -51,6 +74,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     return std::nullopt;
   }
   options.adapter = adapter == "mono" ? pc::Adapter::Monochrome : pc::Adapter::Colour;
+  options.blink = kBlinkModes.at(blinkName);
+  options.colours = kColourChoices.at(coloursName);
+  options.pictures = kPictureChoices.at(picturesName);
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
@@ -62,12 +88,18 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
         StandardStreamsAreTerminals())
       options.host = "terminal";
     else
-      return fail("--host is required: this build runs with --host=headless");
+      return fail("the reader needs a terminal on standard input and output; use --host=window or --host=headless");
   }
   if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), options.host) == kBuiltHosts.end())
-    return fail("the " + options.host + " host is not part of this build; use --host=headless");
+    return fail("the " + options.host + " host is not part of this build; use --host=terminal or --host=headless");
+  if (options.host == "terminal" && !StandardStreamsAreTerminals())
+    return fail(
+        "the terminal host needs a terminal on standard input and output; use --host=window or "
+        "--host=headless");
   if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
     return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
+  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
+    return fail("--blink, --colours and --pictures belong to --host=terminal");
   return options;
 }
 

@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "platform/video_bios.h"
+#include "render/pc_colours.h"
 
 namespace hosts {
+
+// Colours of the terminal: chosen from the environment, or given.
+enum class ColourChoice { Auto, Ansi16, Xterm256, TrueColour };
+// How the terminal shows the graphics modes.
+enum class PictureChoice { Auto, Kitty, Sixel, Iterm, Symbols };
 
 struct HostOptions {
   std::string host;  // "headless", "terminal" or "window"
@@ -22,11 +28,16 @@ struct HostOptions {
   std::optional<std::string> keysFile;
   std::optional<std::string> snapDirectory;
   std::optional<std::string> frameLog;
+  // Terminal only.
+  render::BlinkMode blink = render::BlinkMode::Blink;
+  ColourChoice colours = ColourChoice::Auto;
+  PictureChoice pictures = PictureChoice::Auto;
 
   std::vector<std::string> programArguments;
 };
 
-// Parses the command line. On --help or --version it prints and sets
+// Parses the command line. Without --host the terminal host runs when standard
+// input and output are terminals. On --help or --version it prints and sets
 // `exitCode` to 0; on a bad option or value it prints one line on stderr and
 // sets `exitCode` to 2. Returns nothing in those cases.
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName, int& exitCode);

@@ -1,0 +1,5 @@
+# The terminal host's libraries: ncursesw for the terminal, libchafa for pictures.
+pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
+target_link_libraries(hosts PUBLIC PkgConfig::NCURSESW PkgConfig::CHAFA)
+target_compile_definitions(hosts PRIVATE NCURSES_WIDECHAR=1)

@@ -1,0 +1,106 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <curses.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "hosts/common/program_run.h"
+#include "hosts/terminal/terminal_keys.h"
+#include "platform/keyboard_bios.h"
+
+namespace hosts {
+
+TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen)
+    : session_(session), screen_(screen), start_(std::chrono::steady_clock::now()) {}
+
+void TerminalHost::Show(bool pictureDue) {
+  TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
+}
+
+void TerminalHost::WaitForKey() {
+  // The picture at its last palette is on screen before the wait.
+  Show(true);
+  for (;;) {
+    int code = 0;
+    bool isKey = false;
+    if (!session_.ReadKey(code, isKey)) pc::EndRun(1);  // the terminal is gone
+    if (isKey && code == KEY_RESIZE) {
+      Show(true);
+      continue;
+    }
+    if (const std::optional<pc::KeyStroke> key = KeyFromTerminal(code, isKey)) {
+      pc::PushKey(*key);
+      return;
+    }
+  }
+}
+
+double TerminalHost::ClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void TerminalHost::WaitUntil(double seconds) {
+  std::this_thread::sleep_until(
+      start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+void TerminalHost::Bell() { TerminalSession::Write("\a"); }
+
+// A new palette or frame goes out at the retrace, unless the terminal is
+// still busy with the last one: a frame then waits as long as the last one
+// took, and the frames in between are dropped.
+void TerminalHost::Retrace() {
+  if (!screen_.PictureChanged()) {
+    Show(false);
+    return;
+  }
+  const double now = ClockSeconds();
+  if (now < nextPictureAt_) return;
+  Show(true);
+  const double done = ClockSeconds();
+  nextPictureAt_ = done + (done - now);
+}
+
+render::ColourDepth ChooseColourDepth(ColourChoice choice, const char* colorTerm, int terminalColours) {
+  switch (choice) {
+    case ColourChoice::Ansi16:
+      return render::ColourDepth::Ansi16;
+    case ColourChoice::Xterm256:
+      return render::ColourDepth::Xterm256;
+    case ColourChoice::TrueColour:
+      return render::ColourDepth::TrueColour;
+    case ColourChoice::Auto:
+      break;
+  }
+  const std::string_view said = colorTerm != nullptr ? colorTerm : "";
+  if (said == "truecolor" || said == "24bit") return render::ColourDepth::TrueColour;
+  return terminalColours >= 256 ? render::ColourDepth::Xterm256 : render::ColourDepth::Ansi16;
+}
+
+int RunTerminal(const HostOptions& options, const char* programName) {
+  TerminalSession session;
+  std::string error;
+  if (!session.Open(error)) {
+    std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
+    return 2;
+  }
+  const render::ColourDepth depth =
+      ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
+  TerminalPictures pictures(options.pictures, depth);
+  TerminalScreen screen(depth, options.blink, pictures);
+  TerminalHost host(session, screen);
+  int exitCode = 0;
+  try {
+    exitCode = RunProgram(host, options, {});
+  } catch (...) {
+    session.Close(screen.Leave());
+    throw;
+  }
+  session.Close(screen.Leave());
+  return exitCode;
+}
+
+}  // namespace hosts

@@ -1,0 +1,157 @@
+#include "hosts/terminal/terminal_screen.h"
+
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "platform/vga_ports.h"
+#include "platform/video_bios.h"
+#include "platform/video_memory.h"
+#include "render/code_page.h"
+
+namespace hosts {
+namespace {
+
+constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
+
+std::uint32_t Linear(std::uint16_t segment) { return std::uint32_t{segment} << 4; }
+
+std::size_t Columns(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  std::string word;
+  std::string line;
+  while (words >> word) {
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+render::RgbaFrame CurrentFrame(std::uint8_t mode) {
+  if (mode == 0x06) return render::Mode06Frame(pc::VideoMemoryAt(Linear(0xB800)));
+  std::array<std::uint8_t, 768> dac{};
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    dac[entry * 3] = pc::DacPalette()[entry].red;
+    dac[entry * 3 + 1] = pc::DacPalette()[entry].green;
+    dac[entry * 3 + 2] = pc::DacPalette()[entry].blue;
+  }
+  return render::Mode13Frame(pc::VideoMemoryAt(Linear(0xA000)), dac.data());
+}
+
+}  // namespace
+
+std::string SizeNotice(TerminalSize size) {
+  const std::string message = "Please make the terminal at least 80×25 (now " + std::to_string(size.columns) + "×" +
+                              std::to_string(size.rows) + ").";
+  const auto width = static_cast<std::size_t>(std::max(size.columns, 1));
+  const std::vector<std::string> lines = WrapWords(message, width);
+  std::string out;
+  const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
+  for (std::size_t line = 0; line < lines.size() && static_cast<int>(line) < size.rows; ++line) {
+    const int left = std::max(0, (size.columns - static_cast<int>(Columns(lines[line]))) / 2);
+    out += "\x1b[" + std::to_string(top + static_cast<int>(line) + 1) + ";" + std::to_string(left + 1) + "H";
+    // A line too long for a very narrow terminal is cut at its width.
+    std::string shown;
+    for (std::size_t position = 0; position < lines[line].size();) {
+      const std::size_t start = position;
+      render::NextUtf8(lines[line], position);
+      if (Columns(shown) == width) break;
+      shown += lines[line].substr(start, position - start);
+    }
+    out += shown;
+  }
+  return out;
+}
+
+TerminalScreen::TerminalScreen(render::ColourDepth depth, render::BlinkMode blink, TerminalPictures& pictures)
+    : pictures_(pictures) {
+  layout_.depth = depth;
+  layout_.blink = blink;
+}
+
+std::string TerminalScreen::Restart(Shown what, TerminalSize size) {
+  std::string out = pictures_.Clear();
+  out += kClear;
+  state_.known = false;
+  state_.row = state_.column = -1;
+  shown_ = what;
+  size_ = size;
+  mode_ = pc::VideoMode();
+  return out;
+}
+
+std::string TerminalScreen::Update(TerminalSize size, bool pictureDue) {
+  const bool tooSmall = size.rows < render::kTextRows || size.columns < render::kTextColumns;
+  const Shown wanted = tooSmall ? Shown::Notice : pc::InTextMode() ? Shown::Text : Shown::Picture;
+  const bool sizeChanged = size.rows != size_.rows || size.columns != size_.columns;
+  std::string out;
+  if (wanted != shown_ || sizeChanged || (wanted == Shown::Picture && pc::VideoMode() != mode_)) {
+    out = Restart(wanted, size);
+    if (wanted == Shown::Notice) {
+      render::AppendCursor(false, 0, 0, layout_, state_, out);
+      out += SizeNotice(size);
+      state_.row = state_.column = -1;
+      return out;
+    }
+    layout_.originRow = (size.rows - render::kTextRows) / 2;
+    layout_.originColumn = (size.columns - render::kTextColumns) / 2;
+    layout_.monochrome = pc::CurrentAdapter() == pc::Adapter::Monochrome;
+    if (wanted == Shown::Text) {
+      render::AppendTextChanges(nullptr, pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())), layout_, state_, out);
+      std::memcpy(page_.data(), pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())), page_.size());
+      memoryWrites_ = pc::VideoMemoryWrites();
+    } else {
+      pictureDue = true;
+      memoryWrites_ = pc::VideoMemoryWrites() - 1;  // drawn below
+    }
+  }
+  if (wanted == Shown::Text) UpdateText(out);
+  if (wanted == Shown::Picture && pictureDue) UpdatePicture(out, size);
+  return out;
+}
+
+void TerminalScreen::UpdateText(std::string& out) {
+  const std::uint8_t* page = pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment()));
+  if (pc::VideoMemoryWrites() != memoryWrites_) {
+    render::AppendTextChanges(page_.data(), page, layout_, state_, out);
+    std::memcpy(page_.data(), page, page_.size());
+    memoryWrites_ = pc::VideoMemoryWrites();
+  }
+  const pc::CursorPosition cursor = pc::GetCursorPosition();
+  const bool visible = pc::CursorVisible() && cursor.row < render::kTextRows && cursor.column < render::kTextColumns;
+  render::AppendCursor(visible, cursor.row, cursor.column, layout_, state_, out);
+}
+
+bool TerminalScreen::PictureChanged() const {
+  return shown_ == Shown::Picture &&
+         (pc::VideoMemoryWrites() != memoryWrites_ || pc::DacWrites() != dacWrites_ || pc::VideoMode() != mode_);
+}
+
+void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
+  if (pc::VideoMemoryWrites() == memoryWrites_ && pc::DacWrites() == dacWrites_) return;
+  render::AppendCursor(false, 0, 0, layout_, state_, out);
+  out += pictures_.Render(CurrentFrame(pc::VideoMode()), size, size.cellWidth, size.cellHeight);
+  state_.known = false;
+  state_.row = state_.column = -1;
+  memoryWrites_ = pc::VideoMemoryWrites();
+  dacWrites_ = pc::DacWrites();
+}
+
+std::string TerminalScreen::Leave() {
+  std::string out = pictures_.Clear();
+  shown_ = Shown::Nothing;
+  return out;
+}
+
+}  // namespace hosts

@@ -1,0 +1,42 @@
+// The terminal as the reader holds it while it runs: ncurses in raw mode on
+// the alternate screen, no echo, keys decoded by the terminal's description.
+// The terminal is given back as it was on every way out: the normal end,
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside, and a crash (restore,
+// then the signal's own action).
+#pragma once
+
+#include <string>
+
+namespace hosts {
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+  int cellWidth = 0;  // pixels, 0 when the terminal does not say
+  int cellHeight = 0;
+};
+
+class TerminalSession {
+ public:
+  // Takes the terminal on standard input and output. False (with the
+  // terminal untouched) when it cannot be set up.
+  bool Open(std::string& error);
+  // Gives the terminal back: `goodbye` is written first, then the terminal's
+  // modes and the shell's screen come back.
+  void Close(const std::string& goodbye);
+  ~TerminalSession();
+
+  // Writes all of `bytes` to the terminal.
+  static void Write(const std::string& bytes);
+  static TerminalSize Size();
+  // The colours the terminal's description gives it.
+  static int Colours();
+  // The key input: a curses key code or a character (`isKey` false); false
+  // when the read failed (end of input).
+  bool ReadKey(int& code, bool& isKey);
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace hosts

@@ -1,0 +1,27 @@
+// The graphics modes' frames as RGBA pixels (8 bits a channel, alpha 255),
+// row after row, for a picture renderer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+struct RgbaFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+};
+
+// Mode 13h: 320x200, one byte a pixel (64,000 bytes from A000:0000), each an
+// entry of the 256-entry DAC palette `dac` (768 bytes: red, green, blue of
+// 6 bits each).
+RgbaFrame Mode13Frame(const std::uint8_t* frame, const std::uint8_t* dac);
+
+// Mode 06h: 640x200 in two colours. Even lines lie in the bank at B800h, odd
+// lines in the one at BA00h (2000h bytes further), 80 bytes a line, the
+// leftmost pixel in the most significant bit; a set bit is white. `banks` is
+// the 16,384 bytes from B800:0000.
+RgbaFrame Mode06Frame(const std::uint8_t* banks);
+
+}  // namespace render

@@ -1,0 +1,159 @@
+#include "render/terminal_text.h"
+
+#include "render/code_page.h"
+
+namespace render {
+namespace {
+
+// Unchanged cells between two changed ones are sent again when that is
+// shorter than a cursor move.
+constexpr int kLongestGap = 4;
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendForeground(int colour, ColourDepth depth, std::string& out) {
+  if (depth == ColourDepth::Ansi16) {
+    const int ansi = AnsiIndexOfPcColour(colour);
+    AppendNumber(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+  } else if (depth == ColourDepth::Xterm256) {
+    out += "38;5;";
+    AppendNumber(out, Xterm256Of(PcColourRgb(colour)));
+  } else {
+    const Rgb rgb = PcColourRgb(colour);
+    out += "38;2;";
+    AppendNumber(out, rgb.red);
+    out += ';';
+    AppendNumber(out, rgb.green);
+    out += ';';
+    AppendNumber(out, rgb.blue);
+  }
+}
+
+void AppendBackground(int colour, ColourDepth depth, std::string& out) {
+  if (depth == ColourDepth::Ansi16) {
+    const int ansi = AnsiIndexOfPcColour(colour);
+    AppendNumber(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+  } else if (depth == ColourDepth::Xterm256) {
+    out += "48;5;";
+    AppendNumber(out, Xterm256Of(PcColourRgb(colour)));
+  } else {
+    const Rgb rgb = PcColourRgb(colour);
+    out += "48;2;";
+    AppendNumber(out, rgb.red);
+    out += ';';
+    AppendNumber(out, rgb.green);
+    out += ';';
+    AppendNumber(out, rgb.blue);
+  }
+}
+
+std::uint8_t CellByte(const std::uint8_t* page, int row, int column, int which) {
+  return page[(row * kTextColumns + column) * 2 + which];
+}
+
+bool CellChanged(const std::uint8_t* before, const std::uint8_t* after, int row, int column) {
+  if (before == nullptr) return true;
+  return CellByte(before, row, column, 0) != CellByte(after, row, column, 0) ||
+         CellByte(before, row, column, 1) != CellByte(after, row, column, 1);
+}
+
+// Codes whose glyph is a blank: their foreground is never seen.
+bool IsBlank(std::uint8_t code) { return code == 0 || code == 32 || code == 255; }
+
+void AppendCell(const std::uint8_t* page, int row, int column, const TextLayout& layout, TerminalState& state,
+                std::string& out) {
+  CellLook look = LookOfAttribute(CellByte(page, row, column, 1), layout.blink, layout.monochrome);
+  // A blank keeps the pen's foreground, which saves a colour change on
+  // either side of it.
+  if (IsBlank(CellByte(page, row, column, 0)) && !look.underline && state.known) look.foreground = state.pen.foreground;
+  AppendPen(look, layout.depth, state, out);
+  out += Cwi2GlyphUtf8(CellByte(page, row, column, 0));
+  ++state.column;
+}
+
+void AppendRowChanges(const std::uint8_t* before, const std::uint8_t* after, int row, const TextLayout& layout,
+                      TerminalState& state, std::string& out) {
+  int column = 0;
+  while (column < kTextColumns) {
+    if (!CellChanged(before, after, row, column)) {
+      ++column;
+      continue;
+    }
+    // A run of changed cells, taking in short gaps of unchanged ones.
+    int end = column + 1;
+    for (int next = end; next < kTextColumns && next - end <= kLongestGap; ++next)
+      if (CellChanged(before, after, row, next)) end = next + 1;
+    AppendMove(layout.originRow + row, layout.originColumn + column, state, out);
+    for (int cell = column; cell < end; ++cell) AppendCell(after, row, cell, layout, state, out);
+    // After the last column a terminal as wide as the page holds its cursor
+    // in a pending wrap: its position is not to be relied on.
+    if (end == kTextColumns) state.column = -1;
+    column = end;
+  }
+}
+
+}  // namespace
+
+void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) {
+  if (state.known && state.pen == look) return;
+  out += "\x1b[";
+  const std::size_t start = out.size();
+  auto separate = [&out, start] {
+    if (out.size() > start) out += ';';
+  };
+  if (!state.known) {
+    out += '0';
+    state.pen = CellLook{7, 0, false, false};
+    state.known = true;
+    // Reset to a pen that matches no look, so that every part is set below.
+    state.pen.foreground = 0xFF;
+    state.pen.background = 0xFF;
+  }
+  if (look.foreground != state.pen.foreground) {
+    separate();
+    AppendForeground(look.foreground, depth, out);
+  }
+  if (look.background != state.pen.background) {
+    separate();
+    AppendBackground(look.background, depth, out);
+  }
+  if (look.blink != state.pen.blink) {
+    separate();
+    out += look.blink ? "5" : "25";
+  }
+  if (look.underline != state.pen.underline) {
+    separate();
+    out += look.underline ? "4" : "24";
+  }
+  out += 'm';
+  state.pen = look;
+}
+
+void AppendMove(int row, int column, TerminalState& state, std::string& out) {
+  if (state.row == row && state.column == column) return;
+  out += "\x1b[";
+  if (row != 0 || column != 0) {
+    AppendNumber(out, row + 1);
+    if (column != 0) {
+      out += ';';
+      AppendNumber(out, column + 1);
+    }
+  }
+  out += 'H';
+  state.row = row;
+  state.column = column;
+}
+
+void AppendTextChanges(const std::uint8_t* before, const std::uint8_t* after, const TextLayout& layout,
+                       TerminalState& state, std::string& out) {
+  for (int row = 0; row < kTextRows; ++row) AppendRowChanges(before, after, row, layout, state, out);
+}
+
+void AppendCursor(bool visible, int row, int column, const TextLayout& layout, TerminalState& state, std::string& out) {
+  if (visible) AppendMove(layout.originRow + row, layout.originColumn + column, state, out);
+  if (visible == state.cursorShown) return;
+  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  state.cursorShown = visible;
+}
+
+}  // namespace render

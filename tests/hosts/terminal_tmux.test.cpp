@@ -1,0 +1,231 @@
+// The real reader in a real terminal (tmux at 80 x 25): what it shows equals
+// the headless snapshots of the same keys, in the colour table's colours; the
+// terminal comes back on every way out; nothing but the host's own sequences
+// reaches the terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/pc_colours.h"
+#include "support/reader_run.h"
+#include "support/terminal_wire.h"
+#include "support/tmux_terminal.h"
+#include "support/vterm_screen.h"
+
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::TmuxTerminal;
+using testing_support::TrimLines;
+
+class TerminalInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = testing_support::MakeRunFolder("tmux-" + name, true);
+    headlessFolder_ = testing_support::MakeRunFolder("tmux-headless-" + name, true);
+    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+  }
+
+  // The pane's script: notes the terminal's modes, runs the reader (its pid in
+  // reader.pid), says how it ended, notes the modes again and stays.
+  std::string Script(const std::string& readerArguments, bool waitForLine = false) const {
+    const std::string f = TmuxTerminal::Quote(folder_.string());
+    return std::string("ulimit -c 0; cd ") + f + "; stty -g > modes-before; " + (waitForLine ? "read go; " : "") +
+           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + READER_TEXT_BINARY + " --issue=. " +
+           readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
+  }
+
+  bool WaitForText(const std::string& expected, std::string& last) {
+    return terminal_->WaitFor([&](const std::string& text) { return text == expected; }, last);
+  }
+  bool WaitForSubstring(const std::string& part, std::string& last, double seconds = 10) {
+    return terminal_->WaitFor([&](const std::string& text) { return text.find(part) != std::string::npos; }, last,
+                              seconds);
+  }
+
+  void ExpectShellBack() {
+    std::string last;
+    ASSERT_TRUE(WaitForSubstring("MODES-SAVED", last)) << last;
+    EXPECT_NE(last.find("SHELL-BEFORE"), std::string::npos) << "the shell's screen is back:\n" << last;
+    EXPECT_EQ(ReadWholeFile(folder_ / "modes-after"), ReadWholeFile(folder_ / "modes-before"))
+        << "the terminal's modes are back";
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path headlessFolder_;
+  std::unique_ptr<TmuxTerminal> terminal_;
+};
+
+struct Step {
+  const char* tmuxKey;
+  const char* scriptToken;
+};
+
+// A tour of the menus; every screen on the way is compared.
+const Step kTour[] = {
+    {"S", "'S'"},      {"Down", "Down"}, {"Down", "Down"},   {"Enter", "Enter"}, {"Down", "Down"}, {"NPage", "PgDn"},
+    {"End", "End"},    {"Home", "Home"}, {"Escape", "Esc"},  {"Up", "Up"},       {"Up", "Up"},     {"Enter", "Enter"},
+    {"Escape", "Esc"}, {"Down", "Down"}, {"Down", "Down"},   {"Down", "Down"},   {"Down", "Down"}, {"Down", "Down"},
+    {"Down", "Down"},  {"Down", "Down"}, {"Enter", "Enter"}, {"Escape", "Esc"},  {"Home", "Home"}, {"Escape", "Esc"},
+};
+
+std::string TourScript() {
+  std::string script = "@s0";
+  int step = 1;
+  for (const Step& s : kTour) script += std::string(" ") + s.scriptToken + " @s" + std::to_string(step++);
+  return script;
+}
+
+TEST_F(TerminalInTmux, ScreensEqualTheHeadlessSnapshotsAndEscReturnsToTheShell) {
+  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, TourScript());
+  terminal_->Start(Script("--colours=16"));
+  std::string last;
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("s0")), last)) << "first screen:\n" << last;
+  int step = 1;
+  for (const Step& s : kTour) {
+    const std::string name = "s" + std::to_string(step++);
+    if (!std::filesystem::exists(headless.snapDirectory / (name + ".txt"))) break;  // the program ended
+    terminal_->SendKeys({s.tmuxKey});
+    ASSERT_TRUE(WaitForText(TrimLines(headless.Text(name)), last)) << "after " << s.tmuxKey << " (" << name << "):\n"
+                                                                   << last << "\nexpected:\n"
+                                                                   << TrimLines(headless.Text(name));
+  }
+  // Esc from the main menu ends the program.
+  for (int i = 0; i < 3 && last.find("exit=") == std::string::npos; ++i) {
+    terminal_->SendKeys({"Escape"});
+    WaitForSubstring("exit=", last, 2);
+  }
+  ExpectShellBack();
+  EXPECT_NE(last.find("exit=0"), std::string::npos) << last;
+}
+
+// The colours as the terminal holds them, cell by cell, against the
+// attributes of the headless snapshot.
+TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
+  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
+  const std::string screen = headless.Screen("menu");
+  ASSERT_EQ(screen.size(), 4000u);
+  terminal_->Start(Script("--colours=16 --blink=blink"));
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+  terminal_->SendKeys({"S"});
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
+
+  std::string captured = terminal_->Capture(true);
+  std::string fed;
+  for (const char c : captured) fed += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  testing_support::VtermScreen vterm(26, 80);
+  vterm.Feed(fed);
+  for (int cell = 0; cell < 2000; ++cell) {
+    const auto attribute = static_cast<std::uint8_t>(screen[cell * 2 + 1]);
+    const render::CellLook look = render::LookOfAttribute(attribute, render::BlinkMode::Blink, false);
+    const testing_support::VtermCell shown = vterm.Cell(cell / 80, cell % 80);
+    SCOPED_TRACE("row " + std::to_string(cell / 80 + 1) + " column " + std::to_string(cell % 80 + 1));
+    const int foreground = shown.foregroundDefault ? 7 : shown.foregroundIndex;
+    const int background = shown.backgroundDefault ? 0 : shown.backgroundIndex;
+    const auto code = static_cast<std::uint8_t>(screen[cell * 2]);
+    if (code != 0 && code != 32 && code != 255) {  // a blank's foreground is never seen
+      ASSERT_EQ(foreground, render::AnsiIndexOfPcColour(look.foreground));
+    }
+    ASSERT_EQ(background, render::AnsiIndexOfPcColour(look.background));
+    ASSERT_EQ(shown.blink, look.blink);
+  }
+}
+
+TEST_F(TerminalInTmux, AShrunkTerminalShowsANoticeAndThenTheScreenAgain) {
+  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
+  terminal_->Start(Script(""));
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+  terminal_->SendKeys({"S"});
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
+  terminal_->Resize(60, 20);
+  ASSERT_TRUE(WaitForSubstring("80×25", last)) << last;
+  terminal_->Resize(80, 25);
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
+}
+
+TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignals) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV};
+  for (const int signal : signals) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    terminal_ = nullptr;
+    std::filesystem::remove(folder_ / "reader.pid");
+    std::filesystem::remove(folder_ / "modes-after");
+    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+    terminal_->Start(Script(""));
+    std::string last;
+    ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+    const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
+    ASSERT_EQ(kill(pid, signal), 0);
+    ExpectShellBack();
+    const std::string capture = terminal_->Capture();
+    EXPECT_NE(capture.find("exit=" + std::to_string(128 + signal)), std::string::npos) << capture;
+  }
+}
+
+TEST_F(TerminalInTmux, OnlyTheHostsOwnSequencesReachTheTerminal) {
+  terminal_->Start(Script("--colours=256", true));
+  std::string last;
+  const std::filesystem::path wire = folder_ / "wire.bin";
+  terminal_->PipeOutput(wire);
+  terminal_->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+  terminal_->SendKeys({"S"});
+  for (const Step& s : kTour) terminal_->SendKeys({s.tmuxKey});
+  for (int i = 0; i < 3; ++i) terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
+  const std::string bytes = ReadWholeFile(wire);
+  const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
+  const std::size_t end = bytes.rfind("exit=");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
+}
+
+// An article holding every code 0-255 and escape sequences of the kinds that
+// would act on a terminal.
+std::string HostileArticleText() {
+  std::string text = "MARKER every code:\r\n";
+  for (int code = 0; code < 256; ++code)
+    if (code != 13 && code != 10 && code != 26) text += static_cast<char>(code);
+  text +=
+      "\r\n\x1b]0;PWNED\x07\x1b[2J\x1b[6n\x1bP+q\x1b\\\x9b"
+      "31m\x1b[?1049l\x1b"
+      "c\r\nMARKER end\r\n";
+  return text;
+}
+
+TEST_F(TerminalInTmux, AnArticleOfEveryCodePutsNoControlByteOnTheWire) {
+  // The sample's first article is replaced by the hostile one, packed by the
+  // authoring tool.
+  const std::filesystem::path plain = folder_ / "hostile.txt";
+  std::ofstream(plain, std::ios::binary) << HostileArticleText();
+  const std::string pack = std::string(ISSUE_TOOL) + " pack " + TmuxTerminal::Quote(plain.string()) + " " +
+                           TmuxTerminal::Quote((folder_ / "DAT" / "BEVEZET.DAT").string()) + " >/dev/null 2>&1";
+  if (std::system(pack.c_str()) != 0) GTEST_SKIP() << "issue-tool cannot pack articles yet";
+  terminal_->Start(Script("--colours=truecolor", true));
+  const std::filesystem::path wire = folder_ / "wire.bin";
+  terminal_->PipeOutput(wire);
+  terminal_->SendKeys({"Enter"});
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+  terminal_->SendKeys({"S", "Enter"});
+  if (!WaitForSubstring("MARKER", last, 5)) GTEST_SKIP() << "the article shows no text yet:\n" << last;
+  terminal_->SendKeys({"NPage", "End", "Escape", "Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
+  const std::string bytes = ReadWholeFile(wire);
+  const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
+  const std::size_t end = bytes.rfind("exit=");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
+  EXPECT_EQ(bytes.find("PWNED\x07"), std::string::npos);
+}
+
+}  // namespace

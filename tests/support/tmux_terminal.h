@@ -1,0 +1,46 @@
+// A real terminal for tests: a tmux server of its own with one detached
+// window of a given size, driven by send-keys and read by capture-pane.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class TmuxTerminal {
+ public:
+  static bool Available();
+
+  TmuxTerminal(const std::filesystem::path& folder, int columns = 80, int rows = 25);
+  ~TmuxTerminal();
+  TmuxTerminal(const TmuxTerminal&) = delete;
+  TmuxTerminal& operator=(const TmuxTerminal&) = delete;
+
+  // Runs `command` through sh in the window.
+  void Start(const std::string& command);
+  // The window's text, trailing blanks removed; with `escapes` its colours
+  // too, as SGR sequences, every cell kept.
+  std::string Capture(bool escapes = false);
+  // Polls the capture until `ready` holds, at most `seconds`; `last` gets the
+  // last capture.
+  bool WaitFor(const std::function<bool(const std::string&)>& ready, std::string& last, double seconds = 10);
+  // tmux key names: "Down", "Enter", "Escape", "NPage", or plain text.
+  void SendKeys(const std::vector<std::string>& keys);
+  void Resize(int columns, int rows);
+  // Appends everything the window's program writes to `file`.
+  void PipeOutput(const std::filesystem::path& file);
+
+  static std::string Quote(const std::string& text);
+
+ private:
+  std::string Tmux(const std::string& arguments);
+
+  std::string socket_;
+  std::filesystem::path config_;
+  int columns_;
+  int rows_;
+};
+
+}  // namespace testing_support
