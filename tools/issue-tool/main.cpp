@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   std::vector<const Command*> commands = AllCommands();
   std::sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) { return a->name < b->name; });
-  for (const Command* command : commands)
-    command->add(*app.add_subcommand(command->name, command->description), exitCode);
+  for (const Command* command : commands) command->add(*app.add_subcommand(command->name, command->description), exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
