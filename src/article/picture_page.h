@@ -2,6 +2,10 @@
 // shown 200 lines at a time in CGA graphics.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 void LoadPicture(std::string_view fileName);
+// Shows the picture until Space, then restores the text screen and draws
+// the page of TopLine again.
+void PicturePage(std::int16_t TopLine);

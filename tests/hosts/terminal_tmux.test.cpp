@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "article/scramble_key.h"
 #include "render/pc_colours.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
@@ -189,11 +190,13 @@ TEST_F(TerminalInTmux, OnlyTheHostsOwnSequencesReachTheTerminal) {
 }
 
 // An article holding every code 0-255 and escape sequences of the kinds that
-// would act on a terminal.
+// would act on a terminal, as plain lines separated by CR LF. The three codes
+// that would be stored as a line or file end come on lines of their own.
 std::string HostileArticleText() {
   std::string text = "MARKER every code:\r\n";
   for (int code = 0; code < 256; ++code)
     if (code != 13 && code != 10 && code != 26) text += static_cast<char>(code);
+  text += "\r\n\r\n\x1A\r\n\n";
   text +=
       "\r\n\x1b]0;PWNED\x07\x1b[2J\x1b[6n\x1bP+q\x1b\\\x9b"
       "31m\x1b[?1049l\x1b"
@@ -201,14 +204,32 @@ std::string HostileArticleText() {
   return text;
 }
 
+// Plain lines (separated by CR LF) as an article file stores them: each line
+// reversed and XOR the key, then CR LF. Plain 11, 12 and 28 would be stored
+// as CR, LF and Ctrl-Z, so they are left out.
+std::string StoredArticle(const std::string& plain) {
+  std::string stored;
+  std::size_t start = 0;
+  while (start <= plain.size()) {
+    std::size_t end = plain.find("\r\n", start);
+    if (end == std::string::npos) end = plain.size();
+    std::string line;
+    for (std::size_t i = end; i > start; --i) {
+      const auto c = static_cast<std::uint8_t>(plain[i - 1]);
+      if (c == 11 || c == 12 || c == 28) continue;
+      line += static_cast<char>(c ^ ScrambleKey);
+    }
+    stored += line + "\r\n";
+    start = end + 2;
+  }
+  return stored;
+}
+
 TEST_F(TerminalInTmux, AnArticleOfEveryCodePutsNoControlByteOnTheWire) {
-  // The sample's first article is replaced by the hostile one, packed by the
-  // authoring tool.
-  const std::filesystem::path plain = folder_ / "hostile.txt";
-  std::ofstream(plain, std::ios::binary) << HostileArticleText();
-  const std::string pack = std::string(ISSUE_TOOL) + " pack " + TmuxTerminal::Quote(plain.string()) + " " +
-                           TmuxTerminal::Quote((folder_ / "DAT" / "BEVEZET.DAT").string()) + " >/dev/null 2>&1";
-  if (std::system(pack.c_str()) != 0) GTEST_SKIP() << "issue-tool cannot pack articles yet";
+  // The sample's first article is replaced by the hostile one, stored as the
+  // reader stores lines (the authoring tool refuses control codes).
+  std::ofstream(folder_ / "DAT" / "BEVEZET.DAT", std::ios::binary | std::ios::trunc)
+      << StoredArticle(HostileArticleText());
   terminal_->Start(Script("--colours=truecolor", true));
   const std::filesystem::path wire = folder_ / "wire.bin";
   terminal_->PipeOutput(wire);
@@ -216,7 +237,7 @@ TEST_F(TerminalInTmux, AnArticleOfEveryCodePutsNoControlByteOnTheWire) {
   std::string last;
   ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
   terminal_->SendKeys({"S", "Enter"});
-  if (!WaitForSubstring("MARKER", last, 5)) GTEST_SKIP() << "the article shows no text yet:\n" << last;
+  ASSERT_TRUE(WaitForSubstring("MARKER", last)) << "the article's text:\n" << last;
   terminal_->SendKeys({"NPage", "End", "Escape", "Escape"});
   ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
   const std::string bytes = ReadWholeFile(wire);
