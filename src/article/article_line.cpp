@@ -4,6 +4,7 @@
 
 #include "platform/heap.h"
 
+ArticleTextRecord ArticleText = {nullptr, 0, nullptr};
 ArticleLine* BlankLine = nullptr;
 
 void AllocateBlankLine() {

@@ -1,4 +1,78 @@
 #include "article/article_reader.h"
 
-// Not built yet: opening an article does nothing.
-void ReadArticle(std::string_view, std::uint8_t, bool, bool) {}
+#include "article/article_line.h"
+#include "article/article_pager.h"
+#include "article/unscramble_line.h"
+#include "colours/settings.h"
+#include "menu/menu_table.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/heap.h"
+#include "screen/frame.h"
+#include "screen/video_segment.h"
+
+namespace {
+
+// Steps 1 and 2: a cleared screen under the left title bar, with the row's
+// title right-aligned so that it ends in column 79.
+void DrawArticleTitle(std::uint8_t menuRow) {
+  pc::ConsoleClearScreen();
+  DrawTitleBarLeft();
+  const pc::PString<60>& title = MenuTable[menuRow].title;
+  const int first = 80 - title.length;
+  for (int i = 1; i <= title.length; ++i) {
+    PutCharacter(1, first + i - 1, title.At(static_cast<std::size_t>(i)));
+    PutAttribute(1, first + i - 1, Settings.ColourTable[TitleBarSlot]);
+  }
+}
+
+// A new line record holding the next line of the file, or null when the heap
+// has no room for one (the line is then left unread).
+ArticleLine* ReadArticleLine(pc::DosFile& file) {
+  auto* line = static_cast<ArticleLine*>(pc::HeapAllocate(sizeof(ArticleLine)));
+  if (line == nullptr) return nullptr;
+  line->text = UnscrambleLine(pc::ReadLine(file));
+  line->next = nullptr;
+  return line;
+}
+
+// Steps 3 to 6. The first line is read even from an empty or missing file.
+// Loading stops at the line limit or when the heap refuses a record; the
+// pager then shows what was read. (Unbounded, a 16-bit LineCount would
+// overflow on a long file, and a refused record would be written through.)
+void LoadArticle(std::string_view fileName) {
+  pc::DosFile file;
+  pc::OpenText(file, fileName);
+  ArticleText.FirstLine = ReadArticleLine(file);
+  ArticleText.LastLine = ArticleText.FirstLine;
+  ArticleText.LineCount = ArticleText.FirstLine != nullptr ? 1 : 0;
+  while (ArticleText.LastLine != nullptr && !pc::TextEof(file) && ArticleText.LineCount < kMaxArticleLines) {
+    ArticleLine* line = ReadArticleLine(file);
+    if (line == nullptr) break;
+    ArticleText.LastLine->next = line;
+    ArticleText.LastLine = line;
+    ++ArticleText.LineCount;
+  }
+  pc::CloseFile(file);
+  pc::IoResult();  // file errors are not reported and must not reach later operations
+}
+
+// Step 8: every line from the first, taking each next link before freeing.
+void FreeArticle() {
+  ArticleLine* line = ArticleText.FirstLine;
+  while (line != nullptr) {
+    ArticleLine* next = line->next;
+    pc::HeapFree(line);
+    line = next;
+  }
+  ArticleText = {nullptr, 0, nullptr};
+}
+
+}  // namespace
+
+void ReadArticle(std::string_view fileName, std::uint8_t menuRow, bool PrintAllowed, bool PictureAllowed) {
+  DrawArticleTitle(menuRow);
+  LoadArticle(fileName);
+  ArticlePager(PrintAllowed, PictureAllowed);
+  FreeArticle();
+}

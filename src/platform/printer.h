@@ -19,6 +19,10 @@ void PrinterWrite(std::string_view bytes);
 // The error state since it was last read (0: none), cleared by reading.
 std::uint16_t PrinterErrorState();
 
+// The next `count` writes fail, as on a printer that is offline or out of
+// paper for a while; nothing of them reaches the file.
+void FailPrinterWrites(int count);
+
 void ResetPrinter();
 
 }  // namespace pc

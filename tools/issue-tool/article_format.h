@@ -1,0 +1,46 @@
+// Article files: plain UTF-8 text on one side; on the other CWI-2 lines, each
+// stored reversed and XORed with the scrambling key, ending in CR LF, read
+// back by the reader's text-file rules.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace article_format {
+
+inline constexpr std::size_t kLineWidth = 80;
+
+struct Problem {
+  std::size_t line;    // from 1
+  std::size_t column;  // in characters, from 1
+  std::string message;
+};
+
+struct PackResult {
+  std::string bytes;  // the article file; empty when there are problems
+  std::vector<Problem> problems;
+};
+
+// Every line longer than 80 characters, every character with no CWI-2 text
+// code (control characters among them), every character whose scrambled
+// code would end the line or the file. Lines end at LF; a last line without
+// it is still a line.
+std::vector<Problem> CheckText(std::string_view utf8);
+PackResult PackText(std::string_view utf8);
+// The lines the reader shows, as UTF-8, one per line, each ending in LF.
+std::string UnpackArticle(std::string_view bytes);
+
+// One plain CWI-2 line, stored: reversed, each character XOR the key.
+std::string ScrambleLine(std::string_view plain);
+// The lines of an article file as the reader reads them: a line ends at CR
+// (and one LF right after it), Ctrl-Z ends the file, a line keeps at most
+// 255 characters; an empty file is one empty line.
+std::vector<std::string> StoredLines(std::string_view bytes);
+// The first 80 characters of a stored line read backwards, unscrambled.
+std::string UnscrambleLine(std::string_view stored);
+
+std::string FormatProblem(std::string_view file, const Problem& problem);
+
+}  // namespace article_format
