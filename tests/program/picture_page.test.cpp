@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "article/article_line.h"
+#include "article/article_reader.h"
+#include "article/scramble_key.h"
 #include "colours/settings.h"
 #include "main/startup.h"
+#include "menu/menu_table.h"
 #include "platform/dos_file.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -48,31 +52,39 @@ Bytes ScanLine(const Bytes& cga, int y) {
 
 Bytes BufferLine(int line) { return {PictureBuffer.begin() + line * 80, PictureBuffer.begin() + line * 80 + 80}; }
 
-// The scroll position s when every scan line y shows picture line y + s,
-// else -1.
+// The scroll position s when every scan line y shows line y + s of
+// PictureBuffer, else -1.
 int ShownScroll(const Bytes& cga) {
-  const Bytes top = ScanLine(cga, 0);
-  const int s = top[0] | top[1] << 8;
-  if (s < 0 || s > 300) return -1;
-  for (int y = 0; y < 200; ++y)
-    if (ScanLine(cga, y) != BufferLine(y + s)) return -1;
-  return s;
+  for (int s = 0; s <= 300; ++s) {
+    int y = 0;
+    while (y < 200 && ScanLine(cga, y) == BufferLine(y + s)) ++y;
+    if (y == 200) return s;
+  }
+  return -1;
 }
 
 // Remembers, each time the program waits for a key, the video mode, the
-// CGA memory and how many video writes had happened.
+// CGA memory (which holds the text page in text mode), the cursor and how
+// many video writes had happened; `beforeWait` runs first.
 class RecordingHost : public ListHost {
  public:
   void WaitForKey() override {
+    if (beforeWait) beforeWait(static_cast<int>(modes.size()));
     modes.push_back(pc::VideoMode());
     screens.push_back(CgaMemory());
     writes.push_back(pc::VideoMemoryWrites());
+    cursorShown.push_back(pc::CursorVisible());
     ListHost::WaitForKey();
   }
+  std::function<void(int wait)> beforeWait;
   std::vector<std::uint8_t> modes;
   std::vector<Bytes> screens;
   std::vector<std::uint64_t> writes;
+  std::vector<bool> cursorShown;
 };
+
+// Row r (1-25) of a text page: 160 bytes of characters and attributes.
+Bytes TextRow(const Bytes& page, int row) { return {page.begin() + (row - 1) * 160, page.begin() + row * 160}; }
 
 std::vector<pc::KeyStroke> Repeat(pc::KeyStroke key, int times) { return std::vector<pc::KeyStroke>(times, key); }
 
@@ -93,6 +105,7 @@ class PicturePageTest : public MachineTest {
     VideoKind = 1;
     Settings.MonoMode = 0;
     BuildDefaultScheme();
+    AllocateBlankLine();
     FillPictureBuffer(0);
   }
   void TearDown() override {
@@ -219,6 +232,68 @@ TEST_F(PicturePageTest, TheMonochromeAdapterStillGetsBothBanks) {
   EXPECT_EQ(ShownScroll(recorder.screens[1]), 10);
   EXPECT_EQ(RowBytes(1, 1, 17, 0xB000), " Quorvantine VII.");
   EXPECT_FALSE(pc::CursorVisible());
+}
+
+// The picture page opened from the pager of an illustrated article.
+class PictureFromPagerTest : public PicturePageTest {
+ protected:
+  static constexpr std::uint8_t kRow = 150;  // an empty row of the menu table
+  void SetUp() override {
+    PicturePageTest::SetUp();
+    BuildMenuTable();
+    MenuTable[kRow].title.Assign("Teszt");
+    std::string text;
+    for (int i = 1; i <= 60; ++i) {
+      const std::string plain = "line " + std::to_string(i);
+      std::string stored(plain.rbegin(), plain.rend());
+      for (char& c : stored) c = static_cast<char>(c ^ ScrambleKey);
+      text += stored + "\r\n";
+    }
+    WriteFile("DAT/T.K1", text);
+    WriteFile("DAT/T.K2", PatternPicture(40'000, 3));
+    PictureBuffer.fill(0);
+  }
+  void Read(const std::vector<pc::KeyStroke>& keys) {
+    for (const pc::KeyStroke& key : keys) recorder.keys.push_back(key);
+    LoadPicture("DAT\\T.K2");
+    ReadArticle("DAT\\T.K1", kRow, true, true);
+  }
+};
+
+TEST_F(PictureFromPagerTest, SpaceShowsThePictureAndComesBackToTheSamePage) {
+  Read({kPgDn, kSpace, kPlus, kSpace, kEsc});
+  ASSERT_EQ(recorder.modes.size(), 5u);
+  const Bytes& before = recorder.screens[1];  // the page of line 21
+  const Bytes& after = recorder.screens[4];
+  EXPECT_EQ(recorder.modes[2], 0x06);
+  EXPECT_EQ(ShownScroll(recorder.screens[2]), 0);
+  EXPECT_EQ(ScanLine(recorder.screens[2], 0)[0], PatternByte(0, 0, 3)) << "the picture read from the file";
+  EXPECT_EQ(ShownScroll(recorder.screens[3]), 10);
+  EXPECT_EQ(recorder.modes[4], 0x03);
+  EXPECT_FALSE(recorder.cursorShown[4]);
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(TextRow(after, row), TextRow(before, row)) << "row " << row;
+  EXPECT_EQ(before[160], 'l') << "row 2 shows a line";
+  EXPECT_EQ(before[(75 - 1) * 2], 'T') << "the title was on row 1";
+  std::string row1;
+  for (int column = 0; column < 80; ++column) row1 += static_cast<char>(after[column * 2]);
+  EXPECT_EQ(row1, " Quorvantine VII." + std::string(63, ' ')) << "the title bar alone";
+  for (int column = 0; column < 80; ++column) {
+    EXPECT_EQ(after[24 * 160 + column * 2], ' ') << column;
+    EXPECT_EQ(after[24 * 160 + column * 2 + 1], 0x07) << column;
+  }
+}
+
+TEST_F(PictureFromPagerTest, ASecondOpeningShowsTheSamePictureWithoutReadingTheFile) {
+  recorder.beforeWait = [this](int wait) {
+    if (wait == 0) std::filesystem::remove(folder / "DAT" / "T.K2");
+  };
+  Read({kSpace, kPlus, kPlus, kSpace, kSpace, kSpace, kEsc});
+  ASSERT_EQ(recorder.modes.size(), 7u);
+  EXPECT_EQ(ShownScroll(recorder.screens[3]), 20);
+  EXPECT_EQ(recorder.modes[5], 0x06);
+  EXPECT_EQ(ShownScroll(recorder.screens[5]), 0);
+  EXPECT_EQ(recorder.screens[5], recorder.screens[1]);
+  EXPECT_EQ(recorder.modes[6], 0x03);
 }
 
 class LoadPictureTest : public MachineTest {
