@@ -27,27 +27,24 @@ constexpr std::uint8_t kSpace = 32;
 
 const std::uint8_t* PictureLine(int line) { return PictureBuffer.data() + line * kPictureLineBytes; }
 
-// Step 3: the keys of the page until Space.
-void ScrollUntilSpace() {
-  std::int16_t PictureScroll = 0;
-  for (;;) {
-    const std::uint8_t key = pc::ConsoleReadKey();
-    if (key == 0) {
-      // An extended key is ignored whole: its scan code is not a key of the
-      // page (Alt+D arrives as 0, 32 and would otherwise leave it).
-      pc::ConsoleReadKey();
-      continue;
-    }
-    if (key == kPlus && PictureScroll < kLastScroll) {
-      PictureScroll = static_cast<std::int16_t>(PictureScroll + kScrollStep);
-      BlitPicture(PictureScroll);
-    }
-    if (key == kMinus && PictureScroll >= kScrollStep) {
-      PictureScroll = static_cast<std::int16_t>(PictureScroll - kScrollStep);
-      BlitPicture(PictureScroll);
-    }
-    if (key == kSpace) return;
+// Step 3, one key: scrolls on "+" and "-"; true on Space.
+bool TakePageKey(std::int16_t& PictureScroll) {
+  const std::uint8_t key = pc::ConsoleReadKey();
+  if (key == 0) {
+    // An extended key is ignored whole: its scan code is not a key of the
+    // page (Alt+D arrives as 0, 32 and would otherwise leave it).
+    pc::ConsoleReadKey();
+    return false;
   }
+  if (key == kPlus && PictureScroll < kLastScroll) {
+    PictureScroll = static_cast<std::int16_t>(PictureScroll + kScrollStep);
+    BlitPicture(PictureScroll);
+  }
+  if (key == kMinus && PictureScroll >= kScrollStep) {
+    PictureScroll = static_cast<std::int16_t>(PictureScroll - kScrollStep);
+    BlitPicture(PictureScroll);
+  }
+  return key == kSpace;
 }
 
 }  // namespace
@@ -67,8 +64,10 @@ void PicturePage(std::int16_t TopLine) {
   // whatever adapter is fitted.
   const std::uint8_t textMode = pc::VideoMode();
   pc::SetVideoMode(kCgaMode);
-  BlitPicture(0);
-  ScrollUntilSpace();
+  std::int16_t PictureScroll = 0;
+  BlitPicture(PictureScroll);
+  while (!TakePageKey(PictureScroll)) {
+  }
   // Back to the text mode of the pager, as a graphics library leaves its
   // mode; the switch clears the screen. Row 1 gets the title bar alone and
   // row 25 stays blank.
