@@ -225,6 +225,7 @@ TEST_F(PicturePageTest, SpaceRestoresTheTextScreenWithTheTitleBarAlone) {
 TEST_F(PicturePageTest, TheMonochromeAdapterStillGetsBothBanks) {
   UseAdapter(pc::Adapter::Monochrome);
   UseRecorder();
+  AllocateBlankLine();
   VideoKind = 2;
   RunPage({kPlus, kSpace});
   EXPECT_EQ(recorder.modes[0], 0x06);
