@@ -162,7 +162,7 @@ TEST_F(CgaToolTest, BadInputIsReportedAndLeavesTheOutputAlone) {
     EXPECT_EQ(Tool(c.arguments), c.exitCode) << c.arguments;
     EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
     EXPECT_EQ(ReadWholeFile(folder / "OUT"), "kept") << c.arguments;
-    EXPECT_FALSE(fs::exists(folder / "OUT.tmp")) << c.arguments;
+    EXPECT_FALSE(fs::exists(folder / "OUT.part")) << c.arguments;
   }
   ASSERT_TRUE(Python("Image.new('L', (4, 4)).save('small.png')\n"));
   EXPECT_EQ(Tool("cga " + Path("small.png") + " " + Path("missing/OUT")), 1);

@@ -7,13 +7,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "command.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -128,31 +126,6 @@ std::string DitherToPictureFile(Luminance picture) {
   return file;
 }
 
-// Writes beside `path` and renames over it, so that a failed write never
-// leaves a half-written file in its place.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      error = "cannot write";
-      return false;
-    }
-  }
-  std::error_code failure;
-  std::filesystem::rename(temporary, path, failure);
-  if (failure) {
-    std::filesystem::remove(temporary, failure);
-    error = "cannot write";
-    return false;
-  }
-  return true;
-}
-
 int Convert(const std::string& input, const std::string& output) {
   Luminance picture;
   std::string error;
@@ -161,8 +134,8 @@ int Convert(const std::string& input, const std::string& output) {
     return 1;
   }
   const std::string file = DitherToPictureFile(Resize(picture, kWidth, kHeight));
-  if (!WriteWholeFile(output, file, error)) {
-    std::fprintf(stderr, "issue-tool cga: %s %s\n", error.c_str(), output.c_str());
+  if (!WriteBinaryFile(output, file, error)) {
+    std::fprintf(stderr, "issue-tool cga: %s\n", error.c_str());
     return 1;
   }
   return 0;

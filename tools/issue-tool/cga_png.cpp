@@ -6,13 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "command.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -20,13 +20,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 500;
 constexpr std::size_t kLineBytes = kWidth / 8;
 constexpr std::size_t kPictureBytes = kLineBytes * kHeight;
-
-bool ReadPictureFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 std::vector<std::uint8_t> Pixels(const std::string& file) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
@@ -44,7 +37,7 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
   image.width = kWidth;
   image.height = kHeight;
   image.format = PNG_FORMAT_GRAY;
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = path + ".part";
   if (!png_image_write_to_file(&image, temporary.c_str(), 0, pixels.data(), 0, nullptr)) {
     error = image.message;
     std::error_code ignored;
@@ -62,18 +55,19 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
 }
 
 int Convert(const std::string& input, const std::string& output) {
-  std::string file;
-  if (!ReadPictureFile(input, file)) {
-    std::fprintf(stderr, "issue-tool cga-png: cannot read %s\n", input.c_str());
+  std::string error;
+  const std::optional<std::string> read = ReadBinaryFile(input, error);
+  if (!read) {
+    std::fprintf(stderr, "issue-tool cga-png: %s\n", error.c_str());
     return 1;
   }
+  const std::string& file = *read;
   if (file.size() < kPictureBytes)
     std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes, not 40000: the rest shows dark\n", input.c_str(),
                  file.size());
   if (file.size() > kPictureBytes)
     std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes: those after 40000 are never read\n", input.c_str(),
                  file.size());
-  std::string error;
   if (!WritePng(output, Pixels(file), error)) {
     std::fprintf(stderr, "issue-tool cga-png: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
