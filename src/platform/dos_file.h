@@ -53,6 +53,9 @@ struct DosFile {
 bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
 bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
 // Whole records read or written; fewer than asked is not itself an error.
+// A short read stores every byte the file still had, the partial last
+// record included, as DOS does; only whole records are counted. The bytes
+// past those stay as they were.
 std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records);
 std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t records);
 // Size in records, or -1 on error.

@@ -1,0 +1,164 @@
+// The illustrated article's handler on the sample pair DAT\KEPES.K1 and
+// DAT\KEPES.K2, run through ProgramMain under the headless host with its key
+// script and snapshots. The issue's menu has no row for it, so the test adds
+// one to the "Egyéb" menu once the program has built its table.
+#include <fstream>
+#include <sstream>
+
+#include "article/picture_page.h"
+#include "colours/settings.h"
+#include "hosts/headless/headless_host.h"
+#include "main/cwi2_text.h"
+#include "menu/menu_table.h"
+#include "platform/command_line.h"
+#include "platform/program_entry.h"
+#include "support/machine_fixture.h"
+#include "support/reader_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+using Bytes = std::string;
+
+constexpr std::uint8_t kIllustratedRow = 39;  // empty, between rows 38 and 40 of menu 8
+constexpr Cwi2Literal kIllustratedTitle = Cwi2("Ködkő vára (képes cikk)");
+
+// The headless host, with the illustrated row put into the menu table the
+// first time the program waits for a key (after start-up has built it).
+class IllustratedRowHost : public pc::Host {
+ public:
+  IllustratedRowHost(const std::string& script, const fs::path& snapDirectory)
+      : headless_(hosts::ParseKeyScript(script), snapDirectory.string()) {}
+  void WaitForKey() override {
+    if (!rowAdded_) {
+      MenuEntry& entry = MenuTable[kIllustratedRow];
+      entry.title.Assign(kIllustratedTitle.View());
+      entry.action = IllustratedArticleAction;
+      entry.parameter.Assign("DAT\\KEPES.K");
+      entry.menuNumber = 8;
+      rowAdded_ = true;
+    }
+    headless_.WaitForKey();
+  }
+  double ClockSeconds() override { return headless_.ClockSeconds(); }
+  void WaitUntil(double seconds) override { headless_.WaitUntil(seconds); }
+  void Bell() override { headless_.Bell(); }
+  void ProgramEnded() { headless_.ProgramEnded(); }
+
+ private:
+  hosts::HeadlessHost headless_;
+  bool rowAdded_ = false;
+};
+
+// The CGA memory that shows picture lines s to s + 199 of `picture`: even
+// lines in the bank at B800:0000, odd ones at B800:2000, the 192 bytes after
+// each bank's 8000 cleared by the mode switch.
+Bytes Interleaved(const Bytes& picture, int s) {
+  Bytes memory(0x4000, '\0');
+  for (int y = 0; y < 200; ++y) memory.replace((y % 2 == 0 ? 0 : 0x2000) + 80 * (y / 2), 80, picture, 80 * (y + s), 80);
+  return memory;
+}
+
+// Lines of a UTF-8 text without trailing blanks.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class IllustratedArticleTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    Settings = SettingsRecord{};
+    PictureBuffer.fill(0);  // as at program start
+    fs::create_directories(folder / "DAT");
+    fs::create_directories(folder / "snap");
+    run.snapDirectory = folder / "snap";
+  }
+  void TearDown() override {
+    PictureBuffer.fill(0);
+    MachineTest::TearDown();
+  }
+  void CopySample(const std::string& name) {
+    fs::copy_file(fs::path(SAMPLE_ISSUE_DIR) / "DAT" / name, folder / "DAT" / name);
+  }
+  // Runs the program with the colour scheme; returns its exit code.
+  int Run(const std::string& script) {
+    IllustratedRowHost headless(script, run.snapDirectory);
+    pc::SetHost(&headless);
+    pc::SetCommandLine({"S"});
+    int exitCode = 0;
+    try {
+      exitCode = ProgramMain();
+      headless.ProgramEnded();
+    } catch (const pc::RunEnded& end) {
+      exitCode = end.exitCode;
+    }
+    pc::SetHost(&host);
+    return exitCode;
+  }
+  std::vector<std::string> TextRows(const std::string& snapshot) { return Lines(run.Text(snapshot)); }
+
+  ReaderRun run;  // only to read the snapshots
+};
+
+// Up three times reaches "Egyéb" in either build, and Up twice from its
+// first row the added row.
+constexpr const char* kOpenTheRow = "Up Up Up Enter Up Up Enter";
+
+TEST_F(IllustratedArticleTest, TheSamplePairShowsItsTextAndItsPicture) {
+  CopySample("KEPES.K1");
+  CopySample("KEPES.K2");
+  const Bytes picture = ReadWholeFile(folder / "DAT" / "KEPES.K2");
+  ASSERT_EQ(picture.size(), 40'000u);
+  ASSERT_NE(picture.substr(0, 16'000), Bytes(16'000, '\0')) << "the sample picture has something to show";
+  ASSERT_NE(Interleaved(picture, 30), Interleaved(picture, 0)) << "scrolling shows something else";
+
+  EXPECT_EQ(Run(std::string(kOpenTheRow) + " @pager Space @picture '+++' @scrolled Space @text Esc @menu Esc Esc"), 0);
+
+  // The pager: the row's title on row 1, the article's first 23 lines below.
+  const std::vector<std::string> pager = TextRows("pager");
+  ASSERT_EQ(pager.size(), 25u);
+  EXPECT_EQ(pager[0], " Quorvantine VII." + std::string(39, ' ') + "Ködkő vára (képes cikk)");
+  const std::vector<std::string> source =
+      Lines(ReadWholeFile(fs::path(TEST_SOURCE_DIR) / ".." / "issue" / "DAT" / "KEPES.K1.txt"));
+  ASSERT_GE(source.size(), 23u);
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(pager[row - 1], source[row - 2]) << "row " << row;
+
+  // Space: mode 06h with picture lines 0 to 199; "+" three times: 30 to 229.
+  EXPECT_NE(run.State("picture").find("\"mode\": 6"), std::string::npos) << run.State("picture");
+  EXPECT_EQ(run.Text("picture"), "mode 06h: CGA 640x200, 2 colours\n");
+  EXPECT_TRUE(run.Screen("picture") == Interleaved(picture, 0)) << "lines 0 to 199";
+  EXPECT_TRUE(run.Screen("scrolled") == Interleaved(picture, 30)) << "lines 30 to 229";
+
+  // Space again: the same page under the title bar alone, row 25 blank.
+  const std::vector<std::string> text = TextRows("text");
+  ASSERT_EQ(text.size(), 25u);
+  EXPECT_EQ(text[0], " Quorvantine VII.");
+  EXPECT_EQ(run.Screen("text").substr(160, 23 * 160), run.Screen("pager").substr(160, 23 * 160));
+  EXPECT_EQ(text[24], "");
+  EXPECT_NE(run.State("text").find("\"cursorVisible\": false"), std::string::npos) << run.State("text");
+
+  // Esc: the frame is drawn again under the menu.
+  EXPECT_EQ(TextRows("menu")[0], std::string(32, ' ') + "Quorvantine VII.");
+  EXPECT_NE(run.Text("menu").find("Ködkő vára (képes cikk)"), std::string::npos);
+}
+
+TEST_F(IllustratedArticleTest, AMissingPictureStillOpensTheTextAndPrints) {
+  CopySample("KEPES.K1");
+  EXPECT_EQ(Run(std::string(kOpenTheRow) + " @pager 'p' Space @picture Space @text Esc Esc Esc"), 0);
+  EXPECT_EQ(TextRows("pager")[1],
+            Lines(ReadWholeFile(fs::path(TEST_SOURCE_DIR) / ".." / "issue" / "DAT" / "KEPES.K1.txt"))[0]);
+  EXPECT_TRUE(run.Screen("picture") == Bytes(0x4000, '\0')) << "all dark, as the buffer was";
+  EXPECT_EQ(run.Screen("text").substr(160, 23 * 160), run.Screen("pager").substr(160, 23 * 160));
+  EXPECT_NE(run.State("text").find("\"bells\": 0"), std::string::npos) << "printing is allowed";
+  EXPECT_FALSE(ReadFile("LPT1.PRN").empty());
+}
+
+}  // namespace

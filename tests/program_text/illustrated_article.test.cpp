@@ -1,0 +1,2 @@
+// The illustrated article's handler in the build without the picture viewer.
+#include "program/illustrated_article.test.cpp"
