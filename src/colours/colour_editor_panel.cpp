@@ -5,6 +5,7 @@
 
 #include "colours/colour_editor_lists.h"
 #include "colours/settings.h"
+#include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
 
@@ -16,45 +17,7 @@ constexpr int kColourTop = 14, kColourLeft = 16, kColourWidth = 10;
 constexpr int kLabelColumn = 50, kLabelWidth = 16;
 constexpr int kBarLeft = 49, kBarRight = 66;
 
-enum : std::uint8_t {
-  kTopLeft = 218,
-  kTopLine = 196,
-  kTopRight = 183,
-  kLeftLine = 179,
-  kRightLine = 186,
-  kBottomLeft = 212,
-  kBottomLine = 205,
-  kBottomRight = 188,
-  kFullBlock = 219,
-};
-
-// A character in the colour of its own code.
-void PutTableCell(int row, int column, std::uint8_t character) {
-  PutCharacter(row, column, character);
-  PutAttribute(row, column, Settings.ColourTable[character]);
-}
-
-void DrawFrame() {
-  for (int column = kLeft + 1; column <= kRight - 1; ++column) PutCharacter(kTop, column, kTopLine);
-  for (int column = kLeft + 1; column <= kRight - 1; ++column)
-    PutAttribute(kTop, column, Settings.ColourTable[kTopLine]);
-  PutTableCell(kTop, kLeft, kTopLeft);
-  PutTableCell(kTop, kRight, kTopRight);
-  for (int row = kTop + 1; row <= kBottom - 1; ++row) PutTableCell(row, kLeft, kLeftLine);
-  for (int row = kTop + 1; row <= kBottom - 1; ++row) PutTableCell(row, kRight, kRightLine);
-  for (int column = kLeft + 1; column <= kRight - 1; ++column) PutTableCell(kBottom, column, kBottomLine);
-  PutTableCell(kBottom, kLeft, kBottomLeft);
-  PutTableCell(kBottom, kRight, kBottomRight);
-}
-
-void ClearInterior() {
-  for (int row = kTop + 1; row <= kBottom - 1; ++row) {
-    for (int column = kLeft + 1; column <= kRight - 1; ++column) {
-      PutCharacter(row, column, ' ');
-      PutAttribute(row, column, 0);
-    }
-  }
-}
+constexpr std::uint8_t kFullBlock = 219;
 
 void DrawColourChart() {
   for (int row = kColourTop; row < kColourTop + kChartRows; ++row)
@@ -68,7 +31,7 @@ void DrawLabel(int row, std::string_view label) {
   int first = kLabelColumn;
   if (Settings.MenuAlignment == 1) first += (kLabelWidth - static_cast<int>(label.size())) / 2;
   for (std::size_t i = 0; i < label.size(); ++i)
-    PutTableCell(row, first + static_cast<int>(i), static_cast<std::uint8_t>(label[i]));
+    PutColouredCell(row, first + static_cast<int>(i), static_cast<std::uint8_t>(label[i]));
 }
 
 void DrawLabels() {
@@ -81,8 +44,8 @@ void DrawLabels() {
 }  // namespace
 
 void DrawColourEditorPanel() {
-  DrawFrame();
-  ClearInterior();
+  DrawBoxFrame(kTop, kLeft, kBottom, kRight);
+  ClearBoxInterior(kTop, kLeft, kBottom, kRight);
   DrawCharacterChart();
   DrawColourChart();
   DrawLabels();
@@ -91,7 +54,7 @@ void DrawColourEditorPanel() {
 
 void DrawCharacterChart() {
   for (int code = 0; code <= 255; ++code)
-    PutTableCell(kChartTop + code / kChartColumns, kChartLeft + code % kChartColumns, static_cast<std::uint8_t>(code));
+    PutColouredCell(kChartTop + code / kChartColumns, kChartLeft + code % kChartColumns, static_cast<std::uint8_t>(code));
 }
 
 void ToggleListBar(int row) { ToggleSelectionBar(kBarLeft, static_cast<std::uint8_t>(row), kBarRight); }

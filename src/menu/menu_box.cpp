@@ -4,6 +4,7 @@
 #include "main/startup.h"
 #include "menu/menu_table.h"
 #include "platform/console.h"
+#include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
 
@@ -11,16 +12,6 @@ namespace {
 
 constexpr int kLastMenuRow = 100;  // rows 101 to 200 are never part of a menu
 
-enum : std::uint8_t {
-  kTopLeft = 218,
-  kTopLine = 196,
-  kTopRight = 183,
-  kLeftLine = 179,
-  kRightLine = 186,
-  kBottomLeft = 212,
-  kBottomLine = 205,
-  kBottomRight = 188,
-};
 enum : std::uint8_t { kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kEnter = 13, kEsc = 27, kHandled = 254 };
 
 // Box geometry, computed once per call in 16-bit signed arithmetic.
@@ -46,33 +37,6 @@ MenuBox MeasureMenu(std::uint8_t menu) {
   box.top = static_cast<std::int16_t>((20 - box.n) / 2 + 2);
   box.bottom = static_cast<std::int16_t>(box.top + box.n + 3);
   return box;
-}
-
-void PutFrameCell(int row, int column, std::uint8_t character) {
-  PutCharacter(row, column, character);
-  PutAttribute(row, column, Settings.ColourTable[character]);
-}
-
-void DrawMenuFrame(const MenuBox& box) {
-  for (int column = box.left + 1; column <= box.right - 1; ++column) PutCharacter(box.top, column, kTopLine);
-  for (int column = box.left + 1; column <= box.right - 1; ++column)
-    PutAttribute(box.top, column, Settings.ColourTable[kTopLine]);
-  PutFrameCell(box.top, box.left, kTopLeft);
-  PutFrameCell(box.top, box.right, kTopRight);
-  for (int row = box.top + 1; row <= box.bottom - 1; ++row) PutFrameCell(row, box.left, kLeftLine);
-  for (int row = box.top + 1; row <= box.bottom - 1; ++row) PutFrameCell(row, box.right, kRightLine);
-  for (int column = box.left + 1; column <= box.right - 1; ++column) PutFrameCell(box.bottom, column, kBottomLine);
-  PutFrameCell(box.bottom, box.left, kBottomLeft);
-  PutFrameCell(box.bottom, box.right, kBottomRight);
-}
-
-void ClearMenuInterior(const MenuBox& box) {
-  for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
-    for (int column = box.left + 1; column <= box.right - 1; ++column) {
-      PutCharacter(row, column, ' ');
-      PutAttribute(row, column, 0);
-    }
-  }
 }
 
 void DrawMenuTitles(std::uint8_t menu, const MenuBox& box) {
@@ -108,8 +72,8 @@ int RowAtPosition(std::uint8_t menu, int position) {
 
 std::int32_t ShowMenu(std::uint8_t menu) {
   const MenuBox box = MeasureMenu(menu);
-  DrawMenuFrame(box);
-  ClearMenuInterior(box);
+  DrawBoxFrame(box.top, box.left, box.bottom, box.right);
+  ClearBoxInterior(box.top, box.left, box.bottom, box.right);
   DrawMenuTitles(menu, box);
   int p = MenuCursor[menu];
   ToggleBar(box, p);
