@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace pc {
@@ -20,6 +21,9 @@ int failingWrites = 0;
 void SetPrinterPath(std::string value) { path = std::move(value); }
 
 void OpenPrinter() {
+  // A printer file that is a pipe whose reader went away must fail the write
+  // (the device's error state) rather than end the process with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   if (device != nullptr) std::fclose(device);
   device = nullptr;
   // Opened without blocking, so that a named pipe with no reader is a failed

@@ -1,5 +1,9 @@
 // The small devices of the emulated PC: video BIOS, keyboard, console,
 // VGA DAC, heap and printer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/console.h"
@@ -146,6 +150,24 @@ TEST_F(DevicesTest, PrinterAppendsAndReportsFailuresOnce) {
   pc::PrinterWrite("x");
   EXPECT_NE(pc::PrinterErrorState(), 0);
   EXPECT_EQ(pc::PrinterErrorState(), 0) << "read and cleared";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevicesTest, APipePrinterWhoseReaderWentAwayFailsTheWrite) {
+  const std::string fifo = (folder / "PRN.FIFO").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  pc::SetPrinterPath(fifo);
+  pc::OpenPrinter();
+  pc::PrinterWrite("first\r\n");
+  EXPECT_EQ(pc::PrinterErrorState(), 0);
+  close(reader);
+  pc::PrinterWrite("second\r\n");  // EPIPE, not the end of the process
+  EXPECT_NE(pc::PrinterErrorState(), 0);
 }
 
 }  // namespace
