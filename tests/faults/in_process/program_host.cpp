@@ -8,6 +8,7 @@
 #include "platform/command_line.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/program_entry.h"
 
 namespace fault_tests {
@@ -42,8 +43,10 @@ void ProgramHost::WaitForKey() {
   headless_.WaitForKey();
 }
 
-int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments, pc::Adapter adapter) {
+int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments, pc::Adapter adapter,
+                   const std::string& printerPath) {
   pc::ResetMachine(adapter);
+  if (!printerPath.empty()) pc::SetPrinterPath(printerPath);
   ResetProgramTables();
   pc::SetCommandLine(arguments);
   pc::SetHost(&host);

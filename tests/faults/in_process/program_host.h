@@ -15,8 +15,8 @@
 
 namespace fault_tests {
 
-// Up three times reaches "Egyéb" in either build (after the logo in the
-// full build), and Up twice from its first row the illustrated row.
+// From the main menu, Up three times reaches "Egyéb" in either build, and Up
+// twice from its first row the illustrated row.
 inline constexpr const char* kOpenTheIllustratedRow = "Up Up Up Enter Up Up Enter";
 
 class ProgramHost : public pc::Host {
@@ -33,17 +33,17 @@ class ProgramHost : public pc::Host {
   std::function<void()> beforeEveryKey;
 
  private:
-  friend int RunProgramOnce(ProgramHost&, const std::vector<std::string>&, pc::Adapter);
+  friend int RunProgramOnce(ProgramHost&, const std::vector<std::string>&, pc::Adapter, const std::string&);
   hosts::HeadlessHost headless_;
   bool rowAdded_ = false;
 };
 
 // A fresh machine and the program's tables as at its start, then the
-// program with `arguments`; its exit code (3: the key script ran out). The
-// heap and files are left as the program left them, for the caller to look
-// at.
+// program with `arguments` in the current folder; its exit code (3: the key
+// script ran out). The heap and files are left as the program left them, for
+// the caller to look at. An empty `printerPath` keeps LPT1.PRN.
 int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments,
-                   pc::Adapter adapter = pc::Adapter::Colour);
+                   pc::Adapter adapter = pc::Adapter::Colour, const std::string& printerPath = "");
 
 // The heap holds BlankLine (once start-up has made it) and the lines of the
 // open article, and nothing else.

@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kBaseSeed = 19970601;
-constexpr int kShards = 10;
-constexpr int kRunsPerShard = 1000;  // 10,000 in all
+constexpr int kShards = 20;
+constexpr int kRunsPerShard = 500;  // 10,000 in all
 
 struct WeightedToken {
   const char* token;
@@ -44,6 +44,24 @@ const WeightedToken kTokens[] = {
     {"Home", 2},   {"End", 2},       {"Left", 3}, {"Right", 3}, {"'P'", 2},   {"'p'", 1},       {"'+'", 4},
     {"'-'", 2},    {"'S'", 1},       {"'M'", 1},  {"'a'", 1},   {"'z'", 1},   {"'ő'", 1},       {"'1'", 1},
     {"Tab", 1},    {"Backspace", 1}, {"F1", 1},   {"Ins", 1},   {"Del", 1},   {"CtrlBreak", 1}, {"code:0", 1},
+};
+
+// From the main menu: nowhere in particular, the options, the colour editor,
+// the stories, the gallery (Tápverseny in the text build), "Egyéb", the
+// illustrated article's picture page.
+const char* const kStartingPaths[] = {
+    "",
+    "",
+    "Up Up Enter",
+    "Up Up Enter Down Enter",
+    "Up Up Enter Down Enter Down Down Enter",
+    "Down Down Enter",
+    "Down Down Down Enter",
+    "Down Down Down Enter Down Enter",
+    "Up Up Up Enter",
+    fault_tests::kOpenTheIllustratedRow,
+    "Up Up Up Enter Up Up Enter Space",
+    "Up Up Up Enter Up Up Enter Space '+' '+' '+' '+' '+'",
 };
 
 struct RandomRun {
@@ -65,8 +83,13 @@ RandomRun MakeRun(std::uint32_t seed) {
   run.arguments = arguments[std::uniform_int_distribution<std::size_t>(0, arguments.size() - 1)(random)];
   if (std::uniform_int_distribution<int>(0, 4)(random) == 0) run.adapter = pc::Adapter::Monochrome;
   run.withLogo = std::uniform_int_distribution<int>(0, 7)(random) == 0;
-  const int length = std::uniform_int_distribution<int>(20, 400)(random);
   std::ostringstream script;
+  // Most runs head for a deep screen first, then wander.
+  if (run.arguments.empty() && std::uniform_int_distribution<int>(0, 3)(random) != 0)
+    script << (std::uniform_int_distribution<int>(0, 1)(random) == 0 ? "'s' " : "'M' ");
+  if (run.withLogo && READER_WITH_PICTURES) script << "Space ";
+  script << kStartingPaths[std::uniform_int_distribution<std::size_t>(0, std::size(kStartingPaths) - 1)(random)] << ' ';
+  const int length = std::uniform_int_distribution<int>(10, 100)(random);
   for (int i = 0; i < length; ++i) {
     switch (std::uniform_int_distribution<int>(0, 60)(random)) {
       case 0:
@@ -82,7 +105,7 @@ RandomRun MakeRun(std::uint32_t seed) {
   // Half the runs then try to leave from wherever they are: Space ends the
   // picture page and the viewer, Esc the rest.
   if (std::uniform_int_distribution<int>(0, 1)(random) == 1)
-    for (int i = 0; i < 10; ++i) script << "Space Esc ";
+    for (int i = 0; i < 6; ++i) script << "Space Esc ";
   run.script = script.str();
   return run;
 }
