@@ -5,6 +5,7 @@ READER_PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
   python3 python3-pil tmux libvterm-dev
+  valgrind util-linux
 )
 
 missing_packages() {

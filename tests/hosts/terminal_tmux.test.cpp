@@ -83,7 +83,8 @@ std::string TourScript() {
 }
 
 TEST_F(TerminalInTmux, ScreensEqualTheHeadlessSnapshotsAndEscReturnsToTheShell) {
-  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, TourScript());
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, TourScript());
   terminal_->Start(Script("--colours=16"));
   std::string last;
   ASSERT_TRUE(WaitForText(TrimLines(headless.Text("s0")), last)) << "first screen:\n" << last;
@@ -108,7 +109,8 @@ TEST_F(TerminalInTmux, ScreensEqualTheHeadlessSnapshotsAndEscReturnsToTheShell) 
 // The colours as the terminal holds them, cell by cell, against the
 // attributes of the headless snapshot.
 TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
-  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
   const std::string screen = headless.Screen("menu");
   ASSERT_EQ(screen.size(), 4000u);
   terminal_->Start(Script("--colours=16 --blink=blink"));
@@ -139,7 +141,8 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
 }
 
 TEST_F(TerminalInTmux, AShrunkTerminalShowsANoticeAndThenTheScreenAgain) {
-  const testing_support::ReaderRun headless = testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu");
   terminal_->Start(Script(""));
   std::string last;
   ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
@@ -165,6 +168,40 @@ TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignals) {
     const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
     ASSERT_EQ(kill(pid, signal), 0);
     ExpectShellBack();
+    const std::string capture = terminal_->Capture();
+    EXPECT_NE(capture.find("exit=" + std::to_string(128 + signal)), std::string::npos) << capture;
+  }
+}
+
+// The terminal's own state, as tmux keeps it: cursor shown, alternate
+// screen, cursor keys and keypad in application mode, insert and wrap
+// modes, mouse reporting.
+constexpr const char* kTerminalState =
+    "cursor #{cursor_flag}, alternate screen #{alternate_on}, keypad #{keypad_cursor_flag} #{keypad_flag}, "
+    "insert #{insert_flag}, wrap #{wrap_flag}, mouse #{mouse_any_flag}";
+
+// Signals that come while a menu is shown (cursor hidden, keypad in
+// application mode, the alternate screen full of colours) leave the
+// terminal as it was before the reader started.
+TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignalsInTheMenu) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV};
+  for (const int signal : signals) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    terminal_ = nullptr;
+    std::filesystem::remove(folder_ / "reader.pid");
+    std::filesystem::remove(folder_ / "modes-after");
+    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+    terminal_->Start(Script("S", true));  // waits for a line before the reader starts
+    std::string last;
+    ASSERT_TRUE(terminal_->WaitFor([](const std::string&) { return true; }, last));
+    const std::string before = terminal_->Format(kTerminalState);
+    terminal_->SendKeys({"Enter"});
+    ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
+    EXPECT_NE(terminal_->Format(kTerminalState), before) << "the reader has changed the terminal's state";
+    const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
+    ASSERT_EQ(kill(pid, signal), 0);
+    ExpectShellBack();
+    EXPECT_EQ(terminal_->Format(kTerminalState), before);
     const std::string capture = terminal_->Capture();
     EXPECT_NE(capture.find("exit=" + std::to_string(128 + signal)), std::string::npos) << capture;
   }

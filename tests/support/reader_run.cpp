@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -43,13 +44,24 @@ std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssu
   return folder;
 }
 
+std::vector<std::string> TestWrapper() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("READER_TEST_WRAPPER");
+  std::istringstream in(wrapper != nullptr ? wrapper : "");
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 ReaderRun RunReader(const std::string& binary, const std::filesystem::path& folder, const std::string& keys,
-                    const std::vector<std::string>& arguments) {
+                    const std::vector<std::string>& arguments, const RunSetup& setup) {
   ReaderRun run;
   run.snapDirectory = folder / "snap";
   const std::filesystem::path errors = folder / "stderr.txt";
-  std::vector<std::string> argv = {binary, "--host=headless", "--issue=" + folder.string(),
-                                   "--snap-dir=" + run.snapDirectory.string(), "--keys=" + keys};
+  const std::filesystem::path issue = setup.issueFolder.empty() ? folder : setup.issueFolder;
+  std::vector<std::string> argv = setup.commandPrefix;
+  for (const std::string& word : TestWrapper()) argv.push_back(word);
+  argv.insert(argv.end(), {binary, "--host=headless", "--issue=" + issue.string(),
+                           "--snap-dir=" + run.snapDirectory.string(), "--keys=" + keys});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const pid_t child = fork();
   if (child == 0) {
@@ -58,7 +70,9 @@ ReaderRun RunReader(const std::string& binary, const std::filesystem::path& fold
     std::vector<char*> raw;
     for (std::string& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
-    execv(raw[0], raw.data());
+    // The alarm outlives exec: a run that hangs is ended by it.
+    if (setup.secondsLimit > 0) alarm(setup.secondsLimit);
+    execvp(raw[0], raw.data());
     _exit(127);
   }
   int status = 0;

@@ -23,10 +23,26 @@ struct ReaderRun {
 // A fresh folder for a run: the sample issue copied into it, or empty.
 std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssue);
 
+// How a run is started, beyond the usual.
+struct RunSetup {
+  // Words put before the binary, e.g. setpriv and its options.
+  std::vector<std::string> commandPrefix;
+  // The issue folder, when it is not the run folder itself.
+  std::filesystem::path issueFolder;
+  // The run is killed (SIGALRM) after this many seconds; 0: no limit.
+  unsigned secondsLimit = 0;
+};
+
 // Runs `binary` (READER_BINARY or READER_TEXT_BINARY) with --host=headless,
 // --issue=folder, --snap-dir=folder/snap, --keys=keys and the extra arguments.
+// The environment variable READER_TEST_WRAPPER, when set, names a command
+// (words separated by blanks, e.g. "valgrind -q --error-exitcode=99") that
+// runs the binary.
 ReaderRun RunReader(const std::string& binary, const std::filesystem::path& folder, const std::string& keys,
-                    const std::vector<std::string>& arguments = {});
+                    const std::vector<std::string>& arguments = {}, const RunSetup& setup = {});
+
+// The words of READER_TEST_WRAPPER; empty when it is not set.
+std::vector<std::string> TestWrapper();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 

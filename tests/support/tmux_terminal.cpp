@@ -83,6 +83,12 @@ void TmuxTerminal::Resize(int columns, int rows) {
   Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+std::string TmuxTerminal::Format(const std::string& format) {
+  std::string value = Tmux("display-message -p " + Quote(format));
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
 void TmuxTerminal::PipeOutput(const std::filesystem::path& file) {
   Tmux("pipe-pane -o " + Quote("cat >> " + Quote(file.string())));
 }

@@ -29,6 +29,9 @@ class TmuxTerminal {
   // tmux key names: "Down", "Enter", "Escape", "NPage", or plain text.
   void SendKeys(const std::vector<std::string>& keys);
   void Resize(int columns, int rows);
+  // A tmux format expanded for the pane, e.g. "#{cursor_flag}", without the
+  // line end.
+  std::string Format(const std::string& format);
   // Appends everything the window's program writes to `file`.
   void PipeOutput(const std::filesystem::path& file);
 

@@ -1,0 +1,70 @@
+#include "faults/in_process/program_host.h"
+
+#include "article/article_line.h"
+#include "article/picture_page.h"
+#include "colours/settings.h"
+#include "main/cwi2_text.h"
+#include "menu/menu_table.h"
+#include "platform/command_line.h"
+#include "platform/heap.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+#include "platform/program_entry.h"
+
+namespace fault_tests {
+namespace {
+
+constexpr std::uint8_t kIllustratedRow = 39;  // empty, between rows 38 and 40 of menu 8
+constexpr Cwi2Literal kIllustratedTitle = Cwi2("Ködkő vára (képes cikk)");
+
+// What the program's static tables hold when it is loaded.
+void ResetProgramTables() {
+  Settings = SettingsRecord{};
+  PictureBuffer.fill(0);
+  ArticleText = {nullptr, 0, nullptr};
+  BlankLine = nullptr;
+}
+
+}  // namespace
+
+ProgramHost::ProgramHost(hosts::KeyScript script, std::optional<std::string> snapDirectory)
+    : headless_(std::move(script), std::move(snapDirectory)) {}
+
+void ProgramHost::WaitForKey() {
+  if (!rowAdded_ && BlankLine != nullptr) {  // start-up has built the table
+    MenuEntry& entry = MenuTable[kIllustratedRow];
+    entry.title.Assign(kIllustratedTitle.View());
+    entry.action = IllustratedArticleAction;
+    entry.parameter.Assign("DAT\\KEPES.K");
+    entry.menuNumber = 8;
+    rowAdded_ = true;
+  }
+  if (beforeEveryKey) beforeEveryKey();
+  headless_.WaitForKey();
+}
+
+int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments, pc::Adapter adapter,
+                   const std::string& printerPath) {
+  pc::ResetMachine(adapter);
+  if (!printerPath.empty()) pc::SetPrinterPath(printerPath);
+  ResetProgramTables();
+  pc::SetCommandLine(arguments);
+  pc::SetHost(&host);
+  int exitCode = 0;
+  try {
+    exitCode = ProgramMain();
+    host.headless_.ProgramEnded();
+  } catch (const pc::RunEnded& end) {
+    exitCode = end.exitCode;
+  }
+  pc::SetHost(nullptr);
+  return exitCode;
+}
+
+bool HeapHoldsOnlyTheOpenArticle() {
+  const std::size_t blank = BlankLine != nullptr ? 1 : 0;
+  const std::size_t lines = ArticleText.FirstLine != nullptr ? static_cast<std::size_t>(ArticleText.LineCount) : 0;
+  return pc::HeapBlocksInUse() == blank + lines;
+}
+
+}  // namespace fault_tests
