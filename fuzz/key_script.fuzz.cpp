@@ -1,7 +1,7 @@
 // The headless host's key script parser on any text.
-#include <string_view>
-
 #include "hosts/headless/key_script.h"
+
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const hosts::KeyScript script = hosts::ParseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
