@@ -44,8 +44,8 @@ PY
 # The pure decoding takes a block size first: a few sizes over the same files.
 for file in "$seeds"/pcx_viewer/*.pcx; do
   name=$(basename "$file" .pcx)
-  { printf '\x0f'; cat "$file"; } >"$seeds/pcx_decoding/$name-block16"
-  { printf '\xff'; cat "$file"; } >"$seeds/pcx_decoding/$name-block256"
+  { printf '\x00'; cat "$file"; } >"$seeds/pcx_decoding/$name-block16"
+  { printf '\xff'; cat "$file"; } >"$seeds/pcx_decoding/$name-block4096"
 done
 
 # Articles: small ones of the sample issue, and the line-end cases.

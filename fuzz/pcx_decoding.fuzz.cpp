@@ -1,6 +1,7 @@
-// The pure picture decoding fed in blocks of any size (the first input byte
-// picks it, 1 to 256): block ends must not change a single pixel, the bytes
-// consumed or the palette against a whole-file decoding.
+// The pure picture decoding fed in blocks of other sizes than the viewer's
+// 4096 (the first input byte picks it: 16 to 4096 in steps of 16): block
+// ends must not change a single pixel, the bytes consumed or the palette
+// against a whole-file decoding.
 #include "picture/pcx_decoding.h"
 
 #include <cstring>
@@ -17,7 +18,7 @@ std::array<std::uint8_t, 320 * 200> frame;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t inputSize) {
   if (inputSize < 1) return 0;
-  const std::uint32_t block = input[0] + 1u;
+  const std::uint32_t block = (input[0] + 1u) * 16;
   const std::uint8_t* data = input + 1;
   const auto size = static_cast<std::uint32_t>(inputSize - 1);
   DecodeWholePicture(data, size, expected);
