@@ -1,7 +1,8 @@
 // LoadSettings on a settings file of any length and content.
+#include "colours/settings.h"
+
 #include <cstring>
 
-#include "colours/settings.h"
 #include "fuzz_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

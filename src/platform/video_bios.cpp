@@ -1,5 +1,8 @@
 #include "platform/video_bios.h"
 
+#include <array>
+#include <cstddef>
+
 #include "platform/video_memory.h"
 
 namespace pc {
@@ -15,13 +18,17 @@ CursorShape DefaultShape() { return adapter == Adapter::Colour ? CursorShape{6, 
 
 void ClearTextMemory() {
   // A blank in light grey on black in every cell of the 16 KiB (colour) or
-  // 4 KiB (monochrome) text memory.
-  const std::uint16_t segment = DisplayedTextSegment();
+  // 4 KiB (monochrome) text memory, written in one copy.
+  static const std::array<std::uint8_t, 0x4000> blanks = [] {
+    std::array<std::uint8_t, 0x4000> cells{};
+    for (std::size_t offset = 0; offset < cells.size(); offset += 2) {
+      cells[offset] = ' ';
+      cells[offset + 1] = 0x07;
+    }
+    return cells;
+  }();
   const std::uint16_t bytes = adapter == Adapter::Colour ? 0x4000 : 0x1000;
-  for (std::uint16_t offset = 0; offset < bytes; offset += 2) {
-    PokeByte(segment, offset, ' ');
-    PokeByte(segment, static_cast<std::uint16_t>(offset + 1), 0x07);
-  }
+  CopyToVideo(DisplayedTextSegment(), 0, blanks.data(), bytes);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/video_memory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,6 +13,19 @@ std::uint64_t writes = 0;
 std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) { return (std::uint32_t{segment} << 4) + offset; }
 
 bool Inside(std::uint32_t linear) { return linear >= kVideoMemoryBase && linear < kVideoMemoryBase + kVideoMemorySize; }
+
+// The part of `count` bytes from `linear` that lies in video memory, as an
+// index into it: one fill or copy rather than a test per byte.
+struct Span {
+  std::uint32_t index;
+  std::uint32_t count;
+};
+Span Clip(std::uint32_t linear, std::uint32_t count) {
+  const std::uint64_t first = std::max<std::uint64_t>(linear, kVideoMemoryBase);
+  const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{linear} + count, kVideoMemoryBase + kVideoMemorySize);
+  if (end <= first) return {0, 0};
+  return {static_cast<std::uint32_t>(first - kVideoMemoryBase), static_cast<std::uint32_t>(end - first)};
+}
 
 }  // namespace
 
@@ -28,16 +42,16 @@ void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
 }
 
 void FillBytes(std::uint16_t segment, std::uint16_t offset, std::uint8_t value, std::uint32_t count) {
-  const std::uint32_t start = Linear(segment, offset);
-  for (std::uint32_t linear = start; linear < start + count; ++linear)
-    if (Inside(linear)) memory[linear - kVideoMemoryBase] = value;
+  const Span span = Clip(Linear(segment, offset), count);
+  if (span.count > 0) std::memset(memory.data() + span.index, value, span.count);
   ++writes;
 }
 
 void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* bytes, std::uint32_t count) {
   const std::uint32_t start = Linear(segment, offset);
-  for (std::uint32_t i = 0; i < count; ++i)
-    if (Inside(start + i)) memory[start + i - kVideoMemoryBase] = bytes[i];
+  const Span span = Clip(start, count);
+  if (span.count > 0)
+    std::memcpy(memory.data() + span.index, bytes + (kVideoMemoryBase + span.index - start), span.count);
   ++writes;
 }
 

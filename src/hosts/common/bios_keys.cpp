@@ -36,10 +36,15 @@ constexpr std::uint8_t kAsciiScanCodes[6][16] = {
 };
 // clang-format on
 
+// The scan code of the key that types ASCII character 32-127.
+std::uint8_t AsciiScanCode(std::uint8_t code) { return kAsciiScanCodes[(code - 32) / 16][code % 16]; }
+
 }  // namespace
 
 pc::KeyStroke KeyOfCharacter(std::uint8_t code) {
   switch (code) {
+    case 0:  // Ctrl-2 (Ctrl-@): character 0 with its key's scan code, never Ctrl-Break's pair (0, 0)
+      return {0, 0x03};
     case 8:
       return {8, 0x0E};
     case 9:
@@ -51,8 +56,9 @@ pc::KeyStroke KeyOfCharacter(std::uint8_t code) {
     default:
       break;
   }
-  if (code >= 1 && code <= 26) return {code, kAsciiScanCodes[2][code]};  // Ctrl with the letter
-  if (code >= 32 && code < 128) return {code, kAsciiScanCodes[(code - 32) / 16][code % 16]};
+  if (code >= 1 && code <= 26)
+    return {code, AsciiScanCode(static_cast<std::uint8_t>('@' + code))};  // Ctrl with the letter
+  if (code >= 32 && code < 128) return {code, AsciiScanCode(code)};
   return {code, 0};
 }
 

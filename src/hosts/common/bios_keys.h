@@ -19,7 +19,7 @@ struct NamedKey {
 std::optional<pc::KeyStroke> KeyByName(std::string_view name);
 
 // The key stroke that types character `code`: the code with the scan code of
-// its key on the US keyboard (Ctrl with a letter for 1-26); 0 for codes that
+// its key on the US keyboard (Ctrl with a letter for 1-26, Ctrl-2 for 0); 0 for codes that
 // no key of it types, such as the Hungarian letters.
 pc::KeyStroke KeyOfCharacter(std::uint8_t code);
 

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Makes the seed corpora in fuzz/seeds/NAME from the sample issue (a normal
+# build's build/issue), the reader itself and Pillow. Small files only.
+#   fuzz/make_seeds.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+issue="$build/issue"
+seeds="$root/fuzz/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{pcx_viewer,pcx_decoding,article,picture_file,settings,key_script,terminal_keys}
+
+# Pictures: Pillow-written files of several shapes, and the sample logo cut
+# to its first data bytes and its palette.
+/usr/bin/python3 - "$issue/GFX/LOGO7.PCX" "$seeds/pcx_viewer" <<'PY'
+import sys
+from PIL import Image
+
+logo, out = sys.argv[1], sys.argv[2]
+
+def save(image, name):
+    image.save(f"{out}/{name}", format="PCX")
+
+palette = [c for i in range(256) for c in (i, 255 - i, (i * 7) % 256)]
+def pattern(width, height, pixel):
+    image = Image.new("P", (width, height))
+    image.putdata([pixel(x, y) for y in range(height) for x in range(width)])
+    image.putpalette(palette)
+    return image
+
+save(pattern(320, 200, lambda x, y: (y // 10) * 12 % 256), "pillow-bands-320x200.pcx")
+save(pattern(320, 200, lambda x, y: 192 if (x // 40 + y // 25) % 2 else 255), "pillow-c0-runs-320x200.pcx")
+save(pattern(200, 120, lambda x, y: (x // 8) % 256), "pillow-narrow-200x120.pcx")
+save(pattern(400, 30, lambda x, y: (x // 50 + y) % 256), "pillow-wide-400x30.pcx")
+save(pattern(321, 200, lambda x, y: (x // 107) + 1), "pillow-odd-321x200.pcx")
+image = Image.open(logo)
+save(image.crop((100, 60, 164, 100)), "sample-logo-crop-64x40.pcx")
+
+data = open(logo, "rb").read()
+open(f"{out}/sample-logo-cut-3k.pcx", "wb").write(data[:3000] + data[-769:])
+open(f"{out}/sample-logo-cut-6k.pcx", "wb").write(data[:6000] + data[-769:])
+open(f"{out}/header-only.pcx", "wb").write(data[:128])
+PY
+# The pure decoding takes a block size first: a few sizes over the same files.
+for file in "$seeds"/pcx_viewer/*.pcx; do
+  name=$(basename "$file" .pcx)
+  { printf '\x00'; cat "$file"; } >"$seeds/pcx_decoding/$name-block16"
+  { printf '\xff'; cat "$file"; } >"$seeds/pcx_decoding/$name-block4096"
+done
+
+# Articles: small ones of the sample issue, and the line-end cases.
+cp "$issue/DAT/LEVROV.DAT" "$issue/DAT/CREDITS.DAT" "$issue/DAT/KEPES.K1" "$issue/KALAND/LICHTALK.KAL" "$seeds/article/"
+printf '' >"$seeds/article/empty"
+printf 'abc\r\n' >"$seeds/article/one-line"
+printf 'abc\r\n\r\n' >"$seeds/article/two-lines"
+printf 'ab\r\ncd\r\n\x1aafter' >"$seeds/article/ctrl-z"
+printf 'a\rb\nc\r\r\n' >"$seeds/article/bare-ends"
+/usr/bin/python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(33, 127)) * 3 + b"\r\n" + b"x" * 300)' \
+  >"$seeds/article/long-lines"
+
+# Picture page files: cut from the sample illustrated article's picture.
+head -c 4000 "$issue/DAT/KEPES.K2" >"$seeds/picture_file/sample-4000"
+head -c 85 "$issue/DAT/KEPES.K2" >"$seeds/picture_file/sample-85"
+printf '' >"$seeds/picture_file/empty"
+
+# Settings: files saved by the reader itself in colour and in monochrome.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for scheme in S M; do
+  mkdir -p "$work/$scheme"
+  "$build/src/reader_text" --host=headless --issue="$work/$scheme" --keys="Up Up Enter Down Down Down Enter Esc Esc" \
+    "$scheme" >/dev/null
+  cp "$work/$scheme/REVO6.CFG" "$seeds/settings/saved-$scheme.cfg"
+done
+head -c 265 "$seeds/settings/saved-S.cfg" >"$seeds/settings/short-265"
+{ cat "$seeds/settings/saved-M.cfg"; printf 'more'; } >"$seeds/settings/long-270"
+
+# Key scripts: one of every kind of token.
+printf '@menu Esc' >"$seeds/key_script/snapshot"
+printf "Up Up Enter Down 'P' Esc Esc" >"$seeds/key_script/keys"
+printf "'árvíztűrő tükörfúrógép' code:0 code:255 ext:72 ext:0 CtrlBreak F1 F12 ShiftTab" >"$seeds/key_script/tokens"
+printf "@a.b-c_1 'it''s' Tab Backspace Ins Del Home End PgUp PgDn" >"$seeds/key_script/more-tokens"
+
+# Terminal keys: records of a flag byte and a 32-bit value (little-endian).
+/usr/bin/python3 - "$seeds/terminal_keys" <<'PY'
+import struct, sys
+out = sys.argv[1]
+KEY_MIN = 0o401
+def record(is_key, value, small=False):
+    return bytes([(1 if is_key else 0) | (2 if small else 0)]) + struct.pack("<i", value)
+cursor = [0o402, 0o403, 0o404, 0o405, 0o406, 0o550, 0o522, 0o523, 0o513, 0o512, 0o410 + 1, 0o410 + 12, 0o541, 0o527]
+open(f"{out}/curses-keys", "wb").write(b"".join(record(True, k) for k in cursor))
+open(f"{out}/ascii", "wb").write(b"".join(record(False, c) for c in [0, 3, 9, 10, 13, 27, 32, 65, 97, 126, 127]))
+letters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ€☺♥"
+open(f"{out}/letters", "wb").write(b"".join(record(False, ord(c)) for c in letters))
+open(f"{out}/small-keys", "wb").write(b"".join(record(True, k - KEY_MIN, True) for k in cursor))
+PY
+du -sh "$seeds"
