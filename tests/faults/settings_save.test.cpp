@@ -49,7 +49,7 @@ class FailedSave : public ::testing::TestWithParam<SaveCase> {
 
   // The issue folder with a REVO6.CFG saved by the reader itself.
   void PrepareIssue() {
-    fs::copy(SAMPLE_ISSUE_DIR, issue_, fs::copy_options::recursive);
+    testing_support::CopySampleIssue(issue_);
     const fs::path runFolder = MakeRunFolder("save-before", false);
     const ReaderRun saving =
         RunReader(READER_BINARY, runFolder, std::string(kToOptions) + kSaveWithPattern, {"S"}, {{}, issue_, 120});
@@ -97,7 +97,7 @@ TEST_P(FailedSave, KeepsTheSettingsSavedBefore) {
   // The menu goes on, and loading afterwards gives the settings saved before.
   EXPECT_NE(run.Text("saved").find("Beállítások elmentése"), std::string::npos) << run.Text("saved");
   const fs::path referenceFolder = MakeRunFolder("save-reference", false);
-  fs::copy(SAMPLE_ISSUE_DIR, referenceFolder, fs::copy_options::recursive);
+  testing_support::CopySampleIssue(referenceFolder);
   fs::copy_file(issue_ / "REVO6.CFG", referenceFolder / "REVO6.CFG");
   const ReaderRun reference =
       RunReader(READER_BINARY, referenceFolder, std::string(kToOptions) + kChangeAndLoad, {"S"});

@@ -34,12 +34,21 @@ std::string ReaderRun::Row(const std::string& snapshot, int row) const {
   return line;
 }
 
+void CopySampleIssue(const std::filesystem::path& to) {
+  // Only the issue's own folders: not what earlier runs left beside them
+  // (a saved REVO6.CFG, a printout).
+  for (const char* part : {"DAT", "KALAND", "GFX"}) {
+    const std::filesystem::path from = std::filesystem::path(SAMPLE_ISSUE_DIR) / part;
+    if (std::filesystem::exists(from)) std::filesystem::copy(from, to / part, std::filesystem::copy_options::recursive);
+  }
+}
+
 std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssue) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid())) / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  if (withSampleIssue) std::filesystem::copy(SAMPLE_ISSUE_DIR, folder, std::filesystem::copy_options::recursive);
+  if (withSampleIssue) CopySampleIssue(folder);
   std::filesystem::create_directories(folder / "snap");
   return folder;
 }

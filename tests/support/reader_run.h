@@ -20,6 +20,9 @@ struct ReaderRun {
   std::string Row(const std::string& snapshot, int row) const;
 };
 
+// Copies the sample issue's files (DAT, KALAND, GFX) into `to`.
+void CopySampleIssue(const std::filesystem::path& to);
+
 // A fresh folder for a run: the sample issue copied into it, or empty.
 std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssue);
 
