@@ -10,7 +10,7 @@ endif()
 file(GLOB in_process_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/faults/in_process/*.cpp)
 foreach(build full text)
   set(target fault_program_${build}_tests)
-  add_executable(${target} ${in_process_sources})
+  add_executable(${target} ${in_process_sources} ${CMAKE_CURRENT_SOURCE_DIR}/support/program/program_host.cpp)
   target_link_libraries(${target} PRIVATE test_support hosts program_${build} GTest::gtest_main)
   add_dependencies(${target} sample_issue)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${build}."

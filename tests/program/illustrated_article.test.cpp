@@ -8,11 +8,9 @@
 #include "article/picture_page.h"
 #include "colours/settings.h"
 #include "hosts/headless/headless_host.h"
-#include "main/cwi2_text.h"
-#include "menu/menu_table.h"
 #include "platform/command_line.h"
-#include "platform/program_entry.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_host.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -20,36 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 using Bytes = std::string;
-
-constexpr std::uint8_t kIllustratedRow = 39;  // empty, between rows 38 and 40 of menu 8
-constexpr Cwi2Literal kIllustratedTitle = Cwi2("Ködkő vára (képes cikk)");
-
-// The headless host, with the illustrated row put into the menu table the
-// first time the program waits for a key (after start-up has built it).
-class IllustratedRowHost : public pc::Host {
- public:
-  IllustratedRowHost(const std::string& script, const fs::path& snapDirectory)
-      : headless_(hosts::ParseKeyScript(script), snapDirectory.string()) {}
-  void WaitForKey() override {
-    if (!rowAdded_) {
-      MenuEntry& entry = MenuTable[kIllustratedRow];
-      entry.title.Assign(kIllustratedTitle.View());
-      entry.action = IllustratedArticleAction;
-      entry.parameter.Assign("DAT\\KEPES.K");
-      entry.menuNumber = 8;
-      rowAdded_ = true;
-    }
-    headless_.WaitForKey();
-  }
-  double ClockSeconds() override { return headless_.ClockSeconds(); }
-  void WaitUntil(double seconds) override { headless_.WaitUntil(seconds); }
-  void Bell() override { headless_.Bell(); }
-  void ProgramEnded() { headless_.ProgramEnded(); }
-
- private:
-  hosts::HeadlessHost headless_;
-  bool rowAdded_ = false;
-};
 
 // The CGA memory that shows picture lines s to s + 199 of `picture`: even
 // lines in the bank at B800:0000, odd ones at B800:2000, the 192 bytes after
@@ -90,16 +58,8 @@ class IllustratedArticleTest : public MachineTest {
   }
   // Runs the program with the colour scheme; returns its exit code.
   int Run(const std::string& script) {
-    IllustratedRowHost headless(script, run.snapDirectory);
-    pc::SetHost(&headless);
-    pc::SetCommandLine({"S"});
-    int exitCode = 0;
-    try {
-      exitCode = ProgramMain();
-      headless.ProgramEnded();
-    } catch (const pc::RunEnded& end) {
-      exitCode = end.exitCode;
-    }
+    ProgramHost headless(hosts::ParseKeyScript(script), run.snapDirectory.string());
+    const int exitCode = RunProgramOnce(headless, {"S"});
     pc::SetHost(&host);
     return exitCode;
   }
@@ -108,9 +68,7 @@ class IllustratedArticleTest : public MachineTest {
   ReaderRun run;  // only to read the snapshots
 };
 
-// Up three times reaches "Egyéb" in either build, and Up twice from its
-// first row the added row.
-constexpr const char* kOpenTheRow = "Up Up Up Enter Up Up Enter";
+constexpr const char* kOpenTheRow = kOpenTheIllustratedRow;
 
 TEST_F(IllustratedArticleTest, TheSamplePairShowsItsTextAndItsPicture) {
   CopySample("KEPES.K1");

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "faults/in_process/program_host.h"
+#include "support/program/program_host.h"
 #include "support/file_faults.h"
 #include "support/reader_run.h"
 
@@ -26,7 +26,7 @@ struct PairCase {
 void PrintTo(const PairCase& value, std::ostream* out) { *out << value.file << " " << FileFaultName(value.fault); }
 
 std::string Script() {
-  return std::string(READER_WITH_PICTURES ? "Space " : "") + fault_tests::kOpenTheIllustratedRow +
+  return std::string(READER_WITH_PICTURES ? "Space " : "") + testing_support::kOpenTheIllustratedRow +
          " @pager 'P' Space @picture '+' @scrolled Space @text Esc @menu Esc Esc";
 }
 
@@ -34,10 +34,10 @@ std::string Script() {
 int RunIn(const fs::path& folder, const OtherUser* user) {
   const fs::path previous = fs::current_path();
   fs::current_path(folder);
-  fault_tests::ProgramHost host(hosts::ParseKeyScript(Script()), (folder / "snap").string());
+  testing_support::ProgramHost host(hosts::ParseKeyScript(Script()), (folder / "snap").string());
   const bool switchUser = user != nullptr && geteuid() == 0;
   if (switchUser && (setegid(user->gid) != 0 || seteuid(user->uid) != 0)) return -1;
-  const int exitCode = fault_tests::RunProgramOnce(host, {"S"});
+  const int exitCode = testing_support::RunProgramOnce(host, {"S"});
   if (switchUser && (seteuid(0) != 0 || setegid(0) != 0)) return -2;
   fs::current_path(previous);
   return exitCode;

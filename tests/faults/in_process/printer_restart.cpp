@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "faults/in_process/program_host.h"
+#include "support/program/program_host.h"
 #include "support/file_faults.h"
 #include "support/reader_run.h"
 
@@ -37,8 +37,8 @@ class PrinterDiskFull : public ::testing::Test {
 TEST_F(PrinterDiskFull, TheNextPStartsAgainFromTheFirstLine) {
   const fs::path intactFolder = MakeRunFolder("printer-intact", true);
   fs::current_path(intactFolder);
-  fault_tests::ProgramHost intact(hosts::ParseKeyScript(PrintTwice()), std::nullopt);
-  ASSERT_EQ(fault_tests::RunProgramOnce(intact, {"S"}), 0);
+  testing_support::ProgramHost intact(hosts::ParseKeyScript(PrintTwice()), std::nullopt);
+  ASSERT_EQ(testing_support::RunProgramOnce(intact, {"S"}), 0);
   const std::string both = ReadWholeFile(intactFolder / "LPT1.PRN");
   const std::string printout = both.substr(0, both.size() / 2);
   ASSERT_EQ(printout + printout, both);
@@ -50,7 +50,7 @@ TEST_F(PrinterDiskFull, TheNextPStartsAgainFromTheFirstLine) {
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
   ASSERT_TRUE(disk.FillUp(kBytesLeft));
   fs::current_path(folder);
-  fault_tests::ProgramHost host(hosts::ParseKeyScript(PrintTwice()), std::nullopt);
+  testing_support::ProgramHost host(hosts::ParseKeyScript(PrintTwice()), std::nullopt);
   // Room again once the first printout has put something into the file.
   bool emptied = false;
   host.beforeEveryKey = [&] {
@@ -60,7 +60,7 @@ TEST_F(PrinterDiskFull, TheNextPStartsAgainFromTheFirstLine) {
       emptied = true;
     }
   };
-  ASSERT_EQ(fault_tests::RunProgramOnce(host, {"S"}, pc::Adapter::Colour, printer.string()), 0);
+  ASSERT_EQ(testing_support::RunProgramOnce(host, {"S"}, pc::Adapter::Colour, printer.string()), 0);
   EXPECT_TRUE(emptied);
   const std::string printed = ReadWholeFile(printer);
   EXPECT_EQ(printed.size(), kBytesLeft + printout.size());

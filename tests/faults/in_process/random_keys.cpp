@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "article/article_line.h"
-#include "faults/in_process/program_host.h"
+#include "support/program/program_host.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "support/reader_run.h"
@@ -59,7 +59,7 @@ const char* const kStartingPaths[] = {
     "Down Down Down Enter",
     "Down Down Down Enter Down Enter",
     "Up Up Up Enter",
-    fault_tests::kOpenTheIllustratedRow,
+    testing_support::kOpenTheIllustratedRow,
     "Up Up Up Enter Up Up Enter Space",
     "Up Up Up Enter Up Up Enter Space '+' '+' '+' '+' '+'",
 };
@@ -156,10 +156,10 @@ class RandomKeyScripts : public ::testing::TestWithParam<int> {
       ADD_FAILURE() << keys.error << "\n" << currentRun;
       return false;
     }
-    fault_tests::ProgramHost host(std::move(keys), std::nullopt);
+    testing_support::ProgramHost host(std::move(keys), std::nullopt);
     bool heapHeld = true;
-    host.beforeEveryKey = [&heapHeld] { heapHeld = heapHeld && fault_tests::HeapHoldsOnlyTheOpenArticle(); };
-    const int exitCode = fault_tests::RunProgramOnce(host, run.arguments, run.adapter);
+    host.beforeEveryKey = [&heapHeld] { heapHeld = heapHeld && testing_support::HeapHoldsOnlyTheOpenArticle(); };
+    const int exitCode = testing_support::RunProgramOnce(host, run.arguments, run.adapter);
     bool good = true;
     // Ctrl-Break at the start-up question, before the program switches the
     // console's break check off, ends it as the run-time library does.

@@ -13,7 +13,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/video_bios.h"
 
-namespace fault_tests {
+namespace testing_support {
 
 // From the main menu, Up three times reaches "Egyéb" in either build, and Up
 // twice from its first row the illustrated row.
@@ -49,4 +49,4 @@ int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments,
 // open article, and nothing else.
 bool HeapHoldsOnlyTheOpenArticle();
 
-}  // namespace fault_tests
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "faults/in_process/program_host.h"
+#include "support/program/program_host.h"
 
 #include "article/article_line.h"
 #include "article/picture_page.h"
@@ -11,7 +11,7 @@
 #include "platform/printer.h"
 #include "platform/program_entry.h"
 
-namespace fault_tests {
+namespace testing_support {
 namespace {
 
 constexpr std::uint8_t kIllustratedRow = 39;  // empty, between rows 38 and 40 of menu 8
@@ -67,4 +67,4 @@ bool HeapHoldsOnlyTheOpenArticle() {
   return pc::HeapBlocksInUse() == blank + lines;
 }
 
-}  // namespace fault_tests
+}  // namespace testing_support
