@@ -34,10 +34,13 @@ class TerminalInTmux : public ::testing::Test {
 
   // The pane's script: notes the terminal's modes, runs the reader (its pid in
   // reader.pid), says how it ended, notes the modes again and stays.
-  std::string Script(const std::string& readerArguments, bool waitForLine = false) const {
+  // The text build unless `binary` names another: it starts straight at the
+  // question, without the logo.
+  std::string Script(const std::string& readerArguments, bool waitForLine = false,
+                     const std::string& binary = READER_TEXT_BINARY) const {
     const std::string f = TmuxTerminal::Quote(folder_.string());
     return std::string("ulimit -c 0; cd ") + f + "; stty -g > modes-before; " + (waitForLine ? "read go; " : "") +
-           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + READER_TEXT_BINARY + " --issue=. " +
+           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + binary + " --issue=. " +
            readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
   }
 
@@ -284,6 +287,34 @@ TEST_F(TerminalInTmux, AnArticleOfEveryCodePutsNoControlByteOnTheWire) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
   EXPECT_EQ(bytes.find("PWNED\x07"), std::string::npos);
+}
+
+// The full build in a real terminal: the logo and a gallery picture come up
+// as pictures (block symbols in colour), and the menus come back after them.
+TEST_F(TerminalInTmux, TheLogoAndAGalleryPictureShowAndTheMenuComesBack) {
+  terminal_->Start(Script("--colours=truecolor --pictures=symbols S", false, READER_BINARY));
+  std::string last;
+  auto showsAPicture = [](const std::string& text) {
+    return text.find("Quorvantine VII.  ") == std::string::npos &&
+           (text.find("▀") != std::string::npos || text.find("▄") != std::string::npos ||
+            text.find("█") != std::string::npos || text.find("▌") != std::string::npos);
+  };
+  ASSERT_TRUE(terminal_->WaitFor(showsAPicture, last)) << "the logo:\n" << last;
+  const std::string coloured = terminal_->Capture(true);
+  bool hasColour = false;
+  for (const char* sequence : {"38;2;", "48;2;", "38;5;", "48;5;"})
+    hasColour = hasColour || coloured.find(sequence) != std::string::npos;
+  EXPECT_TRUE(hasColour) << "colour sequences in the pane";
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("Art gallery", last)) << last;
+  terminal_->SendKeys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(WaitForSubstring("A sárkányok fészke", last)) << last;
+  terminal_->SendKeys({"Enter"});
+  ASSERT_TRUE(terminal_->WaitFor(showsAPicture, last)) << "the picture:\n" << last;
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("A sárkányok fészke", last)) << "the gallery menu again:\n" << last;
+  terminal_->SendKeys({"Escape", "Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
 }
 
 }  // namespace
