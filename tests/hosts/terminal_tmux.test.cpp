@@ -44,6 +44,14 @@ class TerminalInTmux : public ::testing::Test {
            readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
   }
 
+  // A fresh tmux session in the same folder, without the last run's notes.
+  void RestartTerminal() {
+    terminal_ = nullptr;
+    std::filesystem::remove(folder_ / "reader.pid");
+    std::filesystem::remove(folder_ / "modes-after");
+    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+  }
+
   bool WaitForText(const std::string& expected, std::string& last) {
     return terminal_->WaitFor([&](const std::string& text) { return text == expected; }, last);
   }
@@ -161,10 +169,7 @@ TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignals) {
   const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV};
   for (const int signal : signals) {
     SCOPED_TRACE("signal " + std::to_string(signal));
-    terminal_ = nullptr;
-    std::filesystem::remove(folder_ / "reader.pid");
-    std::filesystem::remove(folder_ / "modes-after");
-    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+    RestartTerminal();
     terminal_->Start(Script(""));
     std::string last;
     ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
@@ -190,10 +195,7 @@ TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignalsInTheMenu) {
   const int signals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV};
   for (const int signal : signals) {
     SCOPED_TRACE("signal " + std::to_string(signal));
-    terminal_ = nullptr;
-    std::filesystem::remove(folder_ / "reader.pid");
-    std::filesystem::remove(folder_ / "modes-after");
-    terminal_ = std::make_unique<TmuxTerminal>(folder_);
+    RestartTerminal();
     terminal_->Start(Script("S", true));  // waits for a line before the reader starts
     std::string last;
     ASSERT_TRUE(terminal_->WaitFor([](const std::string&) { return true; }, last));

@@ -3,21 +3,12 @@
 #include "colours/settings.h"
 #include "main/startup.h"
 #include "platform/video_memory.h"
+#include "program/colour_scheme_test.h"
 #include "support/machine_fixture.h"
 
 namespace {
 
-using testing_support::MachineTest;
-
-class FrameTest : public MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    VideoKind = 1;
-    Settings.MonoMode = 0;
-    BuildDefaultScheme();
-  }
-};
+class FrameTest : public testing_support::ColourSchemeTest {};
 
 TEST_F(FrameTest, CentredTitleBar) {
   DrawTitleBarCentred();

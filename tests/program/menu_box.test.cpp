@@ -3,19 +3,17 @@
 #include "colours/settings.h"
 #include "main/startup.h"
 #include "menu/menu_table.h"
+#include "program/colour_scheme_test.h"
 #include "support/machine_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 
-class MenuBoxTest : public MachineTest {
+class MenuBoxTest : public ColourSchemeTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    VideoKind = 1;
-    Settings.MonoMode = 0;
-    BuildDefaultScheme();
+    ColourSchemeTest::SetUp();
     BuildMenuTable();
   }
   // Runs ShowMenu with the keys and returns its result.
