@@ -3,3 +3,6 @@ pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
 target_link_libraries(hosts PUBLIC PkgConfig::NCURSESW PkgConfig::CHAFA)
 target_compile_definitions(hosts PRIVATE NCURSES_WIDECHAR=1)
+# PNG snapshots and screenshots: libpng.
+pkg_check_modules(HOSTS_PNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(hosts PUBLIC PkgConfig::HOSTS_PNG)

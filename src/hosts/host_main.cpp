@@ -44,6 +44,7 @@ int RunHeadless(hosts::HostOptions& options) {
   if (!keys.error.empty()) return Fail(keys.error);
   if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
+  if (options.snapPng) host.SnapPngs(options.phosphor);
   if (options.frameLog && !host.LogFramesTo(Absolute(*options.frameLog)))
     return Fail("cannot write the frame log " + *options.frameLog);
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });

@@ -10,7 +10,7 @@ namespace hosts {
 namespace {
 
 // The hosts this build can run; the others are named in the error.
-const std::vector<std::string> kBuiltHosts = {"headless", "terminal"};
+const std::vector<std::string> kBuiltHosts = {"headless", "terminal", "window"};
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -25,6 +25,8 @@ const std::map<std::string, PictureChoice> kPictureChoices = {{"auto", PictureCh
                                                               {"sixel", PictureChoice::Sixel},
                                                               {"iterm", PictureChoice::Iterm},
                                                               {"symbols", PictureChoice::Symbols}};
+const std::map<std::string, render::Phosphor> kPhosphors = {
+    {"green", render::Phosphor::Green}, {"amber", render::Phosphor::Amber}, {"white", render::Phosphor::White}};
 
 }  // namespace
 
@@ -57,7 +59,16 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
       app.add_option("--pictures", picturesName, "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
           ->check(CLI::IsMember({"auto", "kitty", "sixel", "iterm", "symbols"}));
   app.add_option("--frame-log", options.frameLog,
-                 "Headless: a file for a line per retrace and per palette update, with the time");
+                 "Headless: a file for a line per retrace and per palette update, with the time; window: a line per "
+                 "frame shown");
+  app.add_flag("--snap-png", options.snapPng, "Headless: each snapshot also as NAME.png");
+  std::string phosphorName = "green";
+  auto* phosphor = app.add_option("--phosphor", phosphorName,
+                                  "Window and PNG snapshots: the monochrome display's green, amber or white")
+                       ->check(CLI::IsMember({"green", "amber", "white"}));
+  auto* scale = app.add_option("--scale", options.scale, "Window: the whole factor the screen is scaled by (1-16)")
+                    ->check(CLI::Range(1, 16));
+  auto* fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Window: start in full screen");
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
   try {
@@ -77,6 +88,7 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   options.blink = kBlinkModes.at(blinkName);
   options.colours = kColourChoices.at(coloursName);
   options.pictures = kPictureChoices.at(picturesName);
+  options.phosphor = kPhosphors.at(phosphorName);
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
@@ -96,8 +108,15 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     return fail(
         "the terminal host needs a terminal on standard input and output; use --host=window or "
         "--host=headless");
-  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
-    return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
+  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.snapPng))
+    return fail("--keys, --keys-file, --snap-dir and --snap-png belong to --host=headless");
+  if (options.host == "terminal" && options.frameLog)
+    return fail("--frame-log belongs to --host=headless and --host=window");
+  if (options.snapPng && !options.snapDirectory) return fail("--snap-png needs --snap-dir");
+  if (options.host != "window" && (scale->count() + fullscreen->count()) > 0)
+    return fail("--scale and --fullscreen belong to --host=window");
+  if (options.host == "terminal" && phosphor->count() > 0)
+    return fail("--phosphor belongs to --host=window and --host=headless");
   if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
     return fail("--blink, --colours and --pictures belong to --host=terminal");
   return options;
