@@ -6,7 +6,7 @@ READER_PACKAGES=(
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
   python3 python3-pil tmux libvterm-dev
   valgrind util-linux
-  console-data console-setup-linux libc-bin
+  console-data console-setup-linux libc-bin libsdl2-dev
 )
 
 missing_packages() {

@@ -13,6 +13,7 @@
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
 
 namespace {
 
@@ -57,9 +58,12 @@ int main(int argc, char** argv) {
   std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
   if (!options) return exitCode;
   options->printerPath = Absolute(options->printerPath);
+  options->screenshotDirectory = Absolute(".");
+  if (options->frameLog) options->frameLog = Absolute(*options->frameLog);
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   if (options->host == "headless") return RunHeadless(*options);
   if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
+  if (options->host == "window") return hosts::RunWindow(*options, READER_PROGRAM_NAME);
   return Fail("the " + options->host + " host is not part of this build");
 }

@@ -39,6 +39,8 @@ struct HostOptions {
   // Window only: 0 picks the largest scale up to 2 that fits the screen.
   int scale = 0;
   bool fullscreen = false;
+  // Where F12 screenshots go: the folder the reader was started from.
+  std::string screenshotDirectory = ".";
 
   std::vector<std::string> programArguments;
 };
