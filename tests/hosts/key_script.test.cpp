@@ -42,8 +42,8 @@ TEST(KeyScript, TokensDeliverWhatTheBiosDelivers) {
 }
 
 TEST(KeyScript, BadTokensAreErrors) {
-  for (const char* script : {"Enterr", "code:256", "ext:-1", "code:", "@", "@../x", "@a/b", "'unclosed", "'€'",
-                             "up", "F13"}) {
+  for (const char* script :
+       {"Enterr", "code:256", "ext:-1", "code:", "@", "@../x", "@a/b", "'unclosed", "'€'", "up", "F13"}) {
     EXPECT_NE(ParseKeyScript(script).error, "") << script;
   }
 }

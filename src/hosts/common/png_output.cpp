@@ -11,21 +11,10 @@
 
 namespace hosts {
 
-bool WritePng(const std::string& path, const render::RgbaFrame& frame, PngCreation creation, std::string& error) {
-  const int flags =
-      O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (creation == PngCreation::Exclusive ? O_EXCL : O_TRUNC);
-  const int fd = open(path.c_str(), flags, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    close(fd);
-    if (creation == PngCreation::Exclusive) unlink(path.c_str());
-    return false;
-  }
+namespace {
+
+// Writes the PNG into the open file; false with the reason on failure.
+bool WriteToFile(std::FILE* file, const render::RgbaFrame& frame, std::string& error) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame.width) * frame.height * 3);
   for (std::size_t pixel = 0; pixel < rgb.size() / 3; ++pixel)
     std::memcpy(&rgb[pixel * 3], &frame.pixels[pixel * 4], 3);
@@ -34,17 +23,52 @@ bool WritePng(const std::string& path, const render::RgbaFrame& frame, PngCreati
   png.width = static_cast<png_uint_32>(frame.width);
   png.height = static_cast<png_uint_32>(frame.height);
   png.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) != 0;
-  if (!ok) error = png.message;
-  if (std::fflush(file) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
+  if (png_image_write_to_stdio(&png, file, 0, rgb.data(), 0, nullptr) == 0) {
+    error = png.message;
+    return false;
   }
+  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The picture goes into a temporary file of its own first, so nobody ever
+// reads half a PNG under the final name; it then takes that name in one
+// step: rename replaces, link refuses an existing file.
+bool WritePng(const std::string& path, const render::RgbaFrame& frame, PngCreation creation, std::string& error) {
+  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  bool ok = WriteToFile(file, frame, error);
   if (std::fclose(file) != 0 && ok) {
     error = std::strerror(errno);
     ok = false;
   }
-  if (!ok && creation == PngCreation::Exclusive) unlink(path.c_str());
+  if (ok) {
+    const int placed = creation == PngCreation::Exclusive ? link(temporary.c_str(), path.c_str())
+                                                          : rename(temporary.c_str(), path.c_str());
+    if (placed != 0) {
+      error = std::strerror(errno);
+      ok = false;
+    }
+  }
+  const int savedErrno = errno;
+  unlink(temporary.c_str());  // after rename it is gone already
+  errno = savedErrno;
   return ok;
 }
 

@@ -13,8 +13,9 @@ enum class PngCreation {
 };
 
 // Writes `frame` as an 8-bit RGB PNG to `path`, never through a symbolic
-// link. On failure says why in `error`; an exclusive write then leaves no
-// file behind.
+// link and never as half a file: readers see the old file or the whole new
+// one. On failure says why in `error` (errno is EEXIST when an exclusive
+// write found the name taken) and leaves no file behind.
 bool WritePng(const std::string& path, const render::RgbaFrame& frame, PngCreation creation, std::string& error);
 
 // Reads a PNG as RGBA (for tests and tools).
