@@ -2,7 +2,7 @@
 
 #include "colours/character_classes.h"
 #include "colours/settings.h"
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "article/article_line.h"
 #include "colours/settings.h"
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
 #include "menu/main_loop.h"
 #include "menu/menu_table.h"
 #include "platform/command_line.h"

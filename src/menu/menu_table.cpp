@@ -1,6 +1,6 @@
 #include "menu/menu_table.h"
 
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
 
 MenuEntry MenuTable[kMenuRows + 1];
 std::uint8_t ParentMenu[256];

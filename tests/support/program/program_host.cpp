@@ -3,7 +3,7 @@
 #include "article/article_line.h"
 #include "article/picture_page.h"
 #include "colours/settings.h"
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
 #include "menu/menu_table.h"
 #include "platform/command_line.h"
 #include "platform/heap.h"
