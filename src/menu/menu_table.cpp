@@ -2,12 +2,6 @@
 
 #include "code_page/cwi2_text.h"
 
-MenuEntry MenuTable[kMenuRows + 1];
-std::uint8_t ParentMenu[256];
-std::uint8_t MenuCursor[256];
-std::uint8_t CurrentMenu = 0;
-std::uint8_t QuitFlag = 0;
-
 namespace {
 
 struct BuiltInRow {

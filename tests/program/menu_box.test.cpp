@@ -1,9 +1,9 @@
 #include "menu/menu_box.h"
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "menu/menu_table.h"
 #include "program/colour_scheme_test.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
 
 namespace {
