@@ -29,7 +29,7 @@ class MenuBoxTest : public ColourSchemeTest {
   }
 };
 
-TEST_F(MenuBoxTest, MainMenuWorkedExample) {
+TEST_F(MenuBoxTest, MainMenuDrawsItsFrameCentredTitlesAndBar) {
   EXPECT_EQ(Show(1, {kEsc}), 27 * 2000 + 1);
   // Frame: rows 7 to 20, columns 24 to 57.
   EXPECT_EQ(CharAt(7, 24), 218);
