@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -66,8 +66,8 @@ pc::KeyStroke KeyOfCharacter(std::uint8_t code) {
 
 std::optional<pc::KeyStroke> KeyOfTypedCharacter(char32_t character) {
   if (character < 128) return KeyOfCharacter(static_cast<std::uint8_t>(character));
-  const std::optional<std::uint8_t> cwi2 = render::Cwi2CodeOf(character);
-  if (cwi2 && *cwi2 >= 128) return pc::KeyStroke{*cwi2, 0};
+  const std::optional<std::uint8_t> code = cwi2::CodeOf(character);
+  if (code && *code >= 128) return pc::KeyStroke{*code, 0};
   return std::nullopt;
 }
 

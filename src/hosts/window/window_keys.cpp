@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
-#include "render/code_page.h"
 
 namespace hosts {
 namespace {
@@ -74,7 +74,7 @@ std::vector<pc::KeyStroke> KeysOfText(std::string_view utf8) {
   std::vector<pc::KeyStroke> keys;
   std::size_t position = 0;
   while (position < utf8.size()) {
-    const char32_t character = render::NextUtf8(utf8, position);
+    const char32_t character = cwi2::NextUtf8(utf8, position);
     if (character < 32 || character == 127) continue;  // control keys come as key presses
     if (const std::optional<pc::KeyStroke> key = KeyOfTypedCharacter(character)) keys.push_back(*key);
   }
