@@ -9,14 +9,27 @@ namespace {
 // D65 white.
 constexpr float kWhiteX = 0.95047F, kWhiteY = 1.0F, kWhiteZ = 1.08883F;
 
-float Linear(std::uint8_t value) {
-  const float c = static_cast<float>(value) / 255.0F;
-  return c <= 0.04045F ? c / 12.92F : std::pow((c + 0.055F) / 1.055F, 2.4F);
-}
+// The sRGB transfer curve as tables: the linear light of each 8-bit level,
+// and the light halfway between neighbouring levels.
+struct Curve {
+  std::array<float, 256> linear{};
+  std::array<float, 255> between{};
+  Curve() {
+    auto light = [](float c) { return c <= 0.04045F ? c / 12.92F : std::pow((c + 0.055F) / 1.055F, 2.4F); };
+    for (int level = 0; level < 256; ++level)
+      linear[static_cast<std::size_t>(level)] = light(static_cast<float>(level) / 255.0F);
+    for (int level = 0; level < 255; ++level)
+      between[static_cast<std::size_t>(level)] = light((static_cast<float>(level) + 0.5F) / 255.0F);
+  }
+};
+const Curve kCurve;
 
+float Linear(std::uint8_t value) { return kCurve.linear[value]; }
+
+// The 8-bit level whose light is nearest to `linear`.
 std::uint8_t Encoded(float linear) {
-  const float c = linear <= 0.0031308F ? linear * 12.92F : 1.055F * std::pow(std::max(linear, 0.0F), 1 / 2.4F) - 0.055F;
-  return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0F, 1.0F) * 255.0F));
+  return static_cast<std::uint8_t>(std::upper_bound(kCurve.between.begin(), kCurve.between.end(), linear) -
+                                   kCurve.between.begin());
 }
 
 float LabF(float t) { return t > 216.0F / 24389.0F ? std::cbrt(t) : (24389.0F / 27.0F * t + 16.0F) / 116.0F; }
@@ -86,6 +99,21 @@ PaletteMatcher::PaletteMatcher(render::ColourDepth depth) : depth_(depth) {
 }
 
 int PaletteMatcher::Nearest(const Lab& lab) const {
+  // Half units, rounded; L runs 0-100, a and b about -128 to 127.
+  const auto l = static_cast<std::uint32_t>(std::clamp(lab.l * 2 + 0.5F, 0.0F, 255.0F));
+  const auto a = static_cast<std::uint32_t>(std::clamp(lab.a * 2 + 512.5F, 0.0F, 1023.0F));
+  const auto b = static_cast<std::uint32_t>(std::clamp(lab.b * 2 + 512.5F, 0.0F, 1023.0F));
+  const std::uint32_t key = (l << 20 | a << 10 | b) + 1;
+  Known& known = known_[(key * 2654435761U) >> 20];
+  if (known.key != key) {
+    known.key = key;
+    known.index = static_cast<std::uint8_t>(
+        Search({static_cast<float>(l) / 2, (static_cast<float>(a) - 512) / 2, (static_cast<float>(b) - 512) / 2}));
+  }
+  return known.index;
+}
+
+int PaletteMatcher::Search(const Lab& lab) const {
   int best = 0;
   float bestDistance = 1e30F;
   auto consider = [&](int index) {

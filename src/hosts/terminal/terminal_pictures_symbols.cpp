@@ -8,6 +8,13 @@ namespace {
 
 constexpr int kGrid = 8;  // samples a cell across and down
 
+int Popcount(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
 struct Shape {
   const char* glyph;
   std::uint64_t coverage;
@@ -56,29 +63,27 @@ constexpr int kShapeCount = sizeof(kShapes) / sizeof(kShapes[0]);
 
 // Sums over a part of a cell's samples.
 struct Sums {
-  float l = 0, a = 0, b = 0, squares = 0;
+  float l = 0, a = 0, b = 0;
   int count = 0;
   void Add(const Lab& lab) {
     l += lab.l;
     a += lab.a;
     b += lab.b;
-    squares += lab.l * lab.l + lab.a * lab.a + lab.b * lab.b;
     ++count;
   }
-  Sums operator-(const Sums& part) const {
-    return {l - part.l, a - part.a, b - part.b, squares - part.squares, count - part.count};
-  }
+  Sums operator-(const Sums& part) const { return {l - part.l, a - part.a, b - part.b, count - part.count}; }
   Sums& operator+=(const Sums& part) {
-    l += part.l, a += part.a, b += part.b, squares += part.squares, count += part.count;
+    l += part.l, a += part.a, b += part.b, count += part.count;
     return *this;
   }
   Lab Mean() const {
     const float n = count > 0 ? static_cast<float>(count) : 1.0F;
     return {l / n, a / n, b / n};
   }
-  // The squared error of showing the part in `colour`.
+  // The squared error of showing the part in `colour`, less the sum of the
+  // samples' squares (the same for every split of a cell).
   float Error(const Lab& colour) const {
-    return squares - 2 * (colour.l * l + colour.a * a + colour.b * b) +
+    return -2 * (colour.l * l + colour.a * a + colour.b * b) +
            static_cast<float>(count) * (colour.l * colour.l + colour.a * colour.a + colour.b * colour.b);
   }
 };
@@ -87,20 +92,42 @@ std::uint32_t Pack(render::Rgb rgb) {
   return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
 }
 
+void AppendNumber(std::string& out, std::uint32_t value) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) out += digits[--count];
+}
+
 void AppendColour(std::string& out, bool foreground, std::uint32_t colour, render::ColourDepth depth) {
   switch (depth) {
     case render::ColourDepth::TrueColour:
       out += foreground ? "38;2;" : "48;2;";
-      out += std::to_string(colour >> 16) + ";" + std::to_string((colour >> 8) & 0xFF) + ";" +
-             std::to_string(colour & 0xFF);
+      AppendNumber(out, colour >> 16);
+      out += ';';
+      AppendNumber(out, (colour >> 8) & 0xFF);
+      out += ';';
+      AppendNumber(out, colour & 0xFF);
       break;
     case render::ColourDepth::Xterm256:
-      out += (foreground ? "38;5;" : "48;5;") + std::to_string(colour);
+      out += foreground ? "38;5;" : "48;5;";
+      AppendNumber(out, colour);
       break;
     case render::ColourDepth::Ansi16:
-      out += std::to_string((foreground ? 30 : 40) + (colour < 8 ? colour : colour - 8 + 60));
+      AppendNumber(out, (foreground ? 30 : 40) + (colour < 8 ? colour : colour - 8 + 60));
       break;
   }
+}
+
+void AppendMove(std::string& out, int row, int column) {
+  out += "\x1b[";
+  AppendNumber(out, static_cast<std::uint32_t>(row + 1));
+  out += ';';
+  AppendNumber(out, static_cast<std::uint32_t>(column + 1));
+  out += 'H';
 }
 
 }  // namespace
@@ -114,7 +141,7 @@ void SymbolPicture::Forget() { sent_.clear(); }
 
 bool SymbolPicture::LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const {
   if (place.rows != place_.rows || place.columns != place_.columns || frame.indices != indices_) return true;
-  return brightness > 2 * brightness_ || (brightness_ == 0 && brightness > 0);
+  return brightness > 4 * brightness_ || (brightness_ == 0 && brightness > 0);
 }
 
 void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples) const {
@@ -124,6 +151,10 @@ void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples
     for (int x = 0; x < kGrid; ++x) {
       const int left = columnStarts_[static_cast<std::size_t>(column * kGrid + x)];
       const int right = columnEnds_[static_cast<std::size_t>(column * kGrid + x)];
+      if (bottom - top == 1 && right - left == 1) {
+        samples[static_cast<std::size_t>(y * kGrid + x)] = labs_[pixels_[top * width_ + left]];
+        continue;
+      }
       Sums box;
       for (int sy = top; sy < bottom; ++sy) {
         const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(sy) * width_;
@@ -145,43 +176,123 @@ std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) cons
       quadrants[(y / 4) * 2 + x / 4].Add(lab);
     }
   for (const Sums& row : rows) all += row;
-  auto error = [&](const Sums& part) {
-    const Lab mean = part.Mean();
-    if (depth_ == render::ColourDepth::TrueColour) return part.Error(mean);
-    return part.Error(LabOf(XtermPaletteRgb(matcher_.Nearest(mean))));
+  // Each split's error with the colours as they are; with fewer colours,
+  // the few best splits again with the colours the terminal shows.
+  struct Candidate {
+    int shape;
+    Sums foreground;
+    float error;
   };
-  auto split = [&](const Sums& foreground) { return error(foreground) + error(all - foreground); };
-  std::uint8_t best = 0;
-  float bestError = error(all);
-  auto consider = [&](int shape, const Sums& foreground) {
-    const float e = split(foreground);
-    if (e < bestError) {
-      bestError = e;
-      best = static_cast<std::uint8_t>(shape);
-    }
+  std::array<Candidate, kShapeCount> candidates{};
+  int count = 0;
+  auto add = [&](int shape, const Sums& foreground) {
+    const Sums background = all - foreground;
+    candidates[static_cast<std::size_t>(count++)] = {
+        shape, foreground, foreground.Error(foreground.Mean()) + background.Error(background.Mean())};
   };
+  add(0, Sums{});
   Sums lower, left;
   for (int k = 1; k < kGrid; ++k) {
     lower += rows[kGrid - k];
-    consider(k, lower);
+    add(k, lower);
     left += columns[k - 1];
-    consider(7 + k, left);
+    add(7 + k, left);
   }
-  for (int q = 0; q < 4; ++q) consider(15 + q, quadrants[q]);
+  for (int q = 0; q < 4; ++q) add(15 + q, quadrants[q]);
   Sums diagonal = quadrants[0];
   diagonal += quadrants[3];
-  consider(19, diagonal);
-  return best;
+  add(19, diagonal);
+  auto better = [](const Candidate& x, const Candidate& y) { return x.error < y.error; };
+  if (depth_ == render::ColourDepth::TrueColour)
+    return static_cast<std::uint8_t>(std::min_element(candidates.begin(), candidates.end(), better)->shape);
+  constexpr int kFinalists = 4;
+  std::partial_sort(candidates.begin(), candidates.begin() + kFinalists, candidates.end(), better);
+  auto shown = [&](const Sums& part) {
+    return part.count == 0 ? 0.0F : part.Error(matcher_.LabOfEntry(matcher_.Nearest(part.Mean())));
+  };
+  // The blank is always among them: a cell in one colour is often the best
+  // once the colours are few.
+  int best = 0;
+  float bestError = shown(all);
+  for (int i = 0; i < kFinalists; ++i) {
+    const Candidate& candidate = candidates[static_cast<std::size_t>(i)];
+    if (candidate.shape == 0) continue;
+    const float e = shown(candidate.foreground) + shown(all - candidate.foreground);
+    if (e < bestError) {
+      bestError = e;
+      best = candidate.shape;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
 }
 
-SymbolPicture::Cell SymbolPicture::ColourCell(std::uint8_t shape, const std::array<Lab, 64>& samples) const {
-  Sums foreground, background;
+SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t shape) const {
+  // The mean colour of the source pixels under each part, part 1 the
+  // foreground. Where the picture is enlarged, neighbouring samples share a
+  // source pixel: each such pixel is counted once, with the number of its
+  // samples in each part.
+  std::array<Lab, 2> sums{};
+  std::array<int, 2> counts{};
   const std::uint64_t coverage = kShapes[shape].coverage;
-  for (int bit = 0; bit < 64; ++bit)
-    ((coverage >> bit) & 1 ? foreground : background).Add(samples[static_cast<std::size_t>(bit)]);
-  Cell cell{shape, 0, Shown(background.Mean())};
-  if (shape != 0) cell.foreground = Shown(foreground.Mean());
+  auto add = [&](const Lab& lab, int foreground, int background) {
+    const auto f = static_cast<float>(foreground), g = static_cast<float>(background);
+    sums[1].l += lab.l * f, sums[1].a += lab.a * f, sums[1].b += lab.b * f;
+    sums[0].l += lab.l * g, sums[0].a += lab.a * g, sums[0].b += lab.b * g;
+    counts[1] += foreground;
+    counts[0] += background;
+  };
+  const std::size_t firstRow = static_cast<std::size_t>(row * kGrid);
+  const std::size_t firstColumn = static_cast<std::size_t>(column * kGrid);
+  const Groups& rows = rowGroups_[static_cast<std::size_t>(row)];
+  const Groups& columns = columnGroups_[static_cast<std::size_t>(column)];
+  if (rows.count > 0 && columns.count > 0) {
+    for (int r = 0; r < rows.count; ++r) {
+      const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
+      for (int c = 0; c < columns.count; ++c) {
+        const std::uint64_t samples = rows.samples[r] & columns.samples[c];
+        const int foreground = Popcount(samples & coverage);
+        add(labs_[line[columns.source[c]]], foreground, Popcount(samples) - foreground);
+      }
+    }
+  } else {
+    for (std::size_t y = 0; y < kGrid; ++y)
+      for (std::size_t x = 0; x < kGrid; ++x) {
+        const int part = static_cast<int>((coverage >> (y * kGrid + x)) & 1);
+        for (int sy = rowStarts_[firstRow + y]; sy < rowEnds_[firstRow + y]; ++sy) {
+          const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(sy) * width_;
+          for (int sx = columnStarts_[firstColumn + x]; sx < columnEnds_[firstColumn + x]; ++sx)
+            add(labs_[line[sx]], part, 1 - part);
+        }
+      }
+  }
+  auto mean = [&](std::size_t part) {
+    const float n = static_cast<float>(std::max(counts[part], 1));
+    return Lab{sums[part].l / n, sums[part].a / n, sums[part].b / n};
+  };
+  Cell cell{shape, 0, Shown(mean(0))};
+  if (shape != 0) cell.foreground = Shown(mean(1));
   return cell;
+}
+
+void SymbolPicture::GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends,
+                                 int cells, bool rows, std::vector<Groups>& out) {
+  out.assign(static_cast<std::size_t>(cells), Groups{});
+  for (int cell = 0; cell < cells; ++cell) {
+    Groups& groups = out[static_cast<std::size_t>(cell)];
+    for (int i = 0; i < kGrid; ++i) {
+      const std::size_t sample = static_cast<std::size_t>(cell * kGrid + i);
+      if (ends[sample] - starts[sample] != 1) {  // a sample of several pixels
+        groups.count = 0;
+        break;
+      }
+      if (groups.count == 0 || groups.source[groups.count - 1] != starts[sample]) {
+        groups.source[groups.count] = starts[sample];
+        groups.samples[groups.count++] = 0;
+      }
+      groups.samples[groups.count - 1] |=
+          rows ? std::uint64_t{0xFF} << (kGrid * i) : std::uint64_t{0x0101010101010101ULL} << i;
+    }
+  }
 }
 
 std::uint32_t SymbolPicture::Shown(const Lab& mean) const {
@@ -219,6 +330,8 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
     };
     ranges(columnStarts_, columnEnds_, place.columns * kGrid, frame.width);
     ranges(rowStarts_, rowEnds_, place.rows * kGrid, frame.height);
+    GroupSamples(columnStarts_, columnEnds_, place.columns, false, columnGroups_);
+    GroupSamples(rowStarts_, rowEnds_, place.rows, true, rowGroups_);
     indices_ = frame.indices;
     brightness_ = brightness;
   }
@@ -227,9 +340,12 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
   std::array<Lab, 64> samples;
   for (int row = 0; row < place.rows; ++row)
     for (int column = 0; column < place.columns; ++column) {
-      SampleCell(row, column, samples);
       Cell& cell = cells_[static_cast<std::size_t>(row * place.columns + column)];
-      cell = ColourCell(stale ? ChooseShape(samples) : cell.shape, samples);
+      if (stale) {
+        SampleCell(row, column, samples);
+        cell.shape = ChooseShape(samples);
+      }
+      cell = ColourCell(row, column, cell.shape);
     }
   return Print();
 }
@@ -239,6 +355,7 @@ std::string SymbolPicture::Print() {
   const bool all = sent_.size() != cells_.size();
   if (all) sent_.assign(cells_.size(), Cell{});
   bool foregroundKnown = false, backgroundKnown = false;
+  std::string pen;
   std::uint32_t foreground = 0, background = 0;
   for (int row = 0; row < place_.rows; ++row) {
     int cursor = -1;  // the column the cursor is at, -1: elsewhere
@@ -247,9 +364,8 @@ std::string SymbolPicture::Print() {
       const Cell& cell = cells_[index];
       if (!all && cell == sent_[index]) continue;
       if (out.empty()) out = "\x1b[0m";
-      if (cursor != column)
-        out += "\x1b[" + std::to_string(place_.top + row + 1) + ";" + std::to_string(place_.left + column + 1) + "H";
-      std::string pen;
+      if (cursor != column) AppendMove(out, place_.top + row, place_.left + column);
+      pen.clear();
       // A blank shows no foreground, so it keeps the pen's.
       if (cell.shape != 0 && (!foregroundKnown || cell.foreground != foreground)) {
         AppendColour(pen, true, cell.foreground, depth_);

@@ -5,7 +5,7 @@
 // The shapes are chosen once per picture (its layout), in CIELAB so that the
 // error is the one the eye sees, with the colours the terminal can show; a
 // palette fade only re-colours them. The layout is worked out again when the
-// palette has doubled in brightness since, so a fade-in ends on a layout of
+// palette has grown four times as bright since, so a fade-in ends on a layout of
 // the picture's own colours.
 #pragma once
 
@@ -49,7 +49,7 @@ class SymbolPicture {
   bool LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const;
   void SampleCell(int row, int column, std::array<Lab, 64>& samples) const;
   std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
-  Cell ColourCell(std::uint8_t shape, const std::array<Lab, 64>& samples) const;
+  Cell ColourCell(int row, int column, std::uint8_t shape) const;
   std::uint32_t Shown(const Lab& mean) const;
   std::string Print();
 
@@ -65,6 +65,17 @@ class SymbolPicture {
   std::array<Lab, 256> labs_{};
   // The source pixels of sample column (row) i: from starts[i] to ends[i].
   std::vector<std::uint16_t> columnStarts_, columnEnds_, rowStarts_, rowEnds_;
+  // Where the picture is enlarged, the samples of a cell's row (column) that
+  // show the same source row (column), as bits of the 8 x 8 grid: each
+  // source pixel of a cell is then taken once. Count 0: not enlarged.
+  struct Groups {
+    int count = 0;
+    std::array<std::uint16_t, 8> source{};
+    std::array<std::uint64_t, 8> samples{};
+  };
+  static void GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends, int cells,
+                           bool rows, std::vector<Groups>& out);
+  std::vector<Groups> columnGroups_, rowGroups_;
   std::vector<Cell> cells_;
   std::vector<Cell> sent_;  // what the terminal shows; empty: unknown
 };
