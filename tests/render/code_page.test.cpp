@@ -1,27 +1,17 @@
 #include "render/code_page.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 
 #include "render/text_page.h"
+#include "support/iconv_cwi2.h"
 
 namespace {
 
 // The C library's CWI-2 table as the independent reference.
 std::string IconvCwi2ToUtf8(std::uint8_t code) {
-  iconv_t converter = iconv_open("UTF-8", "CWI-2");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "?";
-  char in[1] = {static_cast<char>(code)};
-  char out[8] = {};
-  char* inPointer = in;
-  char* outPointer = out;
-  std::size_t inLeft = 1;
-  std::size_t outLeft = sizeof out;
-  iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  return std::string(out, sizeof out - outLeft);
+  return testing_support::IconvCwi2ToUtf8(std::string(1, static_cast<char>(code))).value_or("?");
 }
 
 TEST(CodePage, PrintableCodesMatchTheLibraryCwi2Table) {
@@ -37,8 +27,8 @@ TEST(CodePage, ControlCodesShowAsPictureCharacters) {
   const struct {
     std::uint8_t code;
     const char* glyph;
-  } cases[] = {{0, " "}, {1, "☺"}, {7, "•"}, {10, "◙"}, {13, "♪"}, {26, "→"}, {27, "←"},
-               {31, "▼"}, {127, "⌂"}, {0x9F, "ƒ"}, {255, " "}};
+  } cases[] = {{0, " "},  {1, "☺"},  {7, "•"},   {10, "◙"},   {13, "♪"}, {26, "→"},
+               {27, "←"}, {31, "▼"}, {127, "⌂"}, {0x9F, "ƒ"}, {255, " "}};
   for (const auto& c : cases) EXPECT_EQ(render::Cwi2GlyphUtf8(c.code), c.glyph) << int{c.code};
   for (int code = 0; code < 256; ++code) {
     const std::string_view glyph = render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(code));
@@ -73,7 +63,7 @@ TEST(CodePage, Utf8DecodingRejectsBrokenSequences) {
     std::string text;
     char32_t first;
     std::size_t length;
-  } cases[] = {{"a", U'a', 1}, {"ő", U'ő', 2}, {"╬", U'╬', 3}, {"\xC5", 0xFFFD, 1},
+  } cases[] = {{"a", U'a', 1},       {"ő", U'ő', 2},      {"╬", U'╬', 3},         {"\xC5", 0xFFFD, 1},
                {"\xC5x", 0xFFFD, 1}, {"\xFF", 0xFFFD, 1}, {"\xE2\x95", 0xFFFD, 1}};
   for (const auto& c : cases) {
     std::size_t position = 0;
