@@ -84,7 +84,6 @@ TEST_F(DosFileTest, OpenErrorsAreReportedOnceAndNeverBlockLaterOperations) {
     EXPECT_FALSE(pc::OpenExisting(file, c.path, 1)) << c.path;
     EXPECT_EQ(pc::IoResult(), c.error) << c.path;
     EXPECT_EQ(pc::IoResult(), 0) << "read and cleared: " << c.path;
-    pc::DosFile good;
     EXPECT_EQ(ReadAllLines("GOOD.TXT"), std::vector<std::string>{"ok"}) << "after " << c.path;
   }
 }
