@@ -57,7 +57,6 @@ struct TerminalPictures::Chafa {
   ChafaTermInfo* info = nullptr;
   PictureChoice protocol = PictureChoice::Symbols;
   ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_FGBG;
-  render::ColourDepth depth = render::ColourDepth::Ansi16;
 };
 
 TerminalPictures::TerminalPictures(PictureChoice choice, render::ColourDepth depth, char** envp)
@@ -74,23 +73,11 @@ TerminalPictures::TerminalPictures(PictureChoice choice, render::ColourDepth dep
   }
   chafa_->protocol = choice == PictureChoice::Auto ? DetectProtocol(chafa_->info) : choice;
   chafa_->canvasMode = CanvasMode(chafa_->info, depth);
-  chafa_->depth = depth;
 }
 
 TerminalPictures::~TerminalPictures() { chafa_term_info_unref(chafa_->info); }
 
 PictureChoice TerminalPictures::Protocol() const { return chafa_->protocol; }
-
-render::ColourDepth TerminalPictures::SymbolColours() const {
-  switch (chafa_->canvasMode) {
-    case CHAFA_CANVAS_MODE_TRUECOLOR:
-      return render::ColourDepth::TrueColour;
-    case CHAFA_CANVAS_MODE_INDEXED_256:
-      return render::ColourDepth::Xterm256;
-    default:
-      return render::ColourDepth::Ansi16;
-  }
-}
 
 std::string TerminalPictures::Render(const render::RgbaFrame& frame, TerminalSize size, int cellWidth, int cellHeight) {
   if (cellWidth <= 0 || cellHeight <= 0) {
