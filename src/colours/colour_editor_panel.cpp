@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "colours/colour_editor_lists.h"
-#include "colours/settings.h"
 #include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "platform/host.h"
 #include "platform/video_memory.h"
 #include "program/editor_class_codes.h"
 #include "screen/frame.h"
+#include "state/shared_variables.h"
 #include "support/iconv_cwi2.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 using namespace testing_support;
 
@@ -24,11 +25,10 @@ namespace {
 // UTF-8 to CWI-2 through the C library, not through the program's table.
 std::string ToCwi2(const std::string& utf8) { return IconvUtf8ToCwi2(utf8).value_or(""); }
 
-class ColourEditorTest : public MachineTest {
+class ColourEditorTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
+    ProgramTest::SetUp();
     Settings.MonoMode = 0;
     BuildDefaultScheme();
     VideoKind = 1;

@@ -1,9 +1,9 @@
 #include "screen/frame.h"
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "platform/video_memory.h"
 #include "program/colour_scheme_test.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
 
 namespace {

@@ -1,6 +1,4 @@
 // Start-up, the main loop and shutdown, run through ProgramMain with keys.
-#include "main/startup.h"
-
 #include "article/article_line.h"
 #include "colours/settings.h"
 #include "menu/menu_table.h"
@@ -8,30 +6,28 @@
 #include "platform/program_entry.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
 using namespace testing_support;
 
-class StartupTest : public MachineTest {
+class StartupTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
-  }
   // Runs the program; returns its exit code (3 when the keys ran out).
   int Run(std::vector<std::string> arguments, std::vector<pc::KeyStroke> keys) {
     pc::SetCommandLine(std::move(arguments));
     PressKeys(std::move(keys));
     return pc::RunToEnd(ProgramMain).exitCode;
   }
-  // A fresh machine and fresh settings for one more run in the same test.
+  // A fresh machine and the start state for one more run in the same test.
   void Restart() {
     UseAdapter(pc::Adapter::Colour);
     host.keys.clear();
     host.waits = 0;
-    Settings = SettingsRecord{};
+    ResetProgramState();
   }
   bool QuestionShown() { return RowBytes(2, 1, 20).find("Mono vagy") != std::string::npos; }
 };
