@@ -7,4 +7,4 @@ add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
     ${src}/main ${src}/menu ${src}/screen ${src}/colours ${src}/article ${src}/picture")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
   COMMAND sh -c "! grep -rnE '#include \"(main|menu|screen|colours|article|picture)/' \
-    ${src}/hosts ${src}/render ${src}/platform")
+    ${src}/hosts ${src}/render ${src}/platform ${src}/menu_file")
