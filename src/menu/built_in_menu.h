@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
 
 enum RowBuilds : bool { AllBuilds = false, PicturesOnly = true };
 

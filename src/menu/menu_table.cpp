@@ -6,12 +6,6 @@
 #include "menu/built_in_menu.h"
 #include "platform/loaded_menu.h"
 
-MenuEntry MenuTable[kMenuRows + 1];
-std::uint8_t ParentMenu[256];
-std::uint8_t MenuCursor[256];
-std::uint8_t CurrentMenu = 0;
-std::uint8_t QuitFlag = 0;
-
 namespace {
 
 constexpr bool InThisBuild(const BuiltInRow& row) { return READER_WITH_PICTURES || row.builds == AllBuilds; }

@@ -12,7 +12,7 @@
 #include <map>
 #include <queue>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace menu_file {
 namespace {
@@ -67,8 +67,8 @@ std::optional<int> Number(std::string_view word) {
 std::string Shown(std::string_view word) {
   std::string shown;
   for (std::size_t position = 0; position < word.size() && shown.size() < 40;) {
-    const char32_t c = render::NextUtf8(word, position);
-    render::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'?' : c);
+    const char32_t c = cwi2::NextUtf8(word, position);
+    cwi2::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'?' : c);
   }
   return "\"" + shown + "\"";
 }
@@ -85,9 +85,9 @@ std::optional<std::string> EncodeTitle(std::string_view utf8, std::string& probl
   std::size_t characters = 0;
   for (std::size_t position = 0; position < utf8.size();) {
     const std::size_t start = position;
-    const char32_t unicode = render::NextUtf8(utf8, position);
+    const char32_t unicode = cwi2::NextUtf8(utf8, position);
     std::string reencoded;
-    render::AppendUtf8(reencoded, unicode);
+    cwi2::AppendUtf8(reencoded, unicode);
     if (reencoded != utf8.substr(start, position - start)) {
       char text[64];
       std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02X in the title",
@@ -99,10 +99,10 @@ std::optional<std::string> EncodeTitle(std::string_view utf8, std::string& probl
       problem = "control character " + CodePoint(unicode) + " in the title";
       return std::nullopt;
     }
-    const std::optional<std::uint8_t> cwi2 = render::Cwi2CodeOf(unicode);
+    const std::optional<std::uint8_t> cwi2 = cwi2::CodeOf(unicode);
     if (!cwi2) {
       std::string shown;
-      render::AppendUtf8(shown, unicode);
+      cwi2::AppendUtf8(shown, unicode);
       problem = "'" + shown + "' (" + CodePoint(unicode) + ") in the title has no CWI-2 code";
       return std::nullopt;
     }
@@ -352,7 +352,7 @@ std::string FormatMenuFile(const pc::LoadedMenu& menu) {
     if (lastMenu != -1 && row->menu != lastMenu) text += '\n';
     lastMenu = row->menu;
     std::string title;
-    for (const char c : row->title) title += render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(c));
+    for (const char c : row->title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
     char fields[96];
     std::snprintf(fields, sizeof fields, "%-9s %3d %3d %2d  %-20s ", row->picturesOnly ? "pictures" : "", row->menu,
                   row->row, row->action, row->parameter.empty() ? "-" : row->parameter.c_str());

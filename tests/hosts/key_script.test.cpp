@@ -81,7 +81,7 @@ TEST(HostOptions, BadOptionsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--host=headless", "--bogus"},
       {"--host=printer"},
-      {"--host=headless", "--adapter=hercules"},
+      {"--host=headless", "--adapter=purple"},
       {"--host=headless", "--issue=/no/such/folder"},
       {"--host=headless", "--keys=Esc", "--keys-file=/etc/hostname"},
   };
