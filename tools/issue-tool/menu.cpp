@@ -4,20 +4,11 @@
 #include <memory>
 
 #include "command.h"
-#include "menu/built_in_menu.h"
+#include "issue_menu.h"
 #include "menu_file/menu_file.h"
 #include "tool_files.h"
 
 namespace {
-
-pc::LoadedMenu BuiltInMenu() {
-  pc::LoadedMenu menu;
-  for (const BuiltInRow& row : kBuiltInRows)
-    menu.rows.push_back(
-        {row.row, row.menu, row.action, row.parameter, std::string(row.title.View()), row.builds == PicturesOnly});
-  for (const BuiltInParent& parent : kBuiltInParents) menu.parents[parent.menu] = parent.parent;
-  return menu;
-}
 
 int WriteMenu(const std::string& output) {
   const std::string text = menu_file::FormatMenuFile(BuiltInMenu());
