@@ -5,3 +5,10 @@ foreach(target program_tests program_text_tests)
     add_dependencies(${target} issue-tool)
   endif()
 endforeach()
+# The search folding of issue-tool grep, tested as a unit against Python's
+# Unicode data.
+if(TARGET tool_tests)
+  target_sources(tool_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/issue-tool/text_folding.cpp)
+  target_include_directories(tool_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/issue-tool)
+  target_link_libraries(tool_tests PRIVATE code_page)
+endif()

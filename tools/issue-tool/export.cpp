@@ -280,35 +280,54 @@ std::string MenuList(Export& run, const std::vector<TreeRow>& tree, std::size_t&
   return items.empty() ? "" : "<ul class=\"menu\">\n" + items + "</ul>\n";
 }
 
+// True when the file is not there at all (as opposed to unreadable).
+bool Missing(const Export& run, const std::string& dosPath) {
+  std::string error;
+  return !run.issue.Read(dosPath, error) && error.rfind("is missing", 0) == 0;
+}
+
 void ExportHtml(Export& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable) {
   run.Write("style.css", StyleSheet());
   std::size_t index = 0;
   const std::string contents = MenuList(run, tree, index, 0, colourTable);
   std::string html = PageStart(kMagazine, "");
-  if (const auto logo = PicturePng(run, kLogo, false)) html += ImageTag("index.html", *logo, kMagazine, false);
+  // An issue without a logo is whole: the reader passes over a missing one.
+  if (!Missing(run, kLogo))
+    if (const auto logo = PicturePng(run, kLogo, false)) html += ImageTag("index.html", *logo, kMagazine, false);
   html += "<h1>" + std::string(kMagazine) + "</h1>\n<nav>\n" + contents + "</nav>\n</body>\n</html>\n";
   run.Write("index.html", html);
 }
 
-void ExportText(Export& run, const std::vector<TreeRow>& tree) {
-  std::string contents = std::string(kMagazine) + "\n\n";
-  for (const TreeRow& entry : tree) {
+// The contents file's lines from tree[index] on, for the rows of depth
+// `depth`: texts with their files, menus only when they hold a text.
+std::string TextContents(Export& run, const std::vector<TreeRow>& tree, std::size_t& index, int depth) {
+  std::string lines;
+  while (index < tree.size() && tree[index].depth >= depth) {
+    const TreeRow& entry = tree[index++];
     const pc::LoadedMenuRow& row = *entry.row;
     const std::string indent(static_cast<std::size_t>(entry.depth) * 2, ' ');
     if (!menu_file::OpensText(row.action)) {
-      if (row.action == 8 && &entry != &tree.back() && (&entry)[1].depth > entry.depth)
-        contents += indent + entry.path.back() + "\n";
+      if (index < tree.size() && tree[index].depth > entry.depth) {
+        const std::string inner = TextContents(run, tree, index, entry.depth + 1);
+        if (!inner.empty()) lines += indent + entry.path.back() + "\n" + inner;
+      }
       continue;
     }
     const std::string textPath = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
     const bool first = run.pageOf.find(Upper(textPath) + ".txt") == run.pageOf.end();
     const std::string name = OutputName(run, textPath, ".txt");
-    contents += indent + entry.path.back() + "  " + name + "\n";
+    lines += indent + entry.path.back() + "  " + name + "\n";
     if (!first) continue;
     const std::optional<std::string> bytes = run.Read(textPath);
     run.Write(name, bytes ? PlainText(TextLines(*bytes)) : std::string());
   }
-  run.Write("CONTENTS.txt", contents);
+  return lines;
+}
+
+void ExportText(Export& run, const std::vector<TreeRow>& tree) {
+  std::size_t index = 0;
+  const std::string contents = TextContents(run, tree, index, 0);
+  run.Write("CONTENTS.txt", std::string(kMagazine) + "\n\n" + contents);
 }
 
 int RunExport(const ExportOptions& options) {
