@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "article_format.h"
@@ -38,7 +37,7 @@ struct ExportOptions {
 };
 
 // Everything one export run needs, and whether anything went wrong.
-struct Export {
+struct ExportRun {
   const IssueFolder& issue;
   const OutputFolder& out;
   bool failed = false;
@@ -69,7 +68,7 @@ std::string Upper(std::string text) {
 
 // The file in OUT that stands for a DOS path of the issue: its names in
 // capitals between slashes, any sign other than . _ - as _, and `suffix`.
-std::string OutputName(Export& run, const std::string& dosPath, const std::string& suffix) {
+std::string OutputName(ExportRun& run, const std::string& dosPath, const std::string& suffix) {
   const std::string key = Upper(dosPath) + suffix;
   if (const auto found = run.pageOf.find(key); found != run.pageOf.end()) return found->second;
   std::string base;
@@ -217,7 +216,7 @@ std::optional<std::string> VgaPng(const std::string& file) {
 }
 
 // Writes the PNG of a picture file; its name in OUT, or nothing.
-std::optional<std::string> PicturePng(Export& run, const std::string& dosPath, bool cga) {
+std::optional<std::string> PicturePng(ExportRun& run, const std::string& dosPath, bool cga) {
   const std::optional<std::string> bytes = run.Read(dosPath);
   if (!bytes) return std::nullopt;
   const std::optional<std::string> png = cga ? CgaPng(*bytes) : VgaPng(*bytes);
@@ -237,7 +236,7 @@ std::string ImageTag(const std::string& page, const std::string& png, const std:
 
 // The page of a text row (article, story, illustrated article) or of a
 // gallery picture; its name in OUT.
-std::string RowPage(Export& run, const pc::LoadedMenuRow& row, const std::uint8_t* colourTable) {
+std::string RowPage(ExportRun& run, const pc::LoadedMenuRow& row, const std::uint8_t* colourTable) {
   const bool illustrated = row.action == kIllustratedAction;
   const std::string textPath = illustrated ? row.parameter + "1" : row.parameter;
   const std::string key = Upper(textPath) + ".html";
@@ -262,7 +261,7 @@ bool Exported(const pc::LoadedMenuRow& row) { return menu_file::OpensText(row.ac
 
 // The index's list from tree[index] on, for the rows of depth `depth`;
 // nothing for a menu with nothing to export.
-std::string MenuList(Export& run, const std::vector<TreeRow>& tree, std::size_t& index, int depth,
+std::string MenuList(ExportRun& run, const std::vector<TreeRow>& tree, std::size_t& index, int depth,
                      const std::uint8_t* colourTable) {
   std::string items;
   while (index < tree.size() && tree[index].depth >= depth) {
@@ -281,12 +280,12 @@ std::string MenuList(Export& run, const std::vector<TreeRow>& tree, std::size_t&
 }
 
 // True when the file is not there at all (as opposed to unreadable).
-bool Missing(const Export& run, const std::string& dosPath) {
+bool Missing(const ExportRun& run, const std::string& dosPath) {
   std::string error;
   return !run.issue.Read(dosPath, error) && error.rfind("is missing", 0) == 0;
 }
 
-void ExportHtml(Export& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable) {
+void ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable) {
   run.Write("style.css", StyleSheet());
   std::size_t index = 0;
   const std::string contents = MenuList(run, tree, index, 0, colourTable);
@@ -300,7 +299,7 @@ void ExportHtml(Export& run, const std::vector<TreeRow>& tree, const std::uint8_
 
 // The contents file's lines from tree[index] on, for the rows of depth
 // `depth`: texts with their files, menus only when they hold a text.
-std::string TextContents(Export& run, const std::vector<TreeRow>& tree, std::size_t& index, int depth) {
+std::string TextContents(ExportRun& run, const std::vector<TreeRow>& tree, std::size_t& index, int depth) {
   std::string lines;
   while (index < tree.size() && tree[index].depth >= depth) {
     const TreeRow& entry = tree[index++];
@@ -324,7 +323,7 @@ std::string TextContents(Export& run, const std::vector<TreeRow>& tree, std::siz
   return lines;
 }
 
-void ExportText(Export& run, const std::vector<TreeRow>& tree) {
+void ExportText(ExportRun& run, const std::vector<TreeRow>& tree) {
   std::size_t index = 0;
   const std::string contents = TextContents(run, tree, index, 0);
   run.Write("CONTENTS.txt", std::string(kMagazine) + "\n\n" + contents);
@@ -346,7 +345,7 @@ int RunExport(const ExportOptions& options) {
   }
   Settings.MonoMode = 0;
   BuildDefaultScheme();  // the colour scheme, as the reader starts without settings
-  Export run{*issue, *out, false, {}, {}};
+  ExportRun run{*issue, *out, false, {}, {}};
   const std::vector<TreeRow> tree = WalkMenuTree(*menu);
   if (options.text)
     ExportText(run, tree);
@@ -355,16 +354,17 @@ int RunExport(const ExportOptions& options) {
   return run.failed ? 2 : 0;
 }
 
-void AddExportOptions(CLI::App& command, int& exitCode) {
-  auto options = std::make_shared<ExportOptions>();
-  command.add_option("ISSUE", options->issue, "The issue folder")->required();
-  command.add_option("OUT", options->output, "The folder to write the site into (made when missing)")->required();
-  command.add_option("--menu", options->menu, "A menu file in place of the built-in menu table");
-  command.add_flag("--text", options->text, "Plain UTF-8 files, one per text, and CONTENTS.txt, instead of HTML");
-  command.callback([options, &exitCode] { exitCode = RunExport(*options); });
+int Export(const Invocation& invocation) {
+  return RunExport(
+      {invocation.operands[0], invocation.operands[1], invocation.Value("--menu"), invocation.Has("--text")});
 }
 
-const Command exportCommand{"export", "The whole issue as a static HTML site (or plain text with --text)",
-                            AddExportOptions};
+const Command exportCommand{
+    "export",
+    "The whole issue as a static HTML site (or plain text with --text)",
+    {{"ISSUE", "The issue folder"}, {"OUT", "The folder to write the site into (made when missing)"}},
+    Export,
+    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+     {"--text", "Plain UTF-8 files, one per text, and CONTENTS.txt, instead of HTML"}}};
 
 }  // namespace

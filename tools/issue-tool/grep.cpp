@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "article_format.h"
@@ -117,19 +116,23 @@ int RunGrep(const GrepOptions& options) {
   return trouble ? 2 : found ? 0 : 1;
 }
 
-void AddGrepOptions(CLI::App& command, int& exitCode) {
-  auto options = std::make_shared<GrepOptions>();
-  command.add_option("PATTERN", options->pattern, "The text to find (plain text, not a regular expression)")
-      ->required();
-  command.add_option("ISSUE", options->issue, "The issue folder")->required();
-  command.add_option("--menu", options->menu, "A menu file in place of the built-in menu table");
-  command.add_flag("--exact", options->exact, "Letters must match exactly: case and accents count");
-  command.add_option("--color,--colour", options->colour, "Mark hits in colour: auto (on a terminal), always, never")
-      ->check(CLI::IsMember({"auto", "always", "never"}));
-  command.callback([options, &exitCode] { exitCode = RunGrep(*options); });
+int Grep(const Invocation& invocation) {
+  return RunGrep({invocation.operands[0], invocation.operands[1], invocation.Value("--menu"), invocation.Has("--exact"),
+                  invocation.Value("--color", "auto")});
 }
 
-const Command grepCommand{"grep", "Finds a text in every text the menu opens, ignoring case and accents",
-                          AddGrepOptions};
+const Command grepCommand{
+    "grep",
+    "Finds a text in every text the menu opens, ignoring case and accents",
+    {{"PATTERN", "The text to find (plain text, not a regular expression)"}, {"ISSUE", "The issue folder"}},
+    Grep,
+    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+     {"--exact", "Letters must match exactly: case and accents count"},
+     {"--color",
+      "Mark hits in colour: auto (on a terminal), always or never",
+      "",
+      "WHEN",
+      {"auto", "always", "never"}}},
+    "Exit codes as grep's: 0 found, 1 nothing found, 2 trouble (a file that could not be read, a bad menu file)."};
 
 }  // namespace

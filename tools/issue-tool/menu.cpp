@@ -1,7 +1,6 @@
 // issue-tool menu [OUT]: the reader's built-in menu table as a menu file,
 // the starting point of an issue's own menu.
 #include <cstdio>
-#include <memory>
 
 #include "command.h"
 #include "issue_menu.h"
@@ -27,12 +26,11 @@ int WriteMenu(const std::string& output) {
   return 0;
 }
 
-void AddMenuOptions(CLI::App& command, int& exitCode) {
-  auto output = std::make_shared<std::string>();
-  command.add_option("output", *output, "The menu file to write (default: standard output)");
-  command.callback([output, &exitCode] { exitCode = WriteMenu(*output); });
-}
+int Menu(const Invocation& invocation) { return WriteMenu(invocation.operands[0]); }
 
-const Command menu{"menu", "The built-in menu table as a menu file (for --menu=FILE)", AddMenuOptions};
+const Command menu{"menu",
+                   "The built-in menu table as a menu file (for --menu=FILE)",
+                   {{"output", "The menu file to write (default: standard output)", Operand::Kind::Optional}},
+                   Menu};
 
 }  // namespace
