@@ -8,6 +8,7 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
+  chromium nodejs npm
 )
 
 missing_packages() {
