@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   options->printerPath = Absolute(options->printerPath);
   options->screenshotDirectory = Absolute(".");
   if (options->frameLog) options->frameLog = Absolute(*options->frameLog);
+  if (!hosts::LoadMenuOption(*options)) return 2;
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   // The options name one of the built hosts.

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "hosts/common/bios_keys.h"
 #include "code_page/cwi2.h"
+#include "hosts/common/bios_keys.h"
 
 namespace hosts {
 namespace {
