@@ -59,7 +59,18 @@ PictureChoice TerminalPictures::Protocol() const { return protocol_; }
 
 render::ColourDepth TerminalPictures::SymbolColours() const { return depth_; }
 
+void TerminalPictures::SetCellSize(int width, int height) {
+  // A cell of a few pixels or of more than a screen is no answer.
+  const bool plausible = width >= 2 && height >= 2 && width <= 1000 && height <= 1000;
+  cellWidth_ = plausible ? width : 0;
+  cellHeight_ = plausible ? height : 0;
+}
+
 std::string TerminalPictures::Render(const render::IndexedFrame& frame, TerminalSize size) {
+  if (size.cellWidth <= 0 || size.cellHeight <= 0) {
+    size.cellWidth = cellWidth_;
+    size.cellHeight = cellHeight_;
+  }
   const PicturePlace place = PlacePicture(protocol_, size);
   switch (protocol_) {
     case PictureChoice::Kitty:

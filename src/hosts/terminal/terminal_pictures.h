@@ -43,6 +43,10 @@ class TerminalPictures {
   TerminalPictures(const TerminalPictures&) = delete;
   TerminalPictures& operator=(const TerminalPictures&) = delete;
 
+  // The terminal's cell in pixels as it reported it, for when the window
+  // size says none; 0: not known.
+  void SetCellSize(int width, int height);
+
   // What the terminal gets to see: the protocol, and for symbols the colours.
   PictureChoice Protocol() const;
   render::ColourDepth SymbolColours() const;
@@ -59,6 +63,7 @@ class TerminalPictures {
  private:
   PictureChoice protocol_;
   render::ColourDepth depth_;
+  int cellWidth_ = 0, cellHeight_ = 0;
   std::unique_ptr<SymbolPicture> symbols_;
   std::unique_ptr<SixelPicture> sixel_;
 };
