@@ -3,8 +3,9 @@
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil tmux libvterm-dev
+  libncurses-dev libpng-dev libimagequant-dev
+  python3 python3-pil python3-numpy tmux libvterm-dev
+  chafa fonts-dejavu-core xvfb xterm x11-apps imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
 )

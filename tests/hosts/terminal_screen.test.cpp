@@ -7,11 +7,11 @@
 
 #include <regex>
 
+#include "code_page/cwi2.h"
 #include "platform/machine.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "code_page/cwi2.h"
 #include "render/text_page.h"
 #include "support/terminal_wire.h"
 #include "support/vterm_screen.h"
@@ -54,8 +54,8 @@ struct TerminalCase {
   ColourDepth depth;
 };
 
-// Debian's libchafa prints no colour at all for a canvas mode the terminal's
-// entry lacks: each of these must still get colours.
+// Whatever the terminal's entry says, a symbols picture carries the colours
+// chosen.
 TEST_F(TerminalScreenTest, PicturesInSymbolsModeCarryColours) {
   const TerminalCase cases[] = {
       {"xterm-256color", "", ColourDepth::Xterm256},

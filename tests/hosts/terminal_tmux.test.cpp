@@ -40,8 +40,8 @@ class TerminalInTmux : public ::testing::Test {
                      const std::string& binary = READER_TEXT_BINARY) const {
     const std::string f = TmuxTerminal::Quote(folder_.string());
     return std::string("ulimit -c 0; cd ") + f + "; stty -g > modes-before; " + (waitForLine ? "read go; " : "") +
-           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + binary + " --issue=. " +
-           readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
+           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + binary + " --issue=. " + readerArguments +
+           "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
   }
 
   // A fresh tmux session in the same folder, without the last run's notes.
