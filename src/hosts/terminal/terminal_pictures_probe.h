@@ -13,7 +13,7 @@
 namespace hosts {
 
 // How long the terminal has to answer.
-constexpr int kProbeTimeoutMs = 200;
+constexpr int kProbeTimeoutMs = 400;
 
 // The queries, in the order they are sent.
 std::string_view ProbeQueries();
