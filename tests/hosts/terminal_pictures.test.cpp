@@ -18,6 +18,7 @@
 #include "hosts/terminal/terminal_pictures_png.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
 #include "support/reader_run.h"
+#include "support/vterm_screen.h"
 
 namespace {
 
@@ -341,6 +342,65 @@ TEST_F(PictureOutput, SixelImagesHaveTheirPlacesSizeAndThePalettesColours) {
     EXPECT_EQ(image.height, place.pixelHeight);
     // Sixel colours are given in percent.
     ExpectAreas(image, faded, 3);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The cells that differ between two screens: row, column and what each
+// shows (a blank's foreground is never seen).
+std::string Differences(const testing_support::VtermScreen& shown, const testing_support::VtermScreen& expected) {
+  std::string out;
+  int count = 0;
+  auto describe = [](const testing_support::VtermCell& cell) {
+    std::string text = std::to_string(static_cast<int>(cell.glyph)) + " bg " + std::to_string(cell.bgRed) + "," +
+                       std::to_string(cell.bgGreen) + "," + std::to_string(cell.bgBlue);
+    if (cell.glyph != U' ')
+      text +=
+          " fg " + std::to_string(cell.fgRed) + "," + std::to_string(cell.fgGreen) + "," + std::to_string(cell.fgBlue);
+    return text;
+  };
+  for (int row = 0; row < shown.Rows(); ++row)
+    for (int column = 0; column < shown.Columns(); ++column) {
+      const std::string a = describe(shown.Cell(row, column)), b = describe(expected.Cell(row, column));
+      if (a != b && count++ < 3)
+        out +=
+            "row " + std::to_string(row) + " column " + std::to_string(column) + ": " + a + " instead of " + b + "\n";
+    }
+  return count == 0 ? "" : std::to_string(count) + " cells differ, e.g.\n" + out;
+}
+
+// A fade re-colours the layout of its first frames; once the palette rests,
+// the picture is the one drawn at once at that palette. A frame that
+// changes nothing sends nothing.
+TEST(SymbolPictures, AFadeEndsOnThePictureDrawnAtOnce) {
+  const render::IndexedFrame full = AreasPicture();
+  for (const render::ColourDepth depth :
+       {render::ColourDepth::Ansi16, render::ColourDepth::Xterm256, render::ColourDepth::TrueColour}) {
+    SCOPED_TRACE("depth " + std::to_string(static_cast<int>(depth)));
+    const hosts::TerminalSize size{25, 80, 0, 0};
+    hosts::TerminalPictures fading(PictureChoice::Symbols, depth);
+    testing_support::VtermScreen terminal(25, 80);
+    // Laid out at the first level; the others are less than four times as
+    // bright, so they are only re-coloured.
+    for (const int k : {8, 12, 16}) {
+      render::IndexedFrame frame = full;
+      for (render::Rgb& entry : frame.palette)
+        entry = {static_cast<std::uint8_t>(entry.red * k / 16), static_cast<std::uint8_t>(entry.green * k / 16),
+                 static_cast<std::uint8_t>(entry.blue * k / 16)};
+      terminal.Feed(fading.Render(frame, size));
+    }
+    EXPECT_TRUE(fading.Settle()) << "the layout was made during the fade";
+    terminal.Feed(fading.Render(full, size));
+    EXPECT_FALSE(fading.Settle());
+    EXPECT_EQ(fading.Render(full, size), "") << "nothing changed";
+
+    hosts::TerminalPictures atOnce(PictureChoice::Symbols, depth);
+    testing_support::VtermScreen expected(25, 80);
+    expected.Feed(atOnce.Render(full, size));
+    EXPECT_EQ(Differences(terminal, expected), "");
   }
 }
 

@@ -27,6 +27,7 @@ void TerminalHost::FinishOutput() { frames_.Finish(); }
 
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
+  screen_.SettlePicture();
   Show(true);
   for (;;) {
     int code = 0;

@@ -92,6 +92,8 @@ std::string TerminalPictures::Render(const render::IndexedFrame& frame, Terminal
   }
 }
 
+bool TerminalPictures::Settle() { return protocol_ == PictureChoice::Symbols && symbols_ && symbols_->Settle(); }
+
 std::string TerminalPictures::Clear() {
   if (symbols_) symbols_->Forget();
   // Kitty keeps its images apart from the text: they go by a command of

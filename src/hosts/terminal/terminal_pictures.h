@@ -56,6 +56,9 @@ class TerminalPictures {
   // centred, without ever scrolling the terminal. For symbols only the cells
   // that changed since the last call are sent.
   std::string Render(const render::IndexedFrame& frame, TerminalSize size);
+  // The palette has come to rest: true when the picture is to be drawn
+  // again, worked out for it (a layout made during a fade-in).
+  bool Settle();
   // The bytes that take the pictures off the screen; the next Render draws
   // the whole picture anew.
   std::string Clear();

@@ -141,7 +141,17 @@ void SymbolPicture::Forget() { sent_.clear(); }
 
 bool SymbolPicture::LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const {
   if (place.rows != place_.rows || place.columns != place_.columns || frame.indices != indices_) return true;
+  return ShapesStale(frame, brightness);
+}
+
+bool SymbolPicture::ShapesStale(const render::IndexedFrame& frame, long brightness) const {
+  if (settle_) return frame.palette != shapesPalette_;
   return brightness > 4 * brightness_ || (brightness_ == 0 && brightness > 0);
+}
+
+bool SymbolPicture::Settle() {
+  settle_ = !cells_.empty() && lastPalette_ != shapesPalette_;
+  return settle_;
 }
 
 void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples) const {
@@ -334,7 +344,10 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
     GroupSamples(rowStarts_, rowEnds_, place.rows, true, rowGroups_);
     indices_ = frame.indices;
     brightness_ = brightness;
+    shapesPalette_ = frame.palette;
   }
+  lastPalette_ = frame.palette;
+  settle_ = false;
   place_ = place;
   cells_.resize(static_cast<std::size_t>(place.rows * place.columns));
   std::array<Lab, 64> samples;
