@@ -4,10 +4,12 @@ READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libpng-dev libimagequant-dev
-  python3 python3-pil python3-numpy tmux libvterm-dev
-  chafa fonts-dejavu-core xvfb xterm x11-apps imagemagick
+  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
+  chafa xvfb xterm x11-apps imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
+  clang-14 clang-format
+  chromium nodejs npm
 )
 
 missing_packages() {

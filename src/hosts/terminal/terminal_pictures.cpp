@@ -57,8 +57,6 @@ TerminalPictures::~TerminalPictures() = default;
 
 PictureChoice TerminalPictures::Protocol() const { return protocol_; }
 
-render::ColourDepth TerminalPictures::SymbolColours() const { return depth_; }
-
 void TerminalPictures::SetCellSize(int width, int height) {
   // A cell of a few pixels or of more than a screen is no answer.
   const bool plausible = width >= 2 && height >= 2 && width <= 1000 && height <= 1000;
