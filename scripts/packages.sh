@@ -3,8 +3,9 @@
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
+  libncurses-dev libpng-dev libimagequant-dev
+  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
+  chafa xvfb xterm x11-apps imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
