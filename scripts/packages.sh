@@ -9,9 +9,12 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
-  chromium nodejs npm
-  console-data console-setup-linux libc-bin libsdl2-dev
+  libsdl2-dev
+  chromium nodejs
 )
+# Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
+# conflicts with Debian's.
+command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
 
 missing_packages() {
   local missing=()
