@@ -7,3 +7,9 @@ add_test(NAME ViewerSymbols.OnlyInTheFullBuild
     -DREADER_TEXT=$<TARGET_FILE:reader_text>
     "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:program_full>,|>|$<JOIN:$<TARGET_OBJECTS:pcx_decoding>,|>"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/support/viewer_symbols_check.cmake)
+
+# reader_text never draws with libchafa: neither it nor glib is among the
+# libraries it needs, while reader needs libchafa.
+add_test(NAME Libraries.TextBuildNeedsNoChafa
+  COMMAND sh -c "! readelf -d \"$1\" | grep -E 'NEEDED.*(chafa|glib)' && readelf -d \"$2\" | grep -q 'NEEDED.*chafa'"
+    sh $<TARGET_FILE:reader_text> $<TARGET_FILE:reader>)
