@@ -9,6 +9,10 @@ READER_PACKAGES=(
   console-data console-setup-linux libc-bin
 )
 
+# What scripts/bench needs besides: the references it compares with and the
+# tools that measure.
+READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
+
 missing_packages() {
   local missing=()
   for package in "$@"; do
