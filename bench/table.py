@@ -331,17 +331,24 @@ def fade_headless(bench):
     return only["fade_wall_ms"], FADE_MS
 
 
-@row("fade", "logo left in tmux: key to the menu (fade-out and redraw)", "ms", goal="<= 1.07")
+TMUX_FADE_ROWS = {
+    "fade-in of the logo in tmux, first to last frame": ("ms", "<= 1.07"),
+    "fade-out of the logo in tmux, key to the text screen": ("ms", "<= 1.07"),
+    "CPU of the fade-out in tmux, against its length": ("ms", "<= 0.10"),
+    "logo left in tmux, key to the last byte of the menu": ("ms", "<= 1.07"),
+}
+
+
+@rows("fade", TMUX_FADE_ROWS)
 def fade_tmux(bench):
-    terminal = Tmux(bench, bench.reader, "fade")
-    try:
-        terminal.wait_quiet(0.5)
-        sent = time.monotonic()
-        terminal.keys("Enter")
-        shown = terminal.wait_for("uorvantine")
-    finally:
-        terminal.close()
-    return (shown - sent) * 1e3, FADE_MS
+    """The full reader in tmux at 120 x 40 in 256 colours (bench/terminal_fade)."""
+    result = next(iter(bench.google_benchmark("terminal_fade", "LogoFadesInTmux").values()))
+    return {
+        "fade-in of the logo in tmux, first to last frame": (result["fade_in_ms"], FADE_MS),
+        "fade-out of the logo in tmux, key to the text screen": (result["fade_out_ms"], FADE_MS),
+        "CPU of the fade-out in tmux, against its length": (result["fade_out_cpu_ms"], FADE_MS),
+        "logo left in tmux, key to the last byte of the menu": (result["dismiss_ms"], FADE_MS),
+    }
 
 
 def pillow_us(path):
@@ -455,17 +462,17 @@ def pty(bench):
 # ---------------------------------------------------------------------------
 
 def every_benchmark_once(bench):
-    """Each benchmark program, every benchmark in it, once (CI keeps them running)."""
-    folder = os.path.join(bench.build, "bench")
+    """Each benchmark program (bench/NAME.bench.cpp), every benchmark in it, once."""
+    sources = os.path.dirname(os.path.abspath(__file__))
     failed = []
-    for program in sorted(os.listdir(folder)):
-        path = os.path.join(folder, program)
-        if not (os.path.isfile(path) and os.access(path, os.X_OK)):
+    for source in sorted(os.listdir(sources)):
+        if not source.endswith(".bench.cpp"):
             continue
+        program = source[:-len(".bench.cpp")]
         try:
             bench.google_benchmark(program, ".")
-            print("benchmark %s: ran" % program, flush=True)
-        except (RuntimeError, subprocess.CalledProcessError, json.JSONDecodeError) as error:
+            print("benchmark %s: ran" % program, file=sys.stderr, flush=True)
+        except (OSError, RuntimeError, subprocess.CalledProcessError, json.JSONDecodeError) as error:
             failed.append(program)
             print("benchmark %s: FAILED: %s" % (program, error), file=sys.stderr, flush=True)
     return failed

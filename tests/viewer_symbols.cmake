@@ -8,8 +8,9 @@ add_test(NAME ViewerSymbols.OnlyInTheFullBuild
     "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:program_full>,|>|$<JOIN:$<TARGET_OBJECTS:pcx_decoding>,|>"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/support/viewer_symbols_check.cmake)
 
-# reader_text never draws with libchafa: neither it nor glib is among the
-# libraries it needs, while reader needs libchafa.
-add_test(NAME Libraries.TextBuildNeedsNoChafa
-  COMMAND sh -c "! readelf -d \"$1\" | grep -E 'NEEDED.*(chafa|glib)' && readelf -d \"$2\" | grep -q 'NEEDED.*chafa'"
+# Neither build links libchafa or glib: the terminal host draws its pictures
+# itself, and the build without the viewer carries no picture library of a
+# program's own.
+add_test(NAME Libraries.NoChafaNorGlib
+  COMMAND sh -c "for binary; do ! readelf -d \"$binary\" | grep -E 'NEEDED.*(chafa|glib)' || exit 1; done"
     sh $<TARGET_FILE:reader_text> $<TARGET_FILE:reader>)

@@ -1,10 +1,6 @@
-# The terminal host's libraries: ncursesw for the terminal, libchafa for
-# pictures. The text build draws its only picture, the two-colour page, with
-# block symbols of its own and links no libchafa (nor glib).
+# The terminal host's libraries: ncursesw for the terminal, libpng for the
+# pictures of the kitty and iTerm2 protocols.
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
-pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET chafa)
-target_link_libraries(host_objects PUBLIC PkgConfig::NCURSESW)
-target_compile_definitions(host_objects PRIVATE NCURSES_WIDECHAR=1)
-target_sources(hosts PRIVATE hosts/terminal/terminal_pictures.cpp)
-target_link_libraries(hosts PUBLIC PkgConfig::CHAFA)
-target_sources(hosts_text PRIVATE hosts/terminal/terminal_pictures_plain.cpp)
+pkg_check_modules(HOSTS_PNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(hosts PUBLIC PkgConfig::NCURSESW PkgConfig::HOSTS_PNG)
+target_compile_definitions(hosts PRIVATE NCURSES_WIDECHAR=1)

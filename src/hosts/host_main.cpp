@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
       hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   options->printerPath = Absolute(options->printerPath);
+  if (!hosts::LoadMenuOption(*options)) return 2;
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   // The options name one of the built hosts.
