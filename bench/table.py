@@ -416,14 +416,14 @@ def sparse(bench):
     return path
 
 
-def article_ratio(bench, name, article, runs=10):
+def article_ratio(bench, name, article, runs=10, warmup=1):
     """(open and close from the menu, minus start-up and out) against wc -l."""
     issue = bench.issue_copy("article-" + name, article)
     base = [bench.reader_text, "--host=headless", "--issue=" + issue, "S"]
     runs = bench.runs(runs)
     opened, menu_only, wc = bench.hyperfine(
         [base[:-1] + ["--keys=Enter Esc Esc", "S"], base[:-1] + ["--keys=Esc", "S"],
-         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=1)
+         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=warmup)
     return max(opened - menu_only, 0) * 1e3, wc * 1e3
 
 
@@ -439,7 +439,7 @@ def article_no_line_end(bench):
 
 @row("articles", "article of 8 GB, all of it a hole, vs wc -l", "ms", goal="<= 2")
 def article_sparse(bench):
-    return article_ratio(bench, "sparse", sparse(bench), runs=3)  # wc -l reads all 8 GB
+    return article_ratio(bench, "sparse", sparse(bench), runs=1, warmup=0)  # wc -l reads all 8 GB
 
 
 PTY_ROWS = {
