@@ -7,8 +7,11 @@ READER_PACKAGES=(
   python3 python3-pil tmux libvterm-dev
   valgrind util-linux
   console-data console-setup-linux libc-bin
-  chromium nodejs npm
+  chromium nodejs
 )
+# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
+# bring it along (and conflict with that package).
+command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
 
 missing_packages() {
   local missing=()

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "article/scramble_key.h"
 #include "article_format.h"
 #include "code_page/cwi2.h"
 #include "command.h"
@@ -95,19 +96,26 @@ int RunGrep(const GrepOptions& options) {
     std::string path;
     for (const std::string& title : entry.path) path += (path.empty() ? "" : " \u203A ") + title;
     std::size_t number = 0;
-    for (const std::string& stored : article_format::StoredLines(*bytes)) {
+    std::string line;
+    std::u32string text;
+    article_format::ForEachStoredLine(*bytes, [&](std::string_view stored) {
       ++number;
-      const std::string line = article_format::UnscrambleLine(stored);
-      std::u32string text;
-      for (const char c : line)
-        text += fold ? text_folding::FoldCode(static_cast<std::uint8_t>(c)) : cwi2::Glyph(static_cast<std::uint8_t>(c));
+      // The line as the reader shows it: its first 80 characters read
+      // backwards and unscrambled, folded for the search.
+      line.clear();
+      text.clear();
+      for (auto c = stored.rbegin(); c != stored.rend() && line.size() < article_format::kLineWidth; ++c) {
+        const auto code = static_cast<std::uint8_t>(*c ^ ScrambleKey);
+        line += static_cast<char>(code);
+        text += fold ? text_folding::FoldCode(code) : cwi2::Glyph(code);
+      }
       const std::vector<std::size_t> starts = Matches(text, pattern);
-      if (starts.empty() && !pattern.empty()) continue;
+      if (starts.empty() && !pattern.empty()) return;
       found = true;
       std::printf("%s%s%s: %s%s%s:%s%zu%s: %s\n", marks.pathStart.c_str(), path.c_str(), marks.plainEnd.c_str(),
                   marks.pathStart.c_str(), file.c_str(), marks.plainEnd.c_str(), marks.numberStart.c_str(), number,
                   marks.plainEnd.c_str(), MarkedLine(line, starts, pattern.size(), marks).c_str());
-    }
+    });
   }
   if (std::fflush(stdout) != 0) {
     std::fprintf(stderr, "issue-tool grep: cannot write the standard output\n");
