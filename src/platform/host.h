@@ -3,6 +3,8 @@
 // host shows the display, delivers keys and owns the clock.
 #pragma once
 
+#include <functional>
+
 namespace pc {
 
 class Host {
@@ -41,5 +43,16 @@ struct RunEnded {
   int exitCode;
 };
 [[noreturn]] void EndRun(int exitCode);
+
+// How a run ended: it returned `exitCode` by itself, or the host ended it
+// with `exitCode`.
+struct RunOutcome {
+  bool endedByHost;
+  int exitCode;
+};
+
+// Runs `run` (the program's entry, or one procedure of it) until it returns
+// or the host ends the run.
+RunOutcome RunToEnd(const std::function<int()>& run);
 
 }  // namespace pc

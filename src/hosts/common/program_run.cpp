@@ -25,16 +25,11 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
   pc::SetLoadedMenu(options.menu);
   if (!options.printerPath.empty()) pc::SetPrinterPath(options.printerPath);
   pc::SetHost(&host);
-  int exitCode = 0;
-  try {
-    exitCode = ProgramMain();
-    if (ended) ended();
-  } catch (const pc::RunEnded& end) {
-    exitCode = end.exitCode;
-  }
+  const pc::RunOutcome outcome = pc::RunToEnd(ProgramMain);
+  if (!outcome.endedByHost && ended) ended();
   pc::SetHost(nullptr);
   pc::ResetMachine(options.adapter);  // closes files and frees the heap
-  return exitCode;
+  return outcome.exitCode;
 }
 
 }  // namespace hosts
