@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "code_page/cwi2.h"
+
 namespace pc {
 namespace {
 
@@ -15,10 +17,34 @@ std::string path = "LPT1.PRN";
 std::FILE* device = nullptr;
 std::uint16_t errorState = 0;
 int failingWrites = 0;
+PrinterEncoding encoding = PrinterEncoding::Cwi2;
+int printedLines = 0;
+
+// The bytes as they reach the file in the chosen encoding.
+std::string Encoded(std::string_view bytes) {
+  if (encoding == PrinterEncoding::Cwi2) return std::string(bytes);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+      continue;
+    }
+    text += cwi2::GlyphUtf8(static_cast<std::uint8_t>(bytes[i]));
+  }
+  return text;
+}
 
 }  // namespace
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
+void SetPrinterEncoding(PrinterEncoding value) { encoding = value; }
+
+int TakePrintedLines() {
+  const int lines = printedLines;
+  printedLines = 0;
+  return lines;
+}
 
 void OpenPrinter() {
   // A printer file that is a pipe whose reader went away must fail the write
@@ -46,11 +72,13 @@ void PrinterWrite(std::string_view bytes) {
     errorState = kDeviceWriteFault;
     return;
   }
-  if (device == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), device) != bytes.size() ||
-      std::fflush(device) != 0) {
+  const std::string out = Encoded(bytes);
+  if (device == nullptr || std::fwrite(out.data(), 1, out.size(), device) != out.size() || std::fflush(device) != 0) {
     errorState = kDeviceWriteFault;
     if (device != nullptr) std::clearerr(device);
+    return;
   }
+  if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") ++printedLines;
 }
 
 std::uint16_t PrinterErrorState() {
@@ -67,6 +95,8 @@ void ResetPrinter() {
   errorState = 0;
   failingWrites = 0;
   path = "LPT1.PRN";
+  encoding = PrinterEncoding::Cwi2;
+  printedLines = 0;
 }
 
 }  // namespace pc

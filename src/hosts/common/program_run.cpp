@@ -24,6 +24,7 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
   pc::SetCommandLine(options.programArguments);
   pc::SetLoadedMenu(options.menu);
   if (!options.printerPath.empty()) pc::SetPrinterPath(options.printerPath);
+  pc::SetPrinterEncoding(options.printerEncoding);
   pc::SetHost(&host);
   const pc::RunOutcome outcome = pc::RunToEnd(ProgramMain);
   if (!outcome.endedByHost && ended) ended();

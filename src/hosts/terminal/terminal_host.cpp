@@ -10,6 +10,7 @@
 #include "hosts/common/program_run.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "platform/keyboard_bios.h"
+#include "platform/printer.h"
 
 namespace hosts {
 
@@ -23,9 +24,23 @@ void TerminalHost::Show(bool pictureDue) {
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
+std::string PrintNotice(int lines) {
+  return "Quorvantine VII. - printing ended: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         " went out";
+}
+
+// The end of a printout, told outside the program's screen: in the
+// terminal's title, which the host's own text alone ever reaches.
+static void ShowPrintNotice() {
+  const int lines = pc::TakePrintedLines();
+  if (lines == 0) return;
+  TerminalSession::Write("\x1b]2;" + PrintNotice(lines) + "\x07");
+}
+
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
   Show(true);
+  ShowPrintNotice();
   for (;;) {
     int code = 0;
     bool isKey = false;
