@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "article/scramble_key.h"
-#include "hosts/terminal/terminal_host.h"
+#include "hosts/common/print_notice.h"
 #include "render/pc_colours.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
@@ -172,7 +172,7 @@ TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTerminalsTitle) {
   const std::size_t lines = static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\n'));
   EXPECT_GT(lines, 20u);
   EXPECT_NE(title.find("printing ended: " + std::to_string(lines) + " lines went out"), std::string::npos) << title;
-  EXPECT_EQ(hosts::PrintNotice(1), "Quorvantine VII. - printing ended: 1 line went out");
+  EXPECT_EQ(hosts::PrintNotice(1), "printing ended: 1 line went out");
   terminal_->SendKeys({"Escape", "Escape"});
   ExpectShellBack();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "platform/keyboard_bios.h"
@@ -24,17 +25,12 @@ void TerminalHost::Show(bool pictureDue) {
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
-std::string PrintNotice(int lines) {
-  return "Quorvantine VII. - printing ended: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
-         " went out";
-}
-
 // The end of a printout, told outside the program's screen: in the
 // terminal's title, which the host's own text alone ever reaches.
 static void ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
-  TerminalSession::Write("\x1b]2;" + PrintNotice(lines) + "\x07");
+  TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
 }
 
 void TerminalHost::WaitForKey() {

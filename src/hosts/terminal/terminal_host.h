@@ -5,7 +5,6 @@
 #pragma once
 
 #include <chrono>
-#include <string>
 
 #include "hosts/common/host_options.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
@@ -39,9 +38,6 @@ class TerminalHost final : public pc::Host {
 // The colours to use: the given ones, or for auto true colour when COLORTERM
 // says so, else 256 when the terminal's description has them, else 16.
 render::ColourDepth ChooseColourDepth(ColourChoice choice, const char* colorTerm, int terminalColours);
-
-// The notice shown when a printout has ended, with the lines that went out.
-std::string PrintNotice(int lines);
 
 // Runs the program in the terminal on standard input and output; returns
 // the exit code.
