@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "platform/printer_command.h"
 
 namespace pc {
 namespace {
@@ -35,6 +36,10 @@ std::string Encoded(std::string_view bytes) {
   return text;
 }
 
+// "|COMMAND" names a command rather than a file; only the user's own
+// command line sets the printer's path.
+bool IsCommand() { return !path.empty() && path[0] == '|'; }
+
 }  // namespace
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
@@ -43,6 +48,8 @@ void SetPrinterEncoding(PrinterEncoding value) { encoding = value; }
 int TakePrintedLines() {
   const int lines = printedLines;
   printedLines = 0;
+  // A printout has ended: a command's job is complete.
+  if (lines > 0 && IsCommand()) EndPrinterCommandJob(0.5);
   return lines;
 }
 
@@ -52,6 +59,7 @@ void OpenPrinter() {
   std::signal(SIGPIPE, SIG_IGN);
   if (device != nullptr) std::fclose(device);
   device = nullptr;
+  if (IsCommand()) return;  // started with the first line of each printout
   // Opened without blocking, so that a named pipe with no reader is a failed
   // open rather than a hang; appending, so that earlier printouts stay.
   const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
@@ -73,7 +81,13 @@ void PrinterWrite(std::string_view bytes) {
     return;
   }
   const std::string out = Encoded(bytes);
-  if (device == nullptr || std::fwrite(out.data(), 1, out.size(), device) != out.size() || std::fflush(device) != 0) {
+  if (IsCommand()) {
+    if (!PrinterCommandWrite(path.substr(1), out)) {
+      errorState = kDeviceWriteFault;
+      return;
+    }
+  } else if (device == nullptr || std::fwrite(out.data(), 1, out.size(), device) != out.size() ||
+             std::fflush(device) != 0) {
     errorState = kDeviceWriteFault;
     if (device != nullptr) std::clearerr(device);
     return;
@@ -90,6 +104,7 @@ std::uint16_t PrinterErrorState() {
 void FailPrinterWrites(int count) { failingWrites = count; }
 
 void ResetPrinter() {
+  EndPrinterCommandJob(2);
   if (device != nullptr) std::fclose(device);
   device = nullptr;
   errorState = 0;

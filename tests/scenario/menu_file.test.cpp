@@ -94,3 +94,28 @@ TEST(PrinterEncodingScenario, AUtf8PrintoutIsTheUnpackedTextInBothBuilds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// --printer='|COMMAND': each printout is one run of the command, reading it
+// on standard input; a command that reads nothing leaves the reader going.
+TEST(PrinterCommandScenario, EachPrintoutIsOneRunOfTheCommand) {
+  const auto folder = MakeRunFolder("printer-command", true);
+  const std::filesystem::path jobs = folder / "jobs.txt";
+  const std::string command = "|cat >> '" + jobs.string() + "'; echo JOB-ENDED >> '" + jobs.string() + "'";
+  const ReaderRun run = RunReader(READER_TEXT_BINARY, folder, "Down Enter 'P' 'P' Esc Esc",
+                                  {"--printer=" + command, "--printer-encoding=utf8", "--", "S"});
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  const std::string text = Unpacked(folder / "DAT" / "CREDITS.DAT");
+  EXPECT_EQ(ReadWholeFile(jobs), text + "JOB-ENDED\n" + text + "JOB-ENDED\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "LPT1.PRN"));
+
+  const ReaderRun quitting =
+      RunReader(READER_TEXT_BINARY, folder, "Down Enter 'P' @page Esc @menu Esc", {"--printer=|exit 3", "--", "S"});
+  EXPECT_EQ(quitting.exitCode, 0) << quitting.standardError;
+  EXPECT_NE(quitting.Text("menu").find("Bevezető"), std::string::npos);
+}
+
+}  // namespace

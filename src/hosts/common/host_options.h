@@ -27,6 +27,7 @@ struct HostOptions {
   pc::Adapter adapter = pc::Adapter::Colour;
   std::string printerPath;  // empty: LPT1.PRN in the issue folder
   pc::PrinterEncoding printerEncoding = pc::PrinterEncoding::Cwi2;
+  std::string startFolder;             // where the reader was started; a printer command runs there
   std::string menuFile;                // empty: the built-in menu table
   std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
   // Headless only.
