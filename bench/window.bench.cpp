@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,6 +90,9 @@ double IdleCpuPercent(pid_t pid, double seconds) {
   return (CpuSeconds(pid) - before) / seconds * 100.0;
 }
 
+// 10 s, or 1 s when scripts/bench --once only checks that the row runs.
+double IdleSeconds() { return std::getenv("READER_BENCH_ONCE") != nullptr ? 1 : 10; }
+
 void WindowHost(benchmark::State& state) {
   double fadeIn = 0, fadeOut = 0, fadeInDue = 0, fadeOutDue = 0, menuCpu = 0, questionCpu = 0, rss = 0;
   for (auto _ : state) {
@@ -115,7 +119,7 @@ void WindowHost(benchmark::State& state) {
         fadeOutDue += (logo[32].dueFrame - logo[17].dueFrame + 1) / 70.086 * 1e3;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      menuCpu += IdleCpuPercent(reader.Pid(), 10);
+      menuCpu += IdleCpuPercent(reader.Pid(), IdleSeconds());
       rss += PeakRssMb(reader.Pid());
       display.CloseWindow(window);
       int exitCode = 0;
@@ -128,7 +132,7 @@ void WindowHost(benchmark::State& state) {
                           folder / "stderr.txt");
       const unsigned long window = display.WaitForWindow("Quorvantine", 20);
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-      questionCpu += IdleCpuPercent(reader.Pid(), 10);
+      questionCpu += IdleCpuPercent(reader.Pid(), IdleSeconds());
       display.CloseWindow(window);
       int exitCode = 0;
       reader.Wait(10, exitCode);

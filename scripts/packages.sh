@@ -11,6 +11,13 @@ READER_PACKAGES=(
   clang-14 clang-format
   libsdl2-dev libx11-dev zlib1g-dev
   chromium nodejs
+  chromium nodejs npm
+  console-data console-setup-linux libc-bin libsdl2-dev
+)
+# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
+# bring it along (and conflict with that package).
+  libsdl2-dev
+  chromium nodejs
 )
 # Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
 # conflicts with Debian's.
