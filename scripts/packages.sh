@@ -10,6 +10,7 @@ READER_PACKAGES=(
   console-data console-setup-linux libc-bin
   clang-14 clang-format
   chromium nodejs npm
+  console-data console-setup-linux libc-bin libsdl2-dev
 )
 
 missing_packages() {
