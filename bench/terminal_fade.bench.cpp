@@ -124,6 +124,7 @@ void LogoFadesInTmux(benchmark::State& state) {
   int threads = 0;
   for (auto _ : state) {
     std::filesystem::remove(folder / "REVO6.CFG");
+    std::filesystem::remove(folder / "pid");  // the last round's reader
     const std::filesystem::path fifo = folder / "wire.fifo";
     std::filesystem::remove(fifo);
     mkfifo(fifo.c_str(), 0600);
