@@ -10,6 +10,12 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
+  chromium nodejs
+  chromium nodejs npm
+  console-data console-setup-linux libc-bin libsdl2-dev
+)
+# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
+# bring it along (and conflict with that package).
   libsdl2-dev
   chromium nodejs
 )
