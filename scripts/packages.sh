@@ -9,7 +9,7 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
-  libsdl2-dev libx11-dev zlib1g-dev
+  libx11-dev zlib1g-dev
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs
