@@ -321,7 +321,7 @@ void CloseFile(DosFile& file) {
 bool OpenText(DosFile& file, std::string_view dosPath) { return OpenExisting(file, dosPath, 1); }
 
 PString<255> ReadLine(DosFile& file) {
-  PString<255> line;
+  PString<255> line{Unfilled{}};  // of a line only its length is read
   Succeed();
   while (ReadAhead(file) > 0) {
     const std::uint8_t* start = file.buffer.get() + file.bufferPosition;
