@@ -35,6 +35,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // The entry of `directory` that matches `name`: the exact name if present,
 // else the first that matches ignoring case.
 std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+  // The exact name is one look-up (the entry itself, not where a link in
+  // its place points); only a name of another case needs the listing.
+  struct stat status {};
+  if (fstatat(AT_FDCWD, (directory + "/" + std::string(name)).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    return std::string(name);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -290,6 +295,12 @@ std::int32_t FileSize(DosFile& file) {
 }
 
 bool AtEof(DosFile& file) {
+  // Bytes still in the read-ahead are what the next read gives: not at the
+  // end, without asking the system.
+  if (file.descriptor >= 0 && file.bufferPosition < file.bufferLength) {
+    Succeed();
+    return false;
+  }
   struct stat status {};
   if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
     Fail(kFileNotOpen);
