@@ -8,6 +8,8 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
+  chromium nodejs npm
+  console-data console-setup-linux libc-bin libsdl2-dev
 )
 
 missing_packages() {
