@@ -442,6 +442,38 @@ def article_sparse(bench):
     return article_ratio(bench, "sparse", sparse(bench), runs=1, warmup=0)  # wc -l reads all 8 GB
 
 
+def issue_tool(bench):
+    return os.path.join(bench.build, "bin", "issue-tool")
+
+
+@row("issue-tool", "issue-tool export of the sample issue to HTML, vs the 0.5 s allowed", "ms", goal="<= 1")
+def export_html(bench):
+    issue = bench.issue
+    out = os.path.join(bench.temp, "export-site")
+    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out, "--menu=" + os.path.join(issue, "MENU2.TXT")]],
+                                runs=bench.runs(10))
+    return export * 1e3, 500.0
+
+
+@row("issue-tool", "issue-tool grep over the sample issue, vs grep -c on its unpacked texts", "ms", goal="<= 2")
+def grep_ratio(bench):
+    issue = bench.issue
+    unpacked = os.path.join(bench.temp, "unpacked")
+    os.makedirs(unpacked, exist_ok=True)
+    texts = []
+    for folder in ("DAT", "KALAND"):
+        for name in sorted(os.listdir(os.path.join(issue, folder))):
+            if name == "KEPES.K2":
+                continue
+            text = os.path.join(unpacked, name + ".txt")
+            subprocess.run([issue_tool(bench), "unpack", os.path.join(issue, folder, name), text], check=True)
+            texts.append(text)
+    ours, grep = bench.hyperfine(
+        [[issue_tool(bench), "grep", "orszem", issue, "--menu=" + os.path.join(issue, "MENU2.TXT"), "--color=never"],
+         ["grep", "-c", "-i", "őrszem"] + texts], runs=bench.runs(30))
+    return ours * 1e3, grep * 1e3
+
+
 PTY_ROWS = {
     "bar move over a pty, bytes, vs the whole menu screen": ("B", ""),
     "bar move over a pty, key to last byte, vs one frame": ("ms", "<= 0.1"),
