@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -175,12 +179,24 @@ std::int64_t ReadAhead(DosFile& file) {
 // The next character of a text file without taking it, or -1 at the end.
 int PeekText(DosFile& file) { return ReadAhead(file) > 0 ? file.buffer[file.bufferPosition] : -1; }
 
-// The first carriage return or Ctrl-Z of `bytes`, or null.
+// The first carriage return or Ctrl-Z of `bytes`, or null. Sixteen bytes
+// are compared with both at once: a line is short, and two searches of it
+// cost more than one.
 const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
-  const auto* carriageReturn = static_cast<const std::uint8_t*>(std::memchr(bytes, 13, count));
-  const std::size_t before = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - bytes) : count;
-  const auto* fileEnd = static_cast<const std::uint8_t*>(std::memchr(bytes, 26, before));
-  return fileEnd != nullptr ? fileEnd : carriageReturn;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriageReturn = _mm_set1_epi8(13);
+  const __m128i fileEnd = _mm_set1_epi8(26);
+  for (; at + 16 <= count; at += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, carriageReturn), _mm_cmpeq_epi8(sixteen, fileEnd)));
+    if (found != 0) return bytes + at + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  for (; at < count; ++at)
+    if (bytes[at] == 13 || bytes[at] == 26) return bytes + at;
+  return nullptr;
 }
 
 // Called once the read-ahead is used up while the rest of an over-long line
