@@ -48,15 +48,17 @@ inline ChunkCopies CopiesOfBytes(const std::uint8_t* bytes, std::uint32_t afterC
   const __m128i above192 = _mm_cmpeq_epi8(_mm_max_epu8(data, _mm_set1_epi8(static_cast<char>(193))), data);
   const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(above192));
   const std::uint32_t counts = RunCountBits(high, afterCount);
-  const std::uint32_t values = ((counts << 1) | afterCount) & 0xFFFFu;
   const __m128i before = _mm_or_si128(_mm_slli_si128(data, 1), _mm_cvtsi32_si128(countBefore));
-  const __m128i valueMask = ByteMaskOfBits(values);
   const __m128i countMask = ByteMaskOfBits(counts);
+  // A value follows its count: the count mask one byte on, and byte 0 when
+  // a count came before the 16 bytes.
+  const __m128i valueMask =
+      _mm_or_si128(_mm_slli_si128(countMask, 1), _mm_cvtsi32_si128(static_cast<int>(0xFF * afterCount)));
   const __m128i runCopies = _mm_and_si128(valueMask, _mm_sub_epi8(before, _mm_set1_epi8(static_cast<char>(192))));
   const __m128i single = _mm_andnot_si128(_mm_or_si128(valueMask, countMask), _mm_set1_epi8(1));
   const __m128i copies = _mm_or_si128(runCopies, single);
   const __m128i sums = _mm_sad_epu8(copies, _mm_setzero_si128());
-  const __m128i overEight = _mm_cmpeq_epi8(_mm_max_epu8(copies, _mm_set1_epi8(9)), copies);
+  const __m128i overEight = _mm_cmpgt_epi8(copies, _mm_set1_epi8(8));  // at most 63: signed is enough
   ChunkCopies chunk;
   chunk.low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(copies));
   chunk.high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(copies, copies)));

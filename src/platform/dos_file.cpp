@@ -179,24 +179,28 @@ std::int64_t ReadAhead(DosFile& file) {
 // The next character of a text file without taking it, or -1 at the end.
 int PeekText(DosFile& file) { return ReadAhead(file) > 0 ? file.buffer[file.bufferPosition] : -1; }
 
-// The first carriage return or Ctrl-Z of `bytes`, or null. Sixteen bytes
-// are compared with both at once: a line is short, and two searches of it
-// cost more than one.
+// The first carriage return or Ctrl-Z of `bytes`, or null. A line is
+// short: its first 64 bytes are compared with both at once, sixteen at a
+// time, which costs less than two searches. Past them the line is long, and
+// the library's search, one for each, is the faster.
 const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i carriageReturn = _mm_set1_epi8(13);
   const __m128i fileEnd = _mm_set1_epi8(26);
-  for (; at + 16 <= count; at += 16) {
+  for (; at + 16 <= count && at < 64; at += 16) {
     const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     const int found =
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, carriageReturn), _mm_cmpeq_epi8(sixteen, fileEnd)));
     if (found != 0) return bytes + at + __builtin_ctz(static_cast<unsigned>(found));
   }
 #endif
-  for (; at < count; ++at)
-    if (bytes[at] == 13 || bytes[at] == 26) return bytes + at;
-  return nullptr;
+  const std::uint8_t* rest = bytes + at;
+  const std::size_t left = count - at;
+  const auto* lineEnd = static_cast<const std::uint8_t*>(std::memchr(rest, 13, left));
+  const std::size_t before = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - rest) : left;
+  const auto* ctrlZ = static_cast<const std::uint8_t*>(std::memchr(rest, 26, before));
+  return ctrlZ != nullptr ? ctrlZ : lineEnd;
 }
 
 // Called once the read-ahead is used up while the rest of an over-long line

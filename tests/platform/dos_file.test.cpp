@@ -50,11 +50,11 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
   }
 }
 
-// A line end or a Ctrl-Z at every place of a line, in and after the first
-// dozens of characters (which are searched sixteen at a time), and a
-// character of the same low bits elsewhere in the line that ends nothing.
+// A line end or a Ctrl-Z at every place of a line, within its first 64
+// characters (searched sixteen at a time) and past them, between
+// characters of the same low bits that end nothing.
 TEST_F(DosFileTest, LineEndsAreFoundAtEveryPlaceOfALine) {
-  for (std::size_t at = 0; at < 50; ++at) {
+  for (std::size_t at = 0; at < 90; ++at) {
     const std::string before(at, static_cast<char>(13 + 128));
     WriteFile("T.TXT", before + "\rnext\x1A" + before + "\x1A\r");
     EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{before, "next"})) << "line end at " << at;
