@@ -184,10 +184,15 @@ bool DecodeLine(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_t 
   }
 }
 
+// A line of length L of 1 or more finishes only once it has written all of
+// its first L bytes (up to 320): the next line overwrites them, and the
+// bytes past L are still zero from the start. Only a line of length 0,
+// which every step finishes, may leave its pixel for the next line to show,
+// so only then is the buffer cleared again.
 void StartNextLine(PcxDecoding& decoding) {
   ++decoding.line;
   decoding.column = 1;
-  decoding.lineBuffer.fill(0);
+  if (decoding.lineLength == 0) decoding.lineBuffer.fill(0);
 }
 
 void KeepFileTail(FileTail& tail, const std::uint8_t* bytes, std::uint32_t count) {
