@@ -49,8 +49,8 @@ std::uint32_t SinglePixels(const std::uint8_t* bytes, std::uint32_t length, std:
   return at - position;
 }
 
-// Each byte of a line stores a few copies of itself into a padded scratch
-// line and moves the line on by its own pixels (pcx_copies.h), so the
+// Each byte of a line stores a few copies of itself into the line, which
+// has room past its end, and moves the line on by its own pixels (pcx_copies.h), so the
 // stores past them are overwritten by the bytes that follow: no branch on
 // the kind of byte, which a dithered picture makes unpredictable, and no
 // byte waits for the one before it to be decoded. A run that ends past the
@@ -60,6 +60,7 @@ std::uint32_t SinglePixels(const std::uint8_t* bytes, std::uint32_t length, std:
 // unconsumed: its value is in the next block. True when the line is
 // finished.
 constexpr std::uint32_t kCopies = 64;  // more than the longest run, 63
+static_assert(kLineSlack >= kCopies, "the stores of a run past the line's end fit the buffer");
 
 // Eight copies of `value` at `out`, all of them for a longer run; the
 // returned position is past its own copies.
@@ -73,11 +74,17 @@ inline std::uint8_t* PutCopies(std::uint8_t* out, std::uint8_t value, std::uint3
 bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_t length, std::uint32_t& position) {
   const std::uint32_t lineEnd = std::min<std::uint32_t>(decoding.lineLength, kScreenWidth);
   if (decoding.pendingRun > 0 || decoding.column > lineEnd || position >= length) return false;
-  // The pointers are locals apart from the scratch line, so that its stores
-  // cannot be taken to change them and they stay in registers.
+  // A line that fills the whole buffer is decoded in place: the stores past
+  // its end land in the buffer's slack, and those past the last byte taken
+  // are overwritten before the line is finished. A shorter line goes
+  // through a scratch line, so that the zeros past its end stay. The
+  // pointers are locals, so that the stores cannot be taken to change them
+  // and they stay in registers.
   alignas(16) std::uint8_t scratch[kScreenWidth + kCopies];
-  std::uint8_t* const first = scratch + (decoding.column - 1);
-  std::uint8_t* const end = scratch + lineEnd;
+  const bool inPlace = lineEnd == kScreenWidth;
+  std::uint8_t* const line = inPlace ? decoding.lineBuffer.data() : scratch;
+  std::uint8_t* const first = line + (decoding.column - 1);
+  std::uint8_t* const end = line + lineEnd;
   std::uint8_t* out = first;
   const std::uint8_t* in = bytes + position;
   const std::uint8_t* const stop = bytes + length;
@@ -135,7 +142,7 @@ bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_
   }
   in -= afterCount;  // a run count whose value is not here is not consumed either
   const auto written = static_cast<std::uint32_t>(out - first);
-  std::memcpy(decoding.lineBuffer.data() + (decoding.column - 1), first, written);
+  if (!inPlace) std::memcpy(decoding.lineBuffer.data() + (decoding.column - 1), first, written);
   decoding.column += written;
   position = static_cast<std::uint32_t>(in - bytes);
   return written > 0 && LineFinished(decoding);
