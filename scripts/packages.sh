@@ -4,7 +4,7 @@ READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil tmux libvterm-dev
+  python3 python3-pil tmux libvterm-dev locales
   valgrind util-linux
 )
 

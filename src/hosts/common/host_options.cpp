@@ -56,6 +56,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   auto* pictures =
       app.add_option("--pictures", picturesName, "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
           ->check(CLI::IsMember({"auto", "kitty", "sixel", "iterm", "symbols"}));
+  std::string hintsName = "on";
+  auto* hints = app.add_option("--hints", hintsName, "Terminal: a line of key hints below the screen: on or off")
+                    ->check(CLI::IsMember({"on", "off"}));
   app.add_option("--frame-log", options.frameLog,
                  "Headless: a file for a line per retrace and per palette update, with the time");
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
@@ -77,6 +80,7 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   options.blink = kBlinkModes.at(blinkName);
   options.colours = kColourChoices.at(coloursName);
   options.pictures = kPictureChoices.at(picturesName);
+  options.hints = hintsName == "on";
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
@@ -98,8 +102,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
         "--host=headless");
   if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
     return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
-  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
-    return fail("--blink, --colours and --pictures belong to --host=terminal");
+  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count() + hints->count()) > 0)
+    return fail("--blink, --colours, --pictures and --hints belong to --host=terminal");
   return options;
 }
 

@@ -32,6 +32,7 @@ struct HostOptions {
   render::BlinkMode blink = render::BlinkMode::Blink;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
+  bool hints = true;  // a line of key hints below the screen when there is room
 
   std::vector<std::string> programArguments;
 };

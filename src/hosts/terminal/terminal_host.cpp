@@ -8,15 +8,20 @@
 #include <thread>
 
 #include "hosts/common/program_run.h"
+#include "hosts/terminal/terminal_codes.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "platform/keyboard_bios.h"
 
 namespace hosts {
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen)
-    : session_(session), screen_(screen), start_(std::chrono::steady_clock::now()) {}
+TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints)
+    : session_(session), screen_(screen), hints_(hints), start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
+  if (TerminalSession::TakeResumed()) {
+    screen_.Invalidate();
+    pictureDue = true;
+  }
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
 }
 
@@ -32,6 +37,7 @@ void TerminalHost::WaitForKey() {
       continue;
     }
     if (const std::optional<pc::KeyStroke> key = KeyFromTerminal(code, isKey)) {
+      if (hints_ != nullptr) hints_->KeyPressed();
       pc::PushKey(*key);
       return;
     }
@@ -87,19 +93,27 @@ int RunTerminal(const HostOptions& options, const char* programName) {
     std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
     return 2;
   }
+  TerminfoStrings strings = ReadTerminfo();
+  const TerminalCharset charset(session.Codeset(), strings.enterAlternate.empty() ? "" : strings.lineDrawing);
+  // Without colours in the entry, and none asked for, attributes show as on
+  // a monochrome display.
+  const bool colourless = options.colours == ColourChoice::Auto && strings.colours < 8;
   const render::ColourDepth depth =
       ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
+  const TerminfoCodes codes(std::move(strings), charset, colourless);
+  TerminalSession::Write(codes.Enter());
   TerminalPictures pictures(options.pictures, depth);
-  TerminalScreen screen(depth, options.blink, pictures);
-  TerminalHost host(session, screen);
+  HintLine hints(options.hints, charset);
+  TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
+  TerminalHost host(session, screen, &hints);
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});
   } catch (...) {
-    session.Close(screen.Leave());
+    session.Close(screen.Leave() + codes.Leave());
     throw;
   }
-  session.Close(screen.Leave());
+  session.Close(screen.Leave() + codes.Leave());
   return exitCode;
 }
 

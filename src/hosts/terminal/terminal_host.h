@@ -15,7 +15,8 @@ namespace hosts {
 
 class TerminalHost final : public pc::Host {
  public:
-  TerminalHost(TerminalSession& session, TerminalScreen& screen);
+  // `hints`: told of each key, so that a notice makes way for the keys' hint.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints = nullptr);
 
   void WaitForKey() override;
   double ClockSeconds() override;
@@ -28,6 +29,7 @@ class TerminalHost final : public pc::Host {
 
   TerminalSession& session_;
   TerminalScreen& screen_;
+  HintLine* hints_;
   std::chrono::steady_clock::time_point start_;
   double nextPictureAt_ = 0;
 };
