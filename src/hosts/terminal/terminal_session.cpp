@@ -179,7 +179,7 @@ bool TerminalSession::Open(std::string& error) {
   const std::string termName = term != nullptr ? term : "";
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    error = "cannot use this terminal (TERM=" + termName + "): it has no terminfo entry";
+    error = "no terminfo entry for TERM=" + termName;
     return false;
   }
   const char* cup = tigetstr("cup");
@@ -188,7 +188,7 @@ bool TerminalSession::Open(std::string& error) {
     delscreen(screen_);
     screen_ = nullptr;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &restore.modes);
-    error = "this terminal (TERM=" + termName + ") cannot place the cursor; the reader needs one that can";
+    error = "the terminal (TERM=" + termName + ") cannot place the cursor";
     return false;
   }
   PrepareRestore();
