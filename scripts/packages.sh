@@ -6,6 +6,7 @@ READER_PACKAGES=(
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
   python3 python3-pil tmux libvterm-dev locales
   valgrind util-linux
+  console-data console-setup-linux libc-bin
 )
 
 missing_packages() {

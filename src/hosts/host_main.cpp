@@ -2,6 +2,7 @@
 // runs the program under the chosen host.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,16 +50,32 @@ int RunHeadless(hosts::HostOptions& options) {
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
 }
 
+int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+
+// The hosts built into the reader, in the order --help names them.
+struct BuiltHost {
+  const char* name;
+  int (*run)(hosts::HostOptions& options);
+};
+constexpr BuiltHost kBuiltHosts[] = {
+    {"headless", RunHeadless},
+    {"terminal", RunTerminal},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> hostNames;
+  for (const BuiltHost& host : kBuiltHosts) hostNames.emplace_back(host.name);
   int exitCode = 0;
-  std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
+  std::optional<hosts::HostOptions> options =
+      hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   options->printerPath = Absolute(options->printerPath);
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
-  if (options->host == "headless") return RunHeadless(*options);
-  if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
-  return Fail("the " + options->host + " host is not part of this build");
+  // The options name one of the built hosts.
+  const BuiltHost* host = std::find_if(std::begin(kBuiltHosts), std::end(kBuiltHosts),
+                                       [&options](const BuiltHost& built) { return options->host == built.name; });
+  return host->run(*options);
 }

@@ -1,6 +1,6 @@
 #include "render/terminal_text.h"
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace render {
 namespace {
@@ -100,7 +100,7 @@ void TerminalCodes::Move(int row, int column, std::string& out) const {
   out += 'H';
 }
 
-void TerminalCodes::Glyph(std::uint8_t code, TerminalState&, std::string& out) const { out += Cwi2GlyphUtf8(code); }
+void TerminalCodes::Glyph(std::uint8_t code, TerminalState&, std::string& out) const { out += cwi2::GlyphUtf8(code); }
 
 void TerminalCodes::Cursor(bool visible, std::string& out) const { out += visible ? "\x1b[?25h" : "\x1b[?25l"; }
 

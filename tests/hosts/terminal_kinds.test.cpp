@@ -13,9 +13,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
 #include "support/tmux_terminal.h"
@@ -48,11 +49,39 @@ const std::string kHungarianLetters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
 
 std::vector<char32_t> Characters(const std::string& utf8) {
   std::vector<char32_t> out;
-  for (std::size_t at = 0; at < utf8.size();) out.push_back(render::NextUtf8(utf8, at));
+  for (std::size_t at = 0; at < utf8.size();) out.push_back(cwi2::NextUtf8(utf8, at));
   return out;
 }
 
 bool IsBoxDrawing(char32_t c) { return c >= 0x2500 && c <= 0x257F; }
+
+// What an 8-bit terminal shows of the text page, against what the PC shows:
+// ASCII as it is, box drawing as line drawing, and each Hungarian letter as
+// `letter` says (others: anything). The first difference, or nothing.
+std::string EightBitMismatch(const testing_support::VtermScreen& screen, const std::string& headlessText,
+                             const std::map<char32_t, char32_t>& letter) {
+  std::istringstream lines(headlessText);
+  std::string line;
+  for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+    const std::vector<char32_t> expected = Characters(line);
+    for (int column = 0; column < 80 && column < static_cast<int>(expected.size()); ++column) {
+      const char32_t pc = expected[column];
+      const char32_t shown = screen.Cell(row, column).glyph;
+      const bool same = (pc >= 0x20 && pc < 0x7F) ? shown == pc
+                        : IsBoxDrawing(pc)        ? IsBoxDrawing(shown)
+                        : letter.count(pc) != 0   ? shown == letter.at(pc)
+                                                  : true;
+      if (!same) {
+        std::ostringstream out;
+        out << "row " << row + 1 << " column " << column + 1 << " shows U+" << std::hex << static_cast<int>(shown)
+            << " for U+" << static_cast<int>(pc) << ":\n"
+            << screen.Text();
+        return out.str();
+      }
+    }
+  }
+  return "";
+}
 
 class TerminalKinds : public ::testing::Test {
  protected:
@@ -103,53 +132,26 @@ class TerminalKinds : public ::testing::Test {
     return bytes.substr(start + 14, end == std::string::npos ? std::string::npos : end - start - 14);
   }
 
-  // Waits until the wire, fed to `screen` (a fresh one) through
-  // `translate`, shows `part`.
-  bool WaitForWire(const std::string& part, testing_support::VtermScreen& screen, bool utf8,
-                   const std::function<std::string(const std::string&)>& translate) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-      testing_support::VtermScreen fresh(screen.Rows(), screen.Columns(), utf8);
-      const std::string wire = translate(ReaderWire());
-      fresh.Feed(wire);
-      if (fresh.Text().find(part) != std::string::npos) {
-        screen.Feed(wire);
-        return true;
-      }
-      std::string ignored;
-      terminal_->WaitFor([](const std::string&) { return true; }, ignored);
+  // Waits until the wire, fed to a terminal (8-bit unless `utf8`) through
+  // `translate`, shows the headless screen as `letter` says; the last
+  // difference when it never does.
+  std::string WaitForWire(const std::string& headlessText, const std::map<char32_t, char32_t>& letter, bool utf8,
+                          const std::function<std::string(const std::string&)>& translate) {
+    std::string why;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      testing_support::VtermScreen screen(25, 80, utf8);
+      screen.Feed(translate(ReaderWire()));
+      why = EightBitMismatch(screen, headlessText, letter);
+      if (why.empty()) return why;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the poll's pace
     }
-    return false;
+    return why;
   }
 
   std::filesystem::path folder_;
   std::filesystem::path headlessFolder_;
   std::unique_ptr<TmuxTerminal> terminal_;
 };
-
-// What an 8-bit terminal shows of the text page, against what the PC shows:
-// ASCII as it is, box drawing as line drawing, and each Hungarian letter as
-// `letter` says (nothing: any).
-void ExpectEightBitScreen(const testing_support::VtermScreen& screen, const std::string& headlessText,
-                          const std::map<char32_t, char32_t>& letter) {
-  std::istringstream lines(headlessText);
-  std::string line;
-  for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
-    const std::vector<char32_t> expected = Characters(line);
-    for (int column = 0; column < 80 && column < static_cast<int>(expected.size()); ++column) {
-      const char32_t pc = expected[column];
-      const char32_t shown = screen.Cell(row, column).glyph;
-      SCOPED_TRACE("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": " +
-                   screen.RowText(row));
-      if (pc >= 0x20 && pc < 0x7F) {
-        ASSERT_EQ(shown, pc);
-      } else if (IsBoxDrawing(pc)) {
-        ASSERT_TRUE(IsBoxDrawing(shown)) << "U+" << std::hex << static_cast<int>(shown);
-      } else if (letter.count(pc) != 0) {
-        ASSERT_EQ(shown, letter.at(pc));
-      }
-    }
-  }
-}
 
 // With LANG=C the terminal gets ASCII: Hungarian letters as the C library
 // transliterates them, boxes from the line drawing set, no byte above 7Fh.
@@ -165,14 +167,9 @@ TEST_F(TerminalKinds, TheCLocaleGetsAsciiAndLineDrawing) {
   StartTerminal();
   Run("TERM=tmux-256color LANG=C LC_ALL=C", "--colours=256 S");
   auto same = [](const std::string& wire) { return wire; };
-  testing_support::VtermScreen screen(25, 80, false);
-  ASSERT_TRUE(WaitForWire("Bevezet", screen, false, same)) << screen.Text();
-  ExpectEightBitScreen(screen, headless.Text("menu"), letter);
+  EXPECT_EQ(WaitForWire(headless.Text("menu"), letter, false, same), "");
   terminal_->SendKeys({"Enter"});
-  testing_support::VtermScreen article(25, 80, false);
-  const std::string firstLine = headless.Row("article", 3).substr(0, 8);
-  ASSERT_TRUE(WaitForWire(firstLine, article, false, same)) << article.Text();
-  ExpectEightBitScreen(article, headless.Text("article"), letter);
+  EXPECT_EQ(WaitForWire(headless.Text("article"), letter, false, same), "");
   terminal_->SendKeys({"Escape", "Escape"});
   std::string last;
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
@@ -207,13 +204,9 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   const std::string environment = "TERM=tmux-256color LOCPATH=" + TmuxTerminal::Quote(locales.string()) +
                                   " LANG=hu_HU.ISO-8859-2 LC_ALL=hu_HU.ISO-8859-2";
   Run(environment, "--colours=16 S");
-  testing_support::VtermScreen screen(25, 80);
-  ASSERT_TRUE(WaitForWire("Bevezető", screen, true, fromLatin2)) << screen.Text();
-  ExpectEightBitScreen(screen, headless.Text("menu"), letter);
+  EXPECT_EQ(WaitForWire(headless.Text("menu"), letter, true, fromLatin2), "");
   terminal_->SendKeys({"Enter"});
-  testing_support::VtermScreen article(25, 80);
-  ASSERT_TRUE(WaitForWire(headless.Row("article", 3).substr(0, 8), article, true, fromLatin2)) << article.Text();
-  ExpectEightBitScreen(article, headless.Text("article"), letter);
+  EXPECT_EQ(WaitForWire(headless.Text("article"), letter, true, fromLatin2), "");
   const std::string wire = ReaderWire();
   EXPECT_NE(wire.find(Iconv("Bevezető", "UTF-8", "ISO-8859-2")), std::string::npos);
   EXPECT_EQ(wire.find("ő"), std::string::npos) << "no UTF-8 on the wire";
@@ -232,7 +225,14 @@ TEST_F(TerminalKinds, AVt100ShowsAttributesWithoutColours) {
   Run("TERM=vt100", "M");
   std::string last;
   ASSERT_TRUE(WaitForText(TrimLines(headless.Text("mono")), last)) << last;
+  // The wire as far as the same screen.
   testing_support::VtermScreen screen(25, 80);
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    testing_support::VtermScreen fresh(25, 80);
+    fresh.Feed(ReaderWire());
+    if (fresh.Text() == TrimLines(headless.Text("mono"))) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the poll's pace
+  }
   screen.Feed(ReaderWire());
   const std::string page = headless.Screen("mono");
   ASSERT_EQ(page.size(), 4000u);

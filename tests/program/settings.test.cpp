@@ -1,27 +1,22 @@
 #include "colours/settings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "colours/character_classes.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
-using testing_support::MachineTest;
+using testing_support::ProgramTest;
 
-class SettingsTest : public MachineTest {
+class SettingsTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
-  }
-  std::string FileBytes() {
-    return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings);
-  }
+  std::string FileBytes() { return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings); }
 };
 
 TEST_F(SettingsTest, DefaultSchemes) {
@@ -66,20 +61,34 @@ TEST_F(SettingsTest, ClassesCoverEveryCodeOnceAndFollowTheCodePage) {
     CharacterClass characterClass;
   };
   const Range ranges[] = {
-      {33, 47, CharacterClass::Punctuation}, {58, 64, CharacterClass::Punctuation},
-      {91, 96, CharacterClass::Punctuation}, {123, 127, CharacterClass::Punctuation},
-      {155, 159, CharacterClass::Punctuation}, {166, 166, CharacterClass::Punctuation},
-      {168, 175, CharacterClass::Punctuation}, {48, 57, CharacterClass::Digit},
-      {176, 178, CharacterClass::ShadeAndBlock}, {219, 223, CharacterClass::ShadeAndBlock},
-      {65, 90, CharacterClass::Capital}, {128, 128, CharacterClass::Capital},
-      {141, 144, CharacterClass::Capital}, {146, 146, CharacterClass::Capital},
-      {149, 149, CharacterClass::Capital}, {151, 154, CharacterClass::Capital},
-      {165, 165, CharacterClass::Capital}, {167, 167, CharacterClass::Capital},
-      {97, 122, CharacterClass::LowerCase}, {129, 140, CharacterClass::LowerCase},
-      {145, 145, CharacterClass::LowerCase}, {147, 148, CharacterClass::LowerCase},
-      {150, 150, CharacterClass::LowerCase}, {160, 164, CharacterClass::LowerCase},
-      {179, 218, CharacterClass::BoxDrawing}, {224, 240, CharacterClass::Greek},
-      {1, 32, CharacterClass::Other}, {241, 255, CharacterClass::Other},
+      {33, 47, CharacterClass::Punctuation},
+      {58, 64, CharacterClass::Punctuation},
+      {91, 96, CharacterClass::Punctuation},
+      {123, 127, CharacterClass::Punctuation},
+      {155, 159, CharacterClass::Punctuation},
+      {166, 166, CharacterClass::Punctuation},
+      {168, 175, CharacterClass::Punctuation},
+      {48, 57, CharacterClass::Digit},
+      {176, 178, CharacterClass::ShadeAndBlock},
+      {219, 223, CharacterClass::ShadeAndBlock},
+      {65, 90, CharacterClass::Capital},
+      {128, 128, CharacterClass::Capital},
+      {141, 144, CharacterClass::Capital},
+      {146, 146, CharacterClass::Capital},
+      {149, 149, CharacterClass::Capital},
+      {151, 154, CharacterClass::Capital},
+      {165, 165, CharacterClass::Capital},
+      {167, 167, CharacterClass::Capital},
+      {97, 122, CharacterClass::LowerCase},
+      {129, 140, CharacterClass::LowerCase},
+      {145, 145, CharacterClass::LowerCase},
+      {147, 148, CharacterClass::LowerCase},
+      {150, 150, CharacterClass::LowerCase},
+      {160, 164, CharacterClass::LowerCase},
+      {179, 218, CharacterClass::BoxDrawing},
+      {224, 240, CharacterClass::Greek},
+      {1, 32, CharacterClass::Other},
+      {241, 255, CharacterClass::Other},
   };
   int covered[256] = {};
   for (const Range& range : ranges) {

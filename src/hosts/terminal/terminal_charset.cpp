@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -118,7 +118,7 @@ TerminalCharset::TerminalCharset(std::string_view codeset, std::string_view acsc
     : utf8_(IsUtf8Codeset(codeset)), codeset_(codeset) {
   if (utf8_) {
     for (int code = 0; code < 256; ++code)
-      glyphs_[code].bytes = std::string(render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(code)));
+      glyphs_[code].bytes = std::string(cwi2::GlyphUtf8(static_cast<std::uint8_t>(code)));
     return;
   }
   const iconv_t to = iconv_open(codeset_.c_str(), "UTF-8");
@@ -127,7 +127,7 @@ TerminalCharset::TerminalCharset(std::string_view codeset, std::string_view acsc
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     TerminalGlyph& glyph = glyphs_[code];
-    if (const std::optional<std::string> bytes = Convert(to, back, render::Cwi2GlyphUtf8(c))) {
+    if (const std::optional<std::string> bytes = Convert(to, back, cwi2::GlyphUtf8(c))) {
       glyph.bytes = *bytes;
     } else if (const char name = LineDrawingStandIn(c); name != '\0' && lineDrawing[name] != '\0') {
       glyph.bytes = std::string(1, lineDrawing[name]);
@@ -147,12 +147,12 @@ std::string TerminalCharset::Text(std::string_view utf8) const {
   std::string out;
   for (std::size_t position = 0; position < utf8.size();) {
     const std::size_t start = position;
-    const char32_t unicode = render::NextUtf8(utf8, position);
+    const char32_t unicode = cwi2::NextUtf8(utf8, position);
     if (const std::optional<std::string> bytes = Convert(to, back, utf8.substr(start, position - start))) {
       out += *bytes;
     } else if (unicode == U'×') {
       out += 'x';
-    } else if (const std::optional<std::uint8_t> code = render::Cwi2CodeOf(unicode)) {
+    } else if (const std::optional<std::uint8_t> code = cwi2::CodeOf(unicode)) {
       out += AsciiStandIn(*code);
     } else {
       out += '?';

@@ -7,7 +7,7 @@
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -75,7 +75,7 @@ std::string SizeNotice(TerminalSize size) {
     std::string shown;
     for (std::size_t position = 0; position < lines[line].size();) {
       const std::size_t start = position;
-      render::NextUtf8(lines[line], position);
+      cwi2::NextUtf8(lines[line], position);
       if (Columns(shown) == width) break;
       shown += lines[line].substr(start, position - start);
     }
