@@ -328,27 +328,34 @@ TEST_F(TerminalKinds, AStoppedReaderGivesTheTerminalBackAndRedrawsWhenContinued)
 }
 
 struct HintCase {
+  const char* environment;
   const char* arguments;
   const char* keys;          // tmux keys sent after the start
   const char* lastRow;       // what row 26 shows, trimmed
-  const char* headlessKeys;  // the same screen headless
+  const char* headlessKeys;  // the same screen headless (nothing: not compared)
 };
 
 // A terminal one row taller than the screen shows the keys' hint below it;
 // the 25 rows above stay the program's screen.
 TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
   const HintCase cases[] = {
-      {"", "", "S colour · M monochrome", "@s"},
-      {"", "S", "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print", "'S' @s"},
-      {"--hints=off", "S", "", "'S' @s"},
+      {"TERM=tmux-256color", "", "", "S colour · M monochrome", "@s"},
+      {"TERM=tmux-256color", "", "S", "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print",
+       "'S' @s"},
+      {"TERM=tmux-256color", "--hints=off", "S", "", "'S' @s"},
+      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S",
+       "Up Down choose | Enter open | Esc back | PgUp PgDn Home End scroll | P print", ""},
+      {"TERM=vt100", "", "", "S colour · M monochrome", "@s"},
   };
   for (const HintCase& c : cases) {
-    SCOPED_TRACE(std::string(c.arguments) + " keys " + c.keys);
+    SCOPED_TRACE(std::string(c.environment) + " " + c.arguments + " keys " + c.keys);
     terminal_ = nullptr;
     StartTerminal(26);
-    const testing_support::ReaderRun headless =
-        testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, c.headlessKeys);
-    Run("TERM=tmux-256color", c.arguments);
+    std::string expectedTop;
+    if (*c.headlessKeys != '\0')
+      expectedTop =
+          TrimLines(testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, c.headlessKeys).Text("s"));
+    Run(c.environment, c.arguments);
     std::string last;
     ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
     if (*c.keys != '\0') terminal_->SendKeys({c.keys});
@@ -361,7 +368,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
       std::getline(lines, bottom);
       const std::size_t first = bottom.find_first_not_of(' ');
       bottom = first == std::string::npos ? "" : bottom.substr(first);
-      return top == TrimLines(headless.Text("s")) && bottom == c.lastRow;
+      return (expectedTop.empty() || top == expectedTop) && bottom == c.lastRow;
     };
     ASSERT_TRUE(terminal_->WaitFor(matches, last)) << last;
   }
