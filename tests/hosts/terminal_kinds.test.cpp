@@ -238,7 +238,6 @@ TEST_F(TerminalKinds, AVt100ShowsAttributesWithoutColours) {
   ASSERT_EQ(page.size(), 4000u);
   int reversed = 0;
   int bold = 0;
-  int underlined = 0;
   for (int cell = 0; cell < 2000; ++cell) {
     const auto attribute = static_cast<std::uint8_t>(page[cell * 2 + 1]);
     const auto code = static_cast<std::uint8_t>(page[cell * 2]);
@@ -254,7 +253,6 @@ TEST_F(TerminalKinds, AVt100ShowsAttributesWithoutColours) {
     }
     reversed += shown.reverse ? 1 : 0;
     bold += shown.bold ? 1 : 0;
-    underlined += shown.underline ? 1 : 0;
   }
   EXPECT_GT(reversed, 0) << "the selection bar";
   EXPECT_GT(bold, 0);

@@ -129,8 +129,9 @@ TerminalCharset::TerminalCharset(std::string_view codeset, std::string_view acsc
     TerminalGlyph& glyph = glyphs_[code];
     if (const std::optional<std::string> bytes = Convert(to, back, cwi2::GlyphUtf8(c))) {
       glyph.bytes = *bytes;
-    } else if (const char name = LineDrawingStandIn(c); name != '\0' && lineDrawing[name] != '\0') {
-      glyph.bytes = std::string(1, lineDrawing[name]);
+    } else if (const char name = LineDrawingStandIn(c);
+               name != '\0' && lineDrawing[static_cast<unsigned char>(name)] != '\0') {
+      glyph.bytes = std::string(1, lineDrawing[static_cast<unsigned char>(name)]);
       glyph.alternate = true;
     } else {
       glyph.bytes = std::string(1, AsciiStandIn(c));
