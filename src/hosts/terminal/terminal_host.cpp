@@ -18,11 +18,18 @@ TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, Hin
     : session_(session), screen_(screen), hints_(hints), start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
-  if (TerminalSession::TakeResumed()) {
-    screen_.Invalidate();
-    pictureDue = true;
-  }
+  frames_.Finish();
+  if (RedrawAfterResume()) pictureDue = true;
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
+}
+
+void TerminalHost::FinishOutput() { frames_.Finish(); }
+
+// After a stop the shell had the terminal: everything is drawn anew.
+bool TerminalHost::RedrawAfterResume() {
+  if (!TerminalSession::TakeResumed()) return false;
+  screen_.Invalidate();
+  return true;
 }
 
 void TerminalHost::WaitForKey() {
@@ -55,19 +62,17 @@ void TerminalHost::WaitUntil(double seconds) {
 
 void TerminalHost::Bell() { TerminalSession::Write("\a"); }
 
-// A new palette or frame goes out at the retrace, unless the terminal is
-// still busy with the last one: a frame then waits as long as the last one
-// took, and the frames in between are dropped.
+// A new palette or frame goes out at the retrace without holding up the
+// program; while the last frame is still on its way to the terminal, the
+// retrace's frame is dropped.
 void TerminalHost::Retrace() {
+  if (!frames_.Idle()) return;
   if (!screen_.PictureChanged()) {
     Show(false);
     return;
   }
-  const double now = ClockSeconds();
-  if (now < nextPictureAt_) return;
-  Show(true);
-  const double done = ClockSeconds();
-  nextPictureAt_ = done + (done - now);
+  RedrawAfterResume();
+  frames_.Send(screen_.Update(TerminalSession::Size(), true));
 }
 
 render::ColourDepth ChooseColourDepth(ColourChoice choice, const char* colorTerm, int terminalColours) {
@@ -110,9 +115,11 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   try {
     exitCode = RunProgram(host, options, {});
   } catch (...) {
+    host.FinishOutput();
     session.Close(screen.Leave() + codes.Leave());
     throw;
   }
+  host.FinishOutput();
   session.Close(screen.Leave() + codes.Leave());
   return exitCode;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "hosts/common/host_options.h"
+#include "hosts/terminal/terminal_pictures_wire.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/host.h"
@@ -23,15 +24,18 @@ class TerminalHost final : public pc::Host {
   void WaitUntil(double seconds) override;
   void Bell() override;
   void Retrace() override;
+  // Waits until the last picture frame is out: before the host goes.
+  void FinishOutput();
 
  private:
   void Show(bool pictureDue);
+  bool RedrawAfterResume();
 
   TerminalSession& session_;
   TerminalScreen& screen_;
   HintLine* hints_;
   std::chrono::steady_clock::time_point start_;
-  double nextPictureAt_ = 0;
+  FrameWire frames_;
 };
 
 // The colours to use: the given ones, or for auto true colour when COLORTERM

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <vector>
 
+#include "code_page/cwi2.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -48,15 +48,15 @@ bool StartupQuestionShown(const std::uint8_t* page) {
   return false;
 }
 
-render::RgbaFrame CurrentFrame(std::uint8_t mode) {
-  if (mode == 0x06) return render::Mode06Frame(pc::VideoMemoryAt(Linear(0xB800)));
+void CurrentFrame(std::uint8_t mode, render::IndexedFrame& out) {
+  if (mode == 0x06) return render::Mode06Indexed(pc::VideoMemoryAt(Linear(0xB800)), out);
   std::array<std::uint8_t, 768> dac{};
   for (std::size_t entry = 0; entry < 256; ++entry) {
     dac[entry * 3] = pc::DacPalette()[entry].red;
     dac[entry * 3 + 1] = pc::DacPalette()[entry].green;
     dac[entry * 3 + 2] = pc::DacPalette()[entry].blue;
   }
-  return render::Mode13Frame(pc::VideoMemoryAt(Linear(0xA000)), dac.data());
+  render::Mode13Indexed(pc::VideoMemoryAt(Linear(0xA000)), dac.data(), out);
 }
 
 }  // namespace
@@ -184,7 +184,8 @@ void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   // Pictures leave the hint row free.
   TerminalSize area = size;
   if (HintRowSpare(size)) --area.rows;
-  out += pictures_.Render(CurrentFrame(pc::VideoMode()), area, size.cellWidth, size.cellHeight);
+  CurrentFrame(pc::VideoMode(), frame_);
+  out += pictures_.Render(frame_, area);
   state_.known = false;
   state_.row = state_.column = -1;
   memoryWrites_ = pc::VideoMemoryWrites();
