@@ -87,8 +87,9 @@ void PrepareRestore() {
   restore.armed = 1;
 }
 
-// Stopped (Ctrl-Z's signal, sent by a shell or a job control command): the
-// terminal goes back to the shell while the reader waits.
+// Stopped (SIGTSTP, sent by kill or a job control command; in raw mode
+// Ctrl-Z is a key): the terminal goes back to the shell while the reader
+// waits.
 void SuspendFromSignal(int) {
   const int savedErrno = errno;
   if (restore.armed != 0) {
