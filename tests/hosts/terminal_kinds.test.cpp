@@ -325,6 +325,45 @@ TEST_F(TerminalKinds, AStoppedReaderGivesTheTerminalBackAndRedrawsWhenContinued)
   ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
 }
 
+// A picture on screen when the reader is stopped comes back whole after fg.
+TEST_F(TerminalKinds, AStoppedReaderDrawsItsPictureAgainWhenContinued) {
+  StartTerminal();
+  terminal_->Start("cd " + TmuxTerminal::Quote(folder_.string()) + "; PS1='PROMPT$ ' exec bash --norc --noprofile -i",
+                   {});
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
+  terminal_->SendKeys({std::string("sh -c 'echo $$ > reader.pid; exec ") + READER_BINARY +
+                           " --issue=. --colours=truecolor --pictures=symbols S'",
+                       "Enter"});
+  auto showsAPicture = [](const std::string& text) {
+    // Block elements, U+2580-U+259F, as UTF-8: E2 96 80-9F.
+    return text.find("PROMPT$") == std::string::npos && text.find("\xE2\x96") != std::string::npos;
+  };
+  ASSERT_TRUE(terminal_->WaitFor(showsAPicture, last)) << last;
+  // The logo stays until a key: once its fade is over, the picture stands.
+  std::string picture;
+  for (int attempt = 0; attempt < 100 && picture != last; ++attempt) {
+    picture = last;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the fade's pace
+    last = terminal_->Capture(true);
+  }
+  ASSERT_EQ(picture, last) << "the picture settles";
+  const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(WaitForSubstring("Stopped", last)) << last;
+  terminal_->SendKeys({"clear", "Enter"});
+  ASSERT_TRUE(
+      terminal_->WaitFor([](const std::string& text) { return text.find("Stopped") == std::string::npos; }, last));
+  terminal_->SendKeys({"fg", "Enter"});
+  ASSERT_TRUE(terminal_->WaitFor([&](const std::string&) { return terminal_->Capture(true) == picture; }, last))
+      << "after fg:\n"
+      << last;
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
+  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
+}
+
 struct HintCase {
   const char* environment;
   const char* arguments;

@@ -175,21 +175,25 @@ bool TerminalSession::Open(std::string& error) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
-  set_escdelay(kEscapeDelayMs);
   const char* term = getenv("TERM");
   const std::string termName = term != nullptr ? term : "";
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  // The entry is looked at before curses takes the terminal, which leaves
+  // nothing behind when there is none or it cannot place the cursor.
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {
     error = "no terminfo entry for TERM=" + termName;
     return false;
   }
   const char* cup = tigetstr("cup");
-  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &restore.modes);
+  const bool placesCursor = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!placesCursor) {
     error = "the terminal (TERM=" + termName + ") cannot place the cursor";
+    return false;
+  }
+  set_escdelay(kEscapeDelayMs);
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    error = "cannot use this terminal (TERM=" + termName + ")";
     return false;
   }
   PrepareRestore();

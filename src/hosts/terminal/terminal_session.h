@@ -9,8 +9,6 @@
 
 #include <string>
 
-struct screen;
-
 namespace hosts {
 
 struct TerminalSize {
@@ -47,7 +45,6 @@ class TerminalSession {
 
  private:
   bool open_ = false;
-  struct screen* screen_ = nullptr;
   std::string codeset_;
 };
 
