@@ -340,14 +340,17 @@ TEST_F(TerminalKinds, AStoppedReaderDrawsItsPictureAgainWhenContinued) {
     return text.find("PROMPT$") == std::string::npos && text.find("\xE2\x96") != std::string::npos;
   };
   ASSERT_TRUE(terminal_->WaitFor(showsAPicture, last)) << last;
-  // The logo stays until a key: once its fade is over, the picture stands.
+  // The logo stays until a key: once its fade is over (the same capture
+  // for half a second), the picture stands.
   std::string picture;
-  for (int attempt = 0; attempt < 100 && picture != last; ++attempt) {
-    picture = last;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the fade's pace
+  int same = 0;
+  for (int attempt = 0; attempt < 400 && same < 10; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
     last = terminal_->Capture(true);
+    same = last == picture ? same + 1 : 0;
+    picture = last;
   }
-  ASSERT_EQ(picture, last) << "the picture settles";
+  ASSERT_EQ(same, 10) << "the picture settles";
   const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
   ASSERT_EQ(kill(pid, SIGTSTP), 0);
   ASSERT_TRUE(WaitForSubstring("Stopped", last)) << last;
