@@ -4,9 +4,12 @@ READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil tmux libvterm-dev locales
+  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev locales
   valgrind util-linux
   console-data console-setup-linux libc-bin
+  clang-14 clang-format
+  chromium nodejs npm
+  console-data console-setup-linux libc-bin libsdl2-dev
 )
 
 missing_packages() {

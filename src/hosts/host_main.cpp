@@ -14,6 +14,7 @@
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
 
 namespace {
 
@@ -45,12 +46,14 @@ int RunHeadless(hosts::HostOptions& options) {
   if (!keys.error.empty()) return Fail(keys.error);
   if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
+  if (options.snapPng) host.SnapPngs(options.phosphor);
   if (options.frameLog && !host.LogFramesTo(Absolute(*options.frameLog)))
     return Fail("cannot write the frame log " + *options.frameLog);
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
 }
 
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
 
 // The hosts built into the reader, in the order --help names them.
 struct BuiltHost {
@@ -60,6 +63,7 @@ struct BuiltHost {
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
     {"terminal", RunTerminal},
+    {"window", RunWindow},
 };
 
 }  // namespace
@@ -72,6 +76,9 @@ int main(int argc, char** argv) {
       hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   options->printerPath = Absolute(options->printerPath);
+  if (!hosts::LoadMenuOption(*options)) return 2;
+  options->screenshotDirectory = Absolute(".");
+  if (options->frameLog) options->frameLog = Absolute(*options->frameLog);
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   // The options name one of the built hosts.
