@@ -197,6 +197,10 @@ void TerminalScreen::Invalidate() {
   state_ = render::TerminalState{};
 }
 
+void TerminalScreen::SettlePicture() {
+  if (shown_ == Shown::Picture && pictures_.Settle()) dacWrites_ = pc::DacWrites() - 1;
+}
+
 std::string TerminalScreen::Leave() {
   std::string out = pictures_.Clear();
   shown_ = Shown::Nothing;
