@@ -3,26 +3,17 @@
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev locales
-  libncurses-dev libpng-dev libimagequant-dev
-  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
-  chafa xvfb xterm xdotool imagemagick
-  chafa xvfb xterm x11-apps xdotool imagemagick
+  libncurses-dev libpng-dev libimagequant-dev libsdl2-dev
+  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
+  tmux libvterm-dev locales chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
+  libx11-dev zlib1g-dev
   chromium nodejs
-  chromium nodejs npm
-  console-data console-setup-linux libc-bin libsdl2-dev
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs
-# bring it along (and conflict with that package).
-  libsdl2-dev
-  chromium nodejs
-)
-# Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
-# conflicts with Debian's.
+# (NodeSource's) bring it along and conflict with that package.
 command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
 
 # What scripts/bench needs besides: the references it compares with and the
