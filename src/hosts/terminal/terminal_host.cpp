@@ -37,18 +37,20 @@ bool TerminalHost::RedrawAfterResume() {
 }
 
 // The end of a printout, told outside the program's screen: in the
-// terminal's title, which the host's own text alone ever reaches.
-static void ShowPrintNotice() {
+// terminal's title, which the host's own text alone ever reaches, and in the
+// hint line until the next key.
+void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+  if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
   screen_.SettlePicture();
-  Show(true);
   ShowPrintNotice();
+  Show(true);
   for (;;) {
     int code = 0;
     bool isKey = false;

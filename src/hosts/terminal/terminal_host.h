@@ -30,6 +30,7 @@ class TerminalHost final : public pc::Host {
  private:
   void Show(bool pictureDue);
   bool RedrawAfterResume();
+  void ShowPrintNotice();
 
   TerminalSession& session_;
   TerminalScreen& screen_;
