@@ -298,31 +298,56 @@ TEST_F(TerminalKinds, EachTerminfoEntryGetsItsOwnSequences) {
   }
 }
 
-// A stop from the shell gives the terminal back; fg takes it again, draws
-// the screen anew, and the keys work as before.
+// A stop from the shell, or Ctrl-Z typed, gives the terminal back; fg takes
+// it again, draws the screen anew, and the keys work as before.
 TEST_F(TerminalKinds, AStoppedReaderGivesTheTerminalBackAndRedrawsWhenContinued) {
   const testing_support::ReaderRun headless =
       testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Down @down");
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Ctrl-Z" : "kill -TSTP");
+    terminal_ = nullptr;
+    StartTerminal();
+    terminal_->Start("cd " + TmuxTerminal::Quote(folder_.string()) + "; PS1='PROMPT$ ' exec bash --norc --noprofile -i",
+                     {"PS1=PROMPT$ "});
+    std::string last;
+    ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
+    const std::string before = terminal_->Format("cursor #{cursor_flag}, alternate #{alternate_on}");
+    terminal_->SendKeys(
+        {std::string("sh -c 'echo $$ > reader.pid; exec ") + READER_TEXT_BINARY + " --issue=. S'", "Enter"});
+    ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
+    if (byKey) {
+      terminal_->SendKeys({"C-z"});
+    } else {
+      const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
+      ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    }
+    ASSERT_TRUE(WaitForSubstring("Stopped", last)) << last;
+    EXPECT_EQ(terminal_->Format("cursor #{cursor_flag}, alternate #{alternate_on}"), before);
+    terminal_->SendKeys({"fg", "Enter"});
+    ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << "after fg:\n" << last;
+    EXPECT_EQ(terminal_->Format("#{keypad_cursor_flag}"), "1") << "keypad mode sent again";
+    terminal_->SendKeys({"Down"});
+    ASSERT_TRUE(WaitForText(TrimLines(headless.Text("down")), last)) << "after Down:\n" << last;
+    terminal_->SendKeys({"Escape", "Escape"});
+    ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
+  }
+}
+
+// Without job control Ctrl-Z cannot stop the reader: it goes on in the
+// terminal as it was, and the key never reaches the program.
+TEST_F(TerminalKinds, CtrlZWithoutJobControlLeavesTheReaderRunning) {
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Down @down");
   StartTerminal();
-  terminal_->Start("cd " + TmuxTerminal::Quote(folder_.string()) + "; PS1='PROMPT$ ' exec bash --norc --noprofile -i",
-                   {"PS1=PROMPT$ "});
+  Run("TERM=tmux-256color", "S");
   std::string last;
-  ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
-  const std::string before = terminal_->Format("cursor #{cursor_flag}, alternate #{alternate_on}");
-  terminal_->SendKeys(
-      {std::string("sh -c 'echo $$ > reader.pid; exec ") + READER_TEXT_BINARY + " --issue=. S'", "Enter"});
   ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
-  const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
-  ASSERT_EQ(kill(pid, SIGTSTP), 0);
-  ASSERT_TRUE(WaitForSubstring("Stopped", last)) << last;
-  EXPECT_EQ(terminal_->Format("cursor #{cursor_flag}, alternate #{alternate_on}"), before);
-  terminal_->SendKeys({"fg", "Enter"});
-  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << "after fg:\n" << last;
-  EXPECT_EQ(terminal_->Format("#{keypad_cursor_flag}"), "1") << "keypad mode sent again";
+  terminal_->SendKeys({"C-z"});
   terminal_->SendKeys({"Down"});
-  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("down")), last)) << "after Down:\n" << last;
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("down")), last)) << "after Ctrl-Z and Down:\n" << last;
+  EXPECT_EQ(terminal_->Format("#{keypad_cursor_flag} #{alternate_on}"), "1 1");
   terminal_->SendKeys({"Escape", "Escape"});
-  ASSERT_TRUE(WaitForSubstring("PROMPT$", last)) << last;
+  ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
 }
 
 // A picture on screen when the reader is stopped comes back whole after fg.

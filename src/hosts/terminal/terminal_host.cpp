@@ -17,6 +17,11 @@
 #include "platform/printer.h"
 
 namespace hosts {
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+}  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints)
     : session_(session), screen_(screen), hints_(hints), start_(std::chrono::steady_clock::now()) {}
@@ -56,6 +61,13 @@ void TerminalHost::WaitForKey() {
     bool isKey = false;
     if (!session_.ReadKey(code, isKey)) pc::EndRun(1);  // the terminal is gone
     if (isKey && code == KEY_RESIZE) {
+      Show(true);
+      continue;
+    }
+    // Ctrl-Z stops the reader, as in other full-screen programs; the
+    // program never sees it.
+    if (!isKey && code == kCtrlZ) {
+      TerminalSession::Suspend();
       Show(true);
       continue;
     }

@@ -87,9 +87,15 @@ void PrepareRestore() {
   restore.armed = 1;
 }
 
-// Stopped (SIGTSTP, sent by kill or a job control command; in raw mode
-// Ctrl-Z is a key): the terminal goes back to the shell while the reader
-// waits.
+void TakeAgainFromSignal() {
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.takenModes);
+  WriteFromSignal(restore.takeBytes.data(), restore.takeLength);
+  restore.resumed = 1;
+}
+
+// Stopped (SIGTSTP, sent by kill or a job control command, or raised for
+// Ctrl-Z, which raw mode reads as a key): the terminal goes back to the shell
+// while the reader waits.
 void SuspendFromSignal(int) {
   const int savedErrno = errno;
   if (restore.armed != 0) {
@@ -105,9 +111,13 @@ void SuspendFromSignal(int) {
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   raise(SIGTSTP);
+  restore.resumed = 0;
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until SIGCONT
   sigprocmask(SIG_BLOCK, &tstp, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
+  // Without job control (an orphaned process group) the stop is dropped and
+  // no SIGCONT comes: the terminal is taken again here.
+  if (restore.armed != 0 && restore.resumed == 0) TakeAgainFromSignal();
   errno = savedErrno;
 }
 
@@ -115,11 +125,7 @@ void SuspendFromSignal(int) {
 // taken again, and the screen drawn anew at the next chance.
 void ResumeFromSignal(int) {
   const int savedErrno = errno;
-  if (restore.armed != 0) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.takenModes);
-    WriteFromSignal(restore.takeBytes.data(), restore.takeLength);
-    restore.resumed = 1;
-  }
+  if (restore.armed != 0) TakeAgainFromSignal();
   errno = savedErrno;
 }
 
@@ -198,7 +204,7 @@ bool TerminalSession::Open(std::string& error) {
   }
   PrepareRestore();
   open_ = true;
-  raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys
+  raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys (the host stops for Ctrl-Z)
   noecho();
   nonl();
   intrflush(nullptr, FALSE);
@@ -213,6 +219,8 @@ bool TerminalSession::Open(std::string& error) {
   InstallSignalHandlers();
   return true;
 }
+
+void TerminalSession::Suspend() { raise(SIGTSTP); }
 
 bool TerminalSession::TakeResumed() {
   if (restore.resumed == 0) return false;

@@ -28,6 +28,9 @@ class TerminalSession {
   void Close(const std::string& goodbye);
   // The locale's character set (nl_langinfo(CODESET)), once open.
   const std::string& Codeset() const { return codeset_; }
+  // Stops the reader as SIGTSTP does, the terminal given back meanwhile;
+  // returns once continued (at once where there is no job control).
+  static void Suspend();
   // True once after the reader was stopped and continued: the terminal's
   // screen is to be drawn anew.
   static bool TakeResumed();
