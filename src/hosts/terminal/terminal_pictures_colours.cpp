@@ -10,26 +10,36 @@ namespace {
 constexpr float kWhiteX = 0.95047F, kWhiteY = 1.0F, kWhiteZ = 1.08883F;
 
 // The sRGB transfer curve as tables: the linear light of each 8-bit level,
-// and the light halfway between neighbouring levels.
+// the light halfway between neighbouring levels, and for each of `kSteps`
+// equal steps of light the levels below it, where a search can start.
+constexpr int kSteps = 4096;
 struct Curve {
   std::array<float, 256> linear{};
   std::array<float, 255> between{};
+  std::array<std::uint8_t, kSteps> below{};
   Curve() {
     auto light = [](float c) { return c <= 0.04045F ? c / 12.92F : std::pow((c + 0.055F) / 1.055F, 2.4F); };
     for (int level = 0; level < 256; ++level)
       linear[static_cast<std::size_t>(level)] = light(static_cast<float>(level) / 255.0F);
     for (int level = 0; level < 255; ++level)
       between[static_cast<std::size_t>(level)] = light((static_cast<float>(level) + 0.5F) / 255.0F);
+    for (int step = 0; step < kSteps; ++step)
+      below[static_cast<std::size_t>(step)] = static_cast<std::uint8_t>(
+          std::upper_bound(between.begin(), between.end(), static_cast<float>(step) / kSteps) - between.begin());
   }
 };
 const Curve kCurve;
 
 float Linear(std::uint8_t value) { return kCurve.linear[value]; }
 
-// The 8-bit level whose light is nearest to `linear`.
+// The 8-bit level whose light is nearest to `linear`: the number of halfway
+// points at or below it, counted on from its step's (a step holds about one).
 std::uint8_t Encoded(float linear) {
-  return static_cast<std::uint8_t>(std::upper_bound(kCurve.between.begin(), kCurve.between.end(), linear) -
-                                   kCurve.between.begin());
+  const float scaled = linear * kSteps;
+  const int step = scaled > 0 ? (scaled < kSteps - 1 ? static_cast<int>(scaled) : kSteps - 1) : 0;
+  int level = kCurve.below[static_cast<std::size_t>(step)];
+  while (level < 255 && kCurve.between[static_cast<std::size_t>(level)] <= linear) ++level;
+  return static_cast<std::uint8_t>(level);
 }
 
 float LabF(float t) { return t > 216.0F / 24389.0F ? std::cbrt(t) : (24389.0F / 27.0F * t + 16.0F) / 116.0F; }
