@@ -1,10 +1,12 @@
 // The colours of terminal pictures against references worked out here the
-// slow way, in double precision: sRGB levels back from CIELAB.
+// slow way: sRGB levels back from CIELAB in double precision, and the
+// nearest palette entry by looking at every one.
 #include "hosts/terminal/terminal_pictures_colours.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -58,6 +60,44 @@ TEST(PictureColours, ColoursBetweenLevelsAndOutsideTheCubeGetTheNearestLevel) {
     const int tolerance = std::abs(Light(expected) - y) > 1e-4 * y + 1e-7 ? 1 : 0;
     for (const int channel : {int{rgb.red}, int{rgb.green}, int{rgb.blue}})
       ASSERT_LE(std::abs(channel - expected), tolerance) << "L " << l;
+  }
+}
+
+// For the colours pictures have (the mean, in CIELAB, of a few sRGB
+// colours) and for any other.
+TEST(PictureColours, TheNearestEntryIsTheNearestOfAll) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> level(0, 255), parts(1, 4);
+  std::uniform_real_distribution<float> lightness(-10, 120), chroma(-140, 140);
+  auto pictureColour = [&] {
+    hosts::Lab sum;
+    const int count = parts(random);
+    for (int part = 0; part < count; ++part) {
+      const hosts::Lab lab =
+          hosts::LabOf({static_cast<std::uint8_t>(level(random)), static_cast<std::uint8_t>(level(random)),
+                        static_cast<std::uint8_t>(level(random))});
+      sum.l += lab.l, sum.a += lab.a, sum.b += lab.b;
+    }
+    return hosts::Lab{sum.l / static_cast<float>(count), sum.a / static_cast<float>(count),
+                      sum.b / static_cast<float>(count)};
+  };
+  for (const render::ColourDepth depth : {render::ColourDepth::Xterm256, render::ColourDepth::Ansi16}) {
+    const hosts::PaletteMatcher matcher(depth);
+    const int first = depth == render::ColourDepth::Xterm256 ? 16 : 0;
+    const int last = depth == render::ColourDepth::Xterm256 ? 255 : 15;
+    for (int trial = 0; trial < 20000; ++trial) {
+      // Colours on the matcher's half-unit grid, where it answers exactly.
+      const hosts::Lab mean = pictureColour();
+      const hosts::Lab lab{std::round(mean.l * 2) / 2, std::round(mean.a * 2) / 2, std::round(mean.b * 2) / 2};
+      float best = 1e30F;
+      for (int index = first; index <= last; ++index)
+        best = std::min(best, hosts::Distance2(lab, hosts::LabOf(hosts::XtermPaletteRgb(index))));
+      const int found = matcher.Nearest(lab);
+      ASSERT_GE(found, first);
+      ASSERT_LE(found, last);
+      ASSERT_NEAR(hosts::Distance2(lab, hosts::LabOf(hosts::XtermPaletteRgb(found))), best, 1e-3F * best + 1e-4F)
+          << lab.l << " " << lab.a << " " << lab.b;
+    }
   }
 }
 
