@@ -227,6 +227,9 @@ std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) cons
   float bestError = shown(all);
   for (int i = 0; i < kFinalists; ++i) {
     const Candidate& candidate = candidates[static_cast<std::size_t>(i)];
+    // A part's error in any one colour is at least that in its mean: no
+    // later finalist can do better than the best so far.
+    if (candidate.error >= bestError) break;
     if (candidate.shape == 0) continue;
     const float e = shown(candidate.foreground) + shown(all - candidate.foreground);
     if (e < bestError) {
