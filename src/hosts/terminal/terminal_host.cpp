@@ -47,6 +47,7 @@ bool TerminalHost::RedrawAfterResume() {
 void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
+  frames_.Finish();  // never inside a picture's frame
   TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
