@@ -5,6 +5,7 @@ READER_PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
   python3 python3-pil tmux libvterm-dev
+  emscripten binaryen node-acorn nodejs chromium
   valgrind util-linux
   console-data console-setup-linux libc-bin
 )

@@ -13,7 +13,9 @@
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
+#if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
+#endif
 
 namespace {
 
@@ -50,7 +52,9 @@ int RunHeadless(hosts::HostOptions& options) {
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
 }
 
+#if READER_HOST_TERMINAL
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+#endif
 
 // The hosts built into the reader, in the order --help names them.
 struct BuiltHost {
@@ -59,7 +63,9 @@ struct BuiltHost {
 };
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
+#if READER_HOST_TERMINAL
     {"terminal", RunTerminal},
+#endif
 };
 
 }  // namespace
