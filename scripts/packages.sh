@@ -4,10 +4,12 @@ READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil tmux libvterm-dev
-  emscripten binaryen node-acorn nodejs chromium
+  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
   valgrind util-linux
   console-data console-setup-linux libc-bin
+  clang-14 clang-format
+  chromium nodejs npm emscripten binaryen node-acorn
+  console-data console-setup-linux libc-bin libsdl2-dev
 )
 
 missing_packages() {

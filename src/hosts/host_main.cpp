@@ -16,6 +16,9 @@
 #if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
 #endif
+#if READER_HOST_WINDOW
+#include "hosts/window/window_host.h"
+#endif
 
 namespace {
 
@@ -47,6 +50,7 @@ int RunHeadless(hosts::HostOptions& options) {
   if (!keys.error.empty()) return Fail(keys.error);
   if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
+  if (options.snapPng) host.SnapPngs(options.phosphor);
   if (options.frameLog && !host.LogFramesTo(Absolute(*options.frameLog)))
     return Fail("cannot write the frame log " + *options.frameLog);
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
@@ -54,6 +58,9 @@ int RunHeadless(hosts::HostOptions& options) {
 
 #if READER_HOST_TERMINAL
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+#endif
+#if READER_HOST_WINDOW
+int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
 #endif
 
 // The hosts built into the reader, in the order --help names them.
@@ -65,6 +72,9 @@ constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
 #if READER_HOST_TERMINAL
     {"terminal", RunTerminal},
+#endif
+#if READER_HOST_WINDOW
+    {"window", RunWindow},
 #endif
 };
 
@@ -78,6 +88,9 @@ int main(int argc, char** argv) {
       hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   options->printerPath = Absolute(options->printerPath);
+  if (!hosts::LoadMenuOption(*options)) return 2;
+  options->screenshotDirectory = Absolute(".");
+  if (options->frameLog) options->frameLog = Absolute(*options->frameLog);
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   // The options name one of the built hosts.

@@ -26,4 +26,12 @@ void SetHost(Host* host) { current = host != nullptr ? host : &nullHost; }
 
 void EndRun(int exitCode) { throw RunEnded{exitCode}; }
 
+RunOutcome RunToEnd(const std::function<int()>& run) {
+  try {
+    return {false, run()};
+  } catch (const RunEnded& end) {
+    return {true, end.exitCode};
+  }
+}
+
 }  // namespace pc

@@ -3,6 +3,8 @@
 // host shows the display, delivers keys and owns the clock.
 #pragma once
 
+#include <functional>
+
 namespace pc {
 
 class Host {
@@ -28,6 +30,11 @@ class Host {
   // A vertical retrace began while the program watched for it: the moment a
   // display shows a new palette or frame.
   virtual void Retrace() {}
+
+  // The video BIOS is about to set a mode: what the display showed of the
+  // old mode (the last palette of a fade-out) is complete. Called on the
+  // program's thread.
+  virtual void ModeSetting() {}
 };
 
 // The host in force; a do-nothing host (no keys, a clock that never moves on
@@ -41,5 +48,16 @@ struct RunEnded {
   int exitCode;
 };
 [[noreturn]] void EndRun(int exitCode);
+
+// How a run ended: it returned `exitCode` by itself, or the host ended it
+// with `exitCode`.
+struct RunOutcome {
+  bool endedByHost;
+  int exitCode;
+};
+
+// Runs `run` (the program's entry, or one procedure of it) until it returns
+// or the host ends the run.
+RunOutcome RunToEnd(const std::function<int()>& run);
 
 }  // namespace pc

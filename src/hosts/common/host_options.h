@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/loaded_menu.h"
 #include "platform/video_bios.h"
 #include "render/pc_colours.h"
+#include "render/pixel_renderer.h"
 
 namespace hosts {
 
@@ -22,16 +24,26 @@ struct HostOptions {
   std::string host;  // one of the hosts built into the binary
   std::string issueDirectory;
   pc::Adapter adapter = pc::Adapter::Colour;
-  std::string printerPath;  // empty: LPT1.PRN in the issue folder
+  std::string printerPath;             // empty: LPT1.PRN in the issue folder
+  std::string menuFile;                // empty: the built-in menu table
+  std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
   std::optional<std::string> snapDirectory;
-  std::optional<std::string> frameLog;
+  std::optional<std::string> frameLog;  // also the window's
+  bool snapPng = false;
   // Terminal only.
   render::BlinkMode blink = render::BlinkMode::Blink;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
+  // Window (and the headless host's PNG snapshots).
+  render::Phosphor phosphor = render::Phosphor::Green;
+  // Window only: 0 picks the largest scale up to 2 that fits the screen.
+  int scale = 0;
+  bool fullscreen = false;
+  // Where F12 screenshots go: the folder the reader was started from.
+  std::string screenshotDirectory = ".";
 
   std::vector<std::string> programArguments;
 };

@@ -38,7 +38,9 @@ void HeadlessHost::ProgramEnded() {
 
 void HeadlessHost::Snapshot(const std::string& name) {
   if (!snapDirectory_) return;
-  if (!WriteSnapshot(*snapDirectory_, name, bells_))
+  std::optional<SnapshotPicture> picture;
+  if (pngPhosphor_) picture = SnapshotPicture{*pngPhosphor_, render::DisplayFrameAt(now_)};
+  if (!WriteSnapshot(*snapDirectory_, name, bells_, picture))
     std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
 }
 

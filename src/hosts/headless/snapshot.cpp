@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "hosts/common/display_capture.h"
+#include "hosts/common/png_output.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -53,8 +55,7 @@ std::string StateJson(int bells) {
          "\", \"cursorStart\": " + std::to_string(shape.start) + ", \"cursorEnd\": " + std::to_string(shape.end) +
          ", \"cursorVisible\": " + (pc::CursorVisible() ? "true" : "false") +
          ", \"cursorRow\": " + std::to_string(position.row + 1) +
-         ", \"cursorColumn\": " + std::to_string(position.column + 1) + ", \"bells\": " + std::to_string(bells) +
-         "}\n";
+         ", \"cursorColumn\": " + std::to_string(position.column + 1) + ", \"bells\": " + std::to_string(bells) + "}\n";
 }
 
 bool WriteFile(const std::string& path, const void* data, std::size_t size) {
@@ -65,17 +66,23 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
 
 }  // namespace
 
-bool WriteSnapshot(const std::string& directory, const std::string& name, int bells) {
+bool WriteSnapshot(const std::string& directory, const std::string& name, int bells,
+                   const std::optional<SnapshotPicture>& picture) {
   const std::string base = directory + "/" + name;
   const std::uint8_t mode = pc::VideoMode();
-  const std::string text = pc::InTextMode()
-                               ? render::TextPageAsUtf8(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())))
-                               : ModeLine(mode);
+  const std::string text =
+      pc::InTextMode() ? render::TextPageAsUtf8(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment()))) : ModeLine(mode);
   const std::vector<std::uint8_t> bytes = ScreenBytes(mode);
   const std::string json = StateJson(bells);
   bool ok = WriteFile(base + ".txt", text.data(), text.size());
   ok = WriteFile(base + ".scr", bytes.data(), bytes.size()) && ok;
   ok = WriteFile(base + ".json", json.data(), json.size()) && ok;
+  if (picture) {
+    render::RgbaFrame pixels;
+    render::RenderDisplay(LiveDisplayState(picture->phosphor), picture->frame, pixels);
+    std::string error;
+    ok = WritePng(base + ".png", pixels, PngCreation::Replace, error) && ok;
+  }
   return ok;
 }
 
