@@ -15,6 +15,8 @@ READER_PACKAGES=(
 missing_packages() {
   local missing=()
   for package in "$@"; do
+    # A nodejs package that brings its own npm (NodeSource's) conflicts with Debian's npm.
+    [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   echo "${missing[@]}"

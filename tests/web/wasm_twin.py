@@ -42,6 +42,10 @@ def main():
         print(f"wasm_twin: no twin for {binary} or no --issue", file=sys.stderr)
         return 99
     issue = os.path.abspath(issue)
+    # The WebAssembly build has the headless host only: a run meant for
+    # another host has no twin.
+    if any(word.startswith("--host=") and word != "--host=headless" for word in arguments):
+        os.execv(binary, [binary] + arguments)
     with tempfile.TemporaryDirectory(prefix="wasm-twin-") as scratch:
         copy = os.path.join(scratch, "run")
         shutil.copytree(issue, copy, symlinks=True)
@@ -49,6 +53,9 @@ def main():
         twin_arguments = [word.replace(issue, copy) for word in arguments]
         wasm = subprocess.run(["node", "--no-experimental-fetch", twin] + twin_arguments,
                               stdin=subprocess.DEVNULL, capture_output=True)
+        # Messages name the copy where the native run names the issue folder.
+        wasm.stdout = wasm.stdout.replace(copy.encode(), issue.encode())
+        wasm.stderr = wasm.stderr.replace(copy.encode(), issue.encode())
         native = subprocess.run([binary] + arguments, stdin=subprocess.DEVNULL, capture_output=True)
         sys.stdout.buffer.write(native.stdout)
         sys.stderr.buffer.write(native.stderr)

@@ -11,7 +11,7 @@ endforeach()
 add_executable(reader_web hosts/web/web_main.cpp)
 target_link_libraries(reader_web PRIVATE host_web host_common program_full)
 target_link_options(reader_web PRIVATE -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=FS -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,locateFile,noInitialRun,onExit,quit]
+  -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=FS -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page]
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2)
 set(page_files index.html reader_page.js)
 foreach(file IN LISTS page_files)

@@ -29,6 +29,7 @@ EM_ASYNC_JS(int, PageNextKey, (char* name, int nameSize, double untilMs), {
 EM_ASYNC_JS(void, PageFrameAt, (double untilMs), { await Module.page.frameAt(untilMs); });
 EM_JS(double, PageClockMs, (), { return Module.page.clockMs(); });
 EM_JS(void, PageIdle, (), { Module.page.idle(); });
+EM_JS(void, PageEnded, (int exitCode), { Module.page.ended(exitCode); });
 // clang-format on
 
 namespace hosts {
@@ -84,5 +85,7 @@ void WebHost::WaitForKey() {
 void WebHost::WaitUntil(double seconds) { PageFrameAt(seconds * 1000.0); }
 
 void WebHost::Bell() { PageBell(); }
+
+void WebHost::RunEnded(int exitCode) { PageEnded(exitCode); }
 
 }  // namespace hosts

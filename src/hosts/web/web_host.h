@@ -21,6 +21,9 @@ class WebHost final : public pc::Host {
   // when it looks as the last one did.
   void Retrace() override { Present(true); }
 
+  // The run is over: the page offers to start it again.
+  static void RunEnded(int exitCode);
+
  private:
   // Draws what the display shows at the display clock's frame now and hands
   // it to the page, unless it looks as the last one did.

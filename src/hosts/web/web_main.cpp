@@ -12,5 +12,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) options.programArguments.emplace_back(argv[i]);
   if (chdir("/issue") != 0) return 2;
   hosts::WebHost host;
-  return hosts::RunProgram(host, options, nullptr);
+  const int exitCode = hosts::RunProgram(host, options, nullptr);
+  hosts::WebHost::RunEnded(exitCode);
+  return exitCode;
 }

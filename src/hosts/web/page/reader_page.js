@@ -89,6 +89,11 @@
       hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
     }
     bell() {}
+    // The program ended (Ende, or Esc in the main menu).
+    ended(exitCode) {
+      hooks.ended = exitCode;
+      status.textContent = "The reader has ended. Press a key to start it again.";
+    }
     clockMs() { return performance.now(); }
     frameAt(untilMs) {
       hooks.retraces++;
@@ -157,13 +162,12 @@
       hooks.runs++;
       hooks.ended = null;
       const self = this;
-      this.module = await createReader({
+      await createReader({
         arguments: ["S"],
         page: this,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
-        preRun: [(module) => self.install(module.FS)],
-        onExit: (code) => { hooks.ended = code; status.textContent = "The reader has ended. Press a key to start again."; },
+        preRun: [(module) => { self.module = module; self.install(module.FS); }],
       });
     }
     install(FS) {
@@ -242,6 +246,10 @@
   }
 
   async function startRun(issueName, files) {
+    // Keys wait for the new run; the old one is left suspended and dropped.
+    run = null;
+    hooks.waitingForKey = false;
+    hooks.mode = -1;
     const loaded = [];
     for (const [path, content] of files)
       loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
