@@ -2,6 +2,10 @@
 # chromium, and every scenario test with each reader run also made by the
 # WebAssembly reader under node, whose results must equal the native ones
 # byte for byte. Skipped, with the reason, while build-web is missing.
+# Once per test run: not in the sanitizer build.
+if(READER_SANITIZE)
+  return()
+endif()
 set(READER_WEB_BUILD ${PROJECT_SOURCE_DIR}/build-web CACHE PATH "The WebAssembly build that the web tests check")
 add_test(NAME Web.PageInChromium
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/web_page_test.sh ${READER_WEB_BUILD}/site $<TARGET_FILE:reader>
