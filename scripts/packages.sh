@@ -3,14 +3,23 @@
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra tmux libvterm-dev
+  libncurses-dev libpng-dev libimagequant-dev libsdl2-dev
+  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
+  tmux libvterm-dev chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
   chromium nodejs npm emscripten binaryen node-acorn
   console-data console-setup-linux libc-bin libsdl2-dev
+  chromium nodejs
 )
+# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
+# (NodeSource's) bring it along and conflict with that package.
+command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
+
+# What scripts/bench needs besides: the references it compares with and the
+# tools that measure.
+READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
 
 missing_packages() {
   local missing=()

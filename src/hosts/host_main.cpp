@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
   std::optional<hosts::HostOptions> options =
       hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
-  options->printerPath = Absolute(options->printerPath);
+  // "|COMMAND" is a command, run in the folder the reader was started from.
+  if (options->printerPath.rfind('|', 0) != 0) options->printerPath = Absolute(options->printerPath);
+  options->startFolder = Absolute(".");
   if (!hosts::LoadMenuOption(*options)) return 2;
   options->screenshotDirectory = Absolute(".");
   if (options->frameLog) options->frameLog = Absolute(*options->frameLog);

@@ -12,6 +12,16 @@ namespace pc {
 
 // Hosts name the file before the program starts.
 void SetPrinterPath(std::string path);
+
+// What reaches the file: the program's CWI-2 bytes with CR LF, as LPT1 got
+// them (the default), or text for today's machines: UTF-8 glyphs of the
+// code page, each CR LF a line feed.
+enum class PrinterEncoding { Cwi2, Utf8 };
+void SetPrinterEncoding(PrinterEncoding encoding);
+
+// Lines that went out whole (ending in CR LF) since the last call: hosts ask
+// when the program waits for a key, to tell that a printout has ended.
+int TakePrintedLines();
 // The program opens LPT1 for output in raw mode at start; it stays open.
 void OpenPrinter();
 // Writes the bytes and flushes them.

@@ -1,15 +1,19 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <curses.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 
+#include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_pictures_probe.h"
 #include "platform/keyboard_bios.h"
+#include "platform/printer.h"
 
 namespace hosts {
 
@@ -23,9 +27,19 @@ void TerminalHost::Show(bool pictureDue) {
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
+// The end of a printout, told outside the program's screen: in the
+// terminal's title, which the host's own text alone ever reaches.
+static void ShowPrintNotice() {
+  const int lines = pc::TakePrintedLines();
+  if (lines == 0) return;
+  TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+}
+
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
+  screen_.SettlePicture();
   Show(true);
+  ShowPrintNotice();
   for (;;) {
     int code = 0;
     bool isKey = false;
@@ -89,7 +103,13 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   }
   const render::ColourDepth depth =
       ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
-  TerminalPictures pictures(options.pictures, depth);
+  // Only auto and sixel need the terminal's answer: auto to choose, sixel
+  // for the cell's size in pixels.
+  TerminalReport report;
+  if (options.pictures == PictureChoice::Auto || options.pictures == PictureChoice::Sixel)
+    report = AskTerminal(STDIN_FILENO, STDOUT_FILENO);
+  TerminalPictures pictures(ChooseProtocol(options.pictures, report), depth);
+  pictures.SetCellSize(report.cellWidth, report.cellHeight);
   TerminalScreen screen(depth, options.blink, pictures);
   TerminalHost host(session, screen);
   int exitCode = 0;

@@ -38,6 +38,11 @@ std::string Quote(const std::string& text) {
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// A window can go away between listing it and asking about it (SDL makes and
+// drops helper windows at start-up). Xlib's default handler ends the process on
+// such an error; the tests only need the failed call to fail.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 bool XvfbDisplay::Available() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("import"); }
@@ -68,6 +73,7 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
   name_ = ":" + number;
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) name_.clear();
+  XSetErrorHandler(IgnoreXError);
 }
 
 XvfbDisplay::~XvfbDisplay() {
@@ -101,7 +107,7 @@ unsigned long XvfbDisplay::WaitForWindow(const std::string& title, double second
     if (XQueryTree(X(display_), DefaultRootWindow(X(display_)), &root, &parent, &children, &count) != 0) {
       for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
-        XGetWindowAttributes(X(display_), children[i], &attributes);
+        if (XGetWindowAttributes(X(display_), children[i], &attributes) == 0) continue;
         if (attributes.map_state == IsViewable && WindowTitle(children[i]).find(title) != std::string::npos) {
           const Window found = children[i];
           XFree(children);
