@@ -9,8 +9,8 @@ READER_PACKAGES=(
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
-  chromium nodejs npm emscripten binaryen node-acorn
-  console-data console-setup-linux libc-bin libsdl2-dev
+  libx11-dev zlib1g-dev
+  emscripten binaryen node-acorn
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs

@@ -42,9 +42,11 @@ def main():
         print(f"wasm_twin: no twin for {binary} or no --issue", file=sys.stderr)
         return 99
     issue = os.path.abspath(issue)
-    # The WebAssembly build has the headless host only: a run meant for
-    # another host has no twin.
-    if any(word.startswith("--host=") and word != "--host=headless" for word in arguments):
+    # The WebAssembly build has the headless host only and starts no
+    # processes: a run meant for another host, or printing through a
+    # command, has no twin.
+    if any(word.startswith("--host=") and word != "--host=headless" or word.startswith("--printer=|")
+           for word in arguments):
         os.execv(binary, [binary] + arguments)
     with tempfile.TemporaryDirectory(prefix="wasm-twin-") as scratch:
         copy = os.path.join(scratch, "run")
