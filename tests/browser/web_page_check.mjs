@@ -188,7 +188,10 @@ const before = await hooks();
 await press(['Enter']);
 await waitForKeyIn(0x13, 'the picture');
 const after = await hooks();
-if (after.retraces - before.retraces !== 16) fail(`the fade presented ${after.retraces - before.retraces} frames, not 16`);
+// Each of the fade's retraces puts a frame on the canvas.
+const fadeFrames = after.retracePresents - before.retracePresents;
+if (fadeFrames !== 16 || after.retraces - before.retraces !== 16)
+  fail(`the fade presented ${fadeFrames} frames over ${after.retraces - before.retraces} retraces, not 16`);
 await expectScreen(path.join(snap, 'picture.png'), 'the gallery picture');
 
 // Settings saved in the colour editor survive a reload.

@@ -13,8 +13,9 @@
 
 // The page's side (reader_page.js keeps the state in Module.page).
 // clang-format off
-EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth, aspectHeight);
+EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth, aspectHeight,
+                      retrace);
 });
 EM_JS(void, PageBell, (), { Module.page.bell(); });
 // Resolves with the next key: 0 for a named key (its name written to
@@ -55,13 +56,13 @@ bool WebHost::ChangesAt(std::uint64_t frame) {
   return scratch_.width != shown_.width || scratch_.pixels != shown_.pixels;
 }
 
-void WebHost::Present(bool always) {
+void WebHost::Present(bool retrace) {
   const std::uint64_t frame = render::DisplayFrameAt(ClockSeconds());
-  if (!ChangesAt(frame) && shownMode_ == pc::VideoMode() && !always) return;
+  if (!ChangesAt(frame) && shownMode_ == pc::VideoMode() && !retrace) return;
   std::swap(shown_, scratch_);
   shownMode_ = pc::VideoMode();
   const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
-  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height);
+  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0);
 }
 
 void WebHost::WaitForKey() {

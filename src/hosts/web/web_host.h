@@ -26,8 +26,8 @@ class WebHost final : public pc::Host {
 
  private:
   // Draws what the display shows at the display clock's frame now and hands
-  // it to the page, unless it looks as the last one did.
-  void Present(bool always = false);
+  // it to the page, unless it looks as the last one did and is no retrace.
+  void Present(bool retrace = false);
   // Whether the picture at display frame `frame` differs from the one shown.
   bool ChangesAt(std::uint64_t frame);
 

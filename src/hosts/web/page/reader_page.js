@@ -18,10 +18,15 @@
     F9: "F9", F10: "F10", F11: "F11", F12: "F12", Cancel: "CtrlBreak",
   };
 
-  // What tests may watch: frames presented, by mode, and fade frames.
+  // What tests and benchmarks may watch: frames presented, those of them
+  // presented at a retrace the program waited for (a fade's frames), the
+  // display clock's waits, the moment the first picture that is not all
+  // black was drawn (milliseconds since navigation), the mode.
   const hooks = {
     presents: 0,
+    retracePresents: 0,
     retraces: 0,
+    firstScreenMs: null,
     mode: -1,
     waitingForKey: false,
     runs: 0,
@@ -75,7 +80,7 @@
     }
 
     // The host's side, called from the WebAssembly module.
-    present(pixels, width, height, aspectWidth, aspectHeight) {
+    present(pixels, width, height, aspectWidth, aspectHeight, retrace) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
@@ -86,6 +91,9 @@
       }
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
       hooks.presents++;
+      hooks.retracePresents += retrace;
+      if (hooks.firstScreenMs === null && pixels.some((value, i) => (i & 3) !== 3 && value !== 0))
+        hooks.firstScreenMs = performance.now();
       hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
     }
     bell() {}
