@@ -10,7 +10,7 @@ READER_PACKAGES=(
   console-data console-setup-linux libc-bin
   clang-14 clang-format
   libx11-dev zlib1g-dev
-  emscripten binaryen node-acorn
+  emscripten binaryen node-acorn terser
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs

@@ -145,7 +145,7 @@ async function measure(url, excluded, firstScreen, toIdle) {
 }
 
 try {
-  const ours = await measure('/reader/', '/reader/issue/', () => window.readerHooks && window.readerHooks.firstScreenMs,
+  const ours = await measure('/reader/', '/reader/issue.zip', () => window.readerHooks && window.readerHooks.firstScreenMs,
     async (page) => {
       await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 0x13);
       await page.keyboard.press('Enter');

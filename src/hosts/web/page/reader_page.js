@@ -66,11 +66,13 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
-  // One run of the reader on `files` (relative DOS path -> bytes).
+  // One run of the reader on the files `loading` resolves with (relative DOS
+  // path -> bytes). The module starts while they load.
   class Run {
-    constructor(issueName, files) {
+    constructor(issueName, loading) {
       this.issueName = issueName;
-      this.files = files;
+      this.files = null;
+      this.loading = loading.then((files) => (this.files = files));
       this.keys = [];
       this.waiter = null;
       this.timer = 0;
@@ -173,9 +175,24 @@
       await createReader({
         arguments: ["S"],
         page: this,
+        // The module compiled once, while the issue loaded.
+        instantiateWasm: (imports, receive) => {
+          compiledModule()
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+            .catch((error) => { status.textContent = "The reader could not be loaded: " + error.message; });
+          return {};
+        },
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
-        preRun: [(module) => { self.module = module; self.install(module.FS); }],
+        // The program starts once the issue's files are in place.
+        preRun: [(module) => {
+          self.module = module;
+          module.addRunDependency("issue");
+          self.loading.then(() => {
+            self.install(module.FS);
+            module.removeRunDependency("issue");
+          }, (error) => { status.textContent = "The issue could not be loaded: " + error.message; });
+        }],
       });
     }
     install(FS) {
@@ -253,23 +270,43 @@
     return files;
   }
 
+  // A new run on `files`, or what a promise of them resolves with; the old
+  // run is left suspended and dropped. Keys typed meanwhile wait for it.
   async function startRun(issueName, files) {
-    // Keys wait for the new run; the old one is left suspended and dropped.
-    run = null;
     hooks.waitingForKey = false;
     hooks.mode = -1;
-    const loaded = [];
-    for (const [path, content] of files)
-      loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
-    run = new Run(issueName, loaded);
+    const loading = Promise.resolve(files).then(async (list) => {
+      const loaded = [];
+      for (const [path, content] of list)
+        loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
+      return loaded;
+    });
+    run = new Run(issueName, loading);
     status.textContent = "";
     await run.start();
     canvas.focus();
   }
 
+  // The WebAssembly module, fetched and compiled as the page starts.
+  let compiling = null;
+  function compiledModule() {
+    if (!compiling) {
+      compiling = fetch("reader_web.wasm").then((response) => {
+        if (!response.ok) throw new Error("reader_web.wasm: " + response.status);
+        // Servers that do not know the type of .wasm files get the slower way.
+        return (response.headers.get("Content-Type") || "").startsWith("application/wasm")
+          ? WebAssembly.compileStreaming(response)
+          : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+      });
+    }
+    return compiling;
+  }
+
+  // The sample issue: one .zip of its files.
   async function sampleIssue() {
-    const list = await (await fetch("issue/files.json")).json();
-    return Promise.all(list.map(async (path) => [path, new Uint8Array(await (await fetch("issue/" + path)).arrayBuffer())]));
+    const response = await fetch("issue.zip");
+    if (!response.ok) throw new Error("issue.zip: " + response.status);
+    return zipFiles(await response.blob());
   }
 
   document.addEventListener("keydown", (event) => {
@@ -305,5 +342,6 @@
     }
   });
 
-  sampleIssue().then((files) => startRun("sample", files));
+  compiledModule();
+  startRun("sample", sampleIssue());
 })();
