@@ -227,6 +227,28 @@ await press(['Enter']);
 await waitForKeyIn(3, "the own issue's first article");
 await expectScreen(path.join(snap, 'article.png'), "the own issue's first article");
 
+// The same issue as a .zip made by Python's zipfile: deflated, in a folder
+// of its own, with an entry that points outside the issue (left out).
+const zip = path.join(work, 'own-issue.zip');
+execFileSync('python3', ['-c', `
+import os, sys, zipfile
+own, target = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.writestr("../outside.txt", "not part of the issue")
+    for folder, _, names in os.walk(own):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            archive.write(path, os.path.join("mine", os.path.relpath(path, own)))
+`, own, zip]);
+const runsBefore = (await hooks()).runs;
+await page.setInputFiles('#open-zip', zip);
+await page.waitForFunction((before) => window.readerHooks.runs > before, runsBefore, { timeout: 10000 })
+  .catch(() => fail('the .zip started no run'));
+await waitForKeyIn(3, 'the own issue from a .zip');
+await press(['Enter']);
+await waitForKeyIn(3, "the .zip issue's first article");
+await expectScreen(path.join(snap, 'article.png'), "the .zip issue's first article");
+
 await browser.close();
 server.kill();
 fs.rmSync(work, { recursive: true, force: true });

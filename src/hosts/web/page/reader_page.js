@@ -5,343 +5,344 @@
 "use strict";
 
 (() => {
-  const canvas = document.getElementById("display");
-  const context = canvas.getContext("2d", { alpha: false });
-  const status = document.getElementById("status");
+  // The WebAssembly module and the sample issue are fetched as soon as this
+  // script runs (it runs before the page is parsed to its end); the module is
+  // compiled while the rest loads.
+  const compiling = fetch("reader_web.wasm").then((response) => {
+    if (!response.ok) throw new Error("reader_web.wasm: " + response.status);
+    // Servers that do not know the type of .wasm files get the slower way.
+    return (response.headers.get("Content-Type") || "").startsWith("application/wasm")
+      ? WebAssembly.compileStreaming(response)
+      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+  const compiledModule = () => compiling;
+  const sampleIssueResponse = fetch("issue.zip");
 
-  // Named keys of the KeyboardEvent, as the reader's key table names them.
-  const namedKeys = {
-    Enter: "Enter", Escape: "Esc", Tab: "Tab", Backspace: "Backspace",
-    ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
-    Home: "Home", End: "End", PageUp: "PgUp", PageDown: "PgDn", Insert: "Ins", Delete: "Del",
-    F1: "F1", F2: "F2", F3: "F3", F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8",
-    F9: "F9", F10: "F10", F11: "F11", F12: "F12", Cancel: "CtrlBreak",
-  };
+  // The rest once the page is parsed and the module's script has run.
+  function startPage() {
+    const canvas = document.getElementById("display");
+    const context = canvas.getContext("2d", { alpha: false });
+    const status = document.getElementById("status");
 
-  // What tests and benchmarks may watch: frames presented, those of them
-  // presented at a retrace the program waited for (a fade's frames), the
-  // display clock's waits, the moment the first picture that is not all
-  // black was drawn (milliseconds since navigation), the mode.
-  const hooks = {
-    presents: 0,
-    retracePresents: 0,
-    retraces: 0,
-    firstScreenMs: null,
-    mode: -1,
-    waitingForKey: false,
-    runs: 0,
-    ended: null,
-  };
-  window.readerHooks = hooks;
+    // Named keys of the KeyboardEvent, as the reader's key table names them.
+    const namedKeys = {
+      Enter: "Enter", Escape: "Esc", Tab: "Tab", Backspace: "Backspace",
+      ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
+      Home: "Home", End: "End", PageUp: "PgUp", PageDown: "PgDn", Insert: "Ins", Delete: "Del",
+      F1: "F1", F2: "F2", F3: "F3", F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8",
+      F9: "F9", F10: "F10", F11: "F11", F12: "F12", Cancel: "CtrlBreak",
+    };
 
-  let run = null;  // the run in progress
+    // What tests and benchmarks may watch: frames presented, those of them
+    // presented at a retrace the program waited for (a fade's frames), the
+    // display clock's waits, the moment the first picture that is not all
+    // black was drawn (milliseconds since navigation), the mode.
+    const hooks = {
+      presents: 0,
+      retracePresents: 0,
+      retraces: 0,
+      firstScreenMs: null,
+      mode: -1,
+      waitingForKey: false,
+      runs: 0,
+      ended: null,
+    };
+    window.readerHooks = hooks;
 
-  // The issue's files are kept under this name in the storage.
-  const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
+    let run = null;  // the run in progress
 
-  function toBase64(bytes) {
-    let text = "";
-    for (const byte of bytes) text += String.fromCharCode(byte);
-    return btoa(text);
-  }
-  function fromBase64(text) {
-    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-  }
+    // The issue's files are kept under this name in the storage.
+    const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
 
-  function layout(aspectWidth, aspectHeight) {
-    const box = canvas.parentElement.getBoundingClientRect();
-    const scale = Math.max(1, Math.floor(Math.min(box.width / aspectWidth, box.height / aspectHeight)));
-    canvas.style.width = aspectWidth * scale + "px";
-    canvas.style.height = aspectHeight * scale + "px";
-  }
-
-  function download(bytes, name) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
-  }
-
-  // One run of the reader on the files `loading` resolves with (relative DOS
-  // path -> bytes). The module starts while they load.
-  class Run {
-    constructor(issueName, loading) {
-      this.issueName = issueName;
-      this.files = null;
-      this.loading = loading.then((files) => (this.files = files));
-      this.keys = [];
-      this.waiter = null;
-      this.timer = 0;
-      this.aspect = [720, 400];
-      this.printed = 0;
-      this.settings = localStorage.getItem(settingsKey(issueName));
+    function toBase64(bytes) {
+      let text = "";
+      for (const byte of bytes) text += String.fromCharCode(byte);
+      return btoa(text);
+    }
+    function fromBase64(text) {
+      return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
     }
 
-    // The host's side, called from the WebAssembly module.
-    present(pixels, width, height, aspectWidth, aspectHeight, retrace) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+    function layout(aspectWidth, aspectHeight) {
+      const box = canvas.parentElement.getBoundingClientRect();
+      const scale = Math.max(1, Math.floor(Math.min(box.width / aspectWidth, box.height / aspectHeight)));
+      canvas.style.width = aspectWidth * scale + "px";
+      canvas.style.height = aspectHeight * scale + "px";
+    }
+
+    function download(bytes, name) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 1000);
+    }
+
+    // One run of the reader on the files `loading` resolves with (relative DOS
+    // path -> bytes). The module starts while they load.
+    class Run {
+      constructor(issueName, loading) {
+        this.issueName = issueName;
+        this.files = null;
+        this.loading = loading.then((files) => (this.files = files));
+        this.keys = [];
+        this.waiter = null;
+        this.timer = 0;
+        this.aspect = [720, 400];
+        this.printed = 0;
+        this.settings = localStorage.getItem(settingsKey(issueName));
       }
-      if (this.aspect[0] !== aspectWidth || this.aspect[1] !== aspectHeight || !canvas.style.width) {
-        this.aspect = [aspectWidth, aspectHeight];
-        layout(aspectWidth, aspectHeight);
-      }
-      context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
-      hooks.presents++;
-      hooks.retracePresents += retrace;
-      if (hooks.firstScreenMs === null && pixels.some((value, i) => (i & 3) !== 3 && value !== 0))
-        hooks.firstScreenMs = performance.now();
-      hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
-    }
-    bell() {}
-    // The program ended (Ende, or Esc in the main menu).
-    ended(exitCode) {
-      hooks.ended = exitCode;
-      status.textContent = "The reader has ended. Press a key to start it again.";
-    }
-    clockMs() { return performance.now(); }
-    frameAt(untilMs) {
-      hooks.retraces++;
-      return new Promise((resolve) => {
-        const step = (timestamp) => (timestamp >= untilMs ? resolve() : requestAnimationFrame(step));
-        requestAnimationFrame(step);
-      });
-    }
-    nextKey(untilMs) {
-      if (this.keys.length > 0) return Promise.resolve(this.keys.shift());
-      hooks.waitingForKey = true;
-      return new Promise((resolve) => {
-        this.waiter = resolve;
-        if (untilMs >= 0) {
-          // The blink: wake for the frame at which it changes.
-          this.timer = setTimeout(() => requestAnimationFrame(() => this.wake({ input: -1 })),
-                                  Math.max(0, untilMs - performance.now()));
+
+      // The host's side, called from the WebAssembly module.
+      present(pixels, width, height, aspectWidth, aspectHeight, retrace) {
+        if (canvas.width !== width || canvas.height !== height) {
+          canvas.width = width;
+          canvas.height = height;
         }
-      });
-    }
-    wake(key) {
-      const resolve = this.waiter;
-      if (!resolve) return false;
-      clearTimeout(this.timer);
-      this.waiter = null;
-      hooks.waitingForKey = false;
-      resolve(key);
-      return true;
-    }
-    key(key) {
-      if (!this.wake(key)) this.keys.push(key);
-    }
-    // The program waits for a key: keep what it saved, offer what it printed.
-    idle() {
-      const FS = this.module.FS;
-      const saved = this.readFile("/issue", "REVO6.CFG");
-      if (saved) {
-        const text = toBase64(saved);
-        if (text !== this.settings) {
-          try {
-            localStorage.setItem(settingsKey(this.issueName), text);
-            this.settings = text;
-          } catch (error) {
-            status.textContent = "The settings could not be kept: " + error.message;
+        if (this.aspect[0] !== aspectWidth || this.aspect[1] !== aspectHeight || !canvas.style.width) {
+          this.aspect = [aspectWidth, aspectHeight];
+          layout(aspectWidth, aspectHeight);
+        }
+        context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+        hooks.presents++;
+        hooks.retracePresents += retrace;
+        if (hooks.firstScreenMs === null && pixels.some((value, i) => (i & 3) !== 3 && value !== 0))
+          hooks.firstScreenMs = performance.now();
+        hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
+      }
+      bell() {}
+      // The program ended (Ende, or Esc in the main menu).
+      ended(exitCode) {
+        hooks.ended = exitCode;
+        status.textContent = "The reader has ended. Press a key to start it again.";
+      }
+      clockMs() { return performance.now(); }
+      frameAt(untilMs) {
+        hooks.retraces++;
+        return new Promise((resolve) => {
+          const step = (timestamp) => (timestamp >= untilMs ? resolve() : requestAnimationFrame(step));
+          requestAnimationFrame(step);
+        });
+      }
+      nextKey(untilMs) {
+        if (this.keys.length > 0) return Promise.resolve(this.keys.shift());
+        hooks.waitingForKey = true;
+        return new Promise((resolve) => {
+          this.waiter = resolve;
+          if (untilMs >= 0) {
+            // The blink: wake for the frame at which it changes.
+            this.timer = setTimeout(() => requestAnimationFrame(() => this.wake({ input: -1 })),
+                                    Math.max(0, untilMs - performance.now()));
+          }
+        });
+      }
+      wake(key) {
+        const resolve = this.waiter;
+        if (!resolve) return false;
+        clearTimeout(this.timer);
+        this.waiter = null;
+        hooks.waitingForKey = false;
+        resolve(key);
+        return true;
+      }
+      key(key) {
+        if (!this.wake(key)) this.keys.push(key);
+      }
+      // The program waits for a key: keep what it saved, offer what it printed.
+      idle() {
+        const FS = this.module.FS;
+        const saved = this.readFile("/issue", "REVO6.CFG");
+        if (saved) {
+          const text = toBase64(saved);
+          if (text !== this.settings) {
+            try {
+              localStorage.setItem(settingsKey(this.issueName), text);
+              this.settings = text;
+            } catch (error) {
+              status.textContent = "The settings could not be kept: " + error.message;
+            }
           }
         }
-      }
-      const printout = FS.analyzePath("/printer/LPT1.PRN");
-      if (printout.exists && printout.object.usedBytes > this.printed) {
-        const bytes = FS.readFile("/printer/LPT1.PRN");
-        download(bytes.slice(this.printed), "LPT1.PRN");
-        this.printed = bytes.length;
-      }
-    }
-
-    // A file of a folder under any case of its name, as DOS finds it.
-    readFile(folder, name) {
-      const FS = this.module.FS;
-      const found = FS.readdir(folder).find((entry) => entry.toUpperCase() === name);
-      if (!found) return null;
-      const node = FS.analyzePath(folder + "/" + found);
-      return node.exists && FS.isFile(node.object.mode) ? FS.readFile(folder + "/" + found) : null;
-    }
-
-    async start() {
-      hooks.runs++;
-      hooks.ended = null;
-      const self = this;
-      await createReader({
-        arguments: ["S"],
-        page: this,
-        // The module compiled once, while the issue loaded.
-        instantiateWasm: (imports, receive) => {
-          compiledModule()
-            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-            .catch((error) => { status.textContent = "The reader could not be loaded: " + error.message; });
-          return {};
-        },
-        print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
-        // The program starts once the issue's files are in place.
-        preRun: [(module) => {
-          self.module = module;
-          module.addRunDependency("issue");
-          self.loading.then(() => {
-            self.install(module.FS);
-            module.removeRunDependency("issue");
-          }, (error) => { status.textContent = "The issue could not be loaded: " + error.message; });
-        }],
-      });
-    }
-    install(FS) {
-      FS.mkdir("/issue");
-      FS.mkdir("/printer");
-      for (const [path, bytes] of this.files) {
-        const parts = path.split("/");
-        let folder = "/issue";
-        for (const part of parts.slice(0, -1)) {
-          folder += "/" + part;
-          if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+        const printout = FS.analyzePath("/printer/LPT1.PRN");
+        if (printout.exists && printout.object.usedBytes > this.printed) {
+          const bytes = FS.readFile("/printer/LPT1.PRN");
+          download(bytes.slice(this.printed), "LPT1.PRN");
+          this.printed = bytes.length;
         }
-        FS.writeFile(folder + "/" + parts[parts.length - 1], bytes);
       }
-      if (this.settings) FS.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
-    }
-  }
 
-  // Paths of an issue's files, relative to its folder: each part a plain
-  // name, nothing that leads out of the folder. Returns null for others.
-  function issuePath(path) {
-    const parts = path.replace(/\\/g, "/").split("/");
-    if (parts.some((part) => part === "" || part === "." || part === ".." || /[\x00-\x1f:]/.test(part))) return null;
-    return parts.join("/");
-  }
+      // A file of a folder under any case of its name, as DOS finds it.
+      readFile(folder, name) {
+        const FS = this.module.FS;
+        const found = FS.readdir(folder).find((entry) => entry.toUpperCase() === name);
+        if (!found) return null;
+        const node = FS.analyzePath(folder + "/" + found);
+        return node.exists && FS.isFile(node.object.mode) ? FS.readFile(folder + "/" + found) : null;
+      }
 
-  // Files of a picked folder: their paths lose the folder's own name.
-  function folderFiles(fileList) {
-    const files = [];
-    for (const file of fileList) {
-      const relative = file.webkitRelativePath || file.name;
-      const path = issuePath(relative.split("/").slice(1).join("/"));
-      if (path) files.push([path, file]);
-    }
-    return files;
-  }
-
-  // The entries of a .zip file: stored or deflated, through the central directory.
-  async function zipFiles(blob) {
-    const data = new Uint8Array(await blob.arrayBuffer());
-    const view = new DataView(data.buffer);
-    let end = data.length - 22;
-    while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
-    if (end < 0) throw new Error("not a .zip file");
-    const count = view.getUint16(end + 10, true);
-    let entry = view.getUint32(end + 16, true);
-    const files = [];
-    for (let i = 0; i < count; i++) {
-      if (view.getUint32(entry, true) !== 0x02014b50) throw new Error("a damaged .zip file");
-      const method = view.getUint16(entry + 10, true);
-      const packed = view.getUint32(entry + 20, true);
-      const nameLength = view.getUint16(entry + 28, true);
-      const extraLength = view.getUint16(entry + 30, true);
-      const commentLength = view.getUint16(entry + 32, true);
-      const local = view.getUint32(entry + 42, true);
-      const name = new TextDecoder().decode(data.subarray(entry + 46, entry + 46 + nameLength));
-      entry += 46 + nameLength + extraLength + commentLength;
-      if (name.endsWith("/")) continue;
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-      const bytes = data.subarray(start, start + packed);
-      const path = issuePath(name);
-      if (!path) continue;
-      if (method === 0) files.push([path, bytes]);
-      else if (method === 8) {
-        const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-        files.push([path, new Uint8Array(await new Response(stream).arrayBuffer())]);
+      async start() {
+        hooks.runs++;
+        hooks.ended = null;
+        const self = this;
+        await createReader({
+          arguments: ["S"],
+          page: this,
+          // The module compiled once, while the issue loaded.
+          instantiateWasm: (imports, receive) => {
+            compiledModule()
+              .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+              .catch((error) => { status.textContent = "The reader could not be loaded: " + error.message; });
+            return {};
+          },
+          print: (text) => console.log(text),
+          printErr: (text) => console.warn(text),
+          // The program starts once the issue's files are in place.
+          preRun: [(module) => {
+            self.module = module;
+            module.addRunDependency("issue");
+            self.loading.then(() => {
+              self.install(module.FS);
+              module.removeRunDependency("issue");
+            }, (error) => { status.textContent = "The issue could not be loaded: " + error.message; });
+          }],
+        });
+      }
+      install(FS) {
+        FS.mkdir("/issue");
+        FS.mkdir("/printer");
+        for (const [path, bytes] of this.files) {
+          const parts = path.split("/");
+          let folder = "/issue";
+          for (const part of parts.slice(0, -1)) {
+            folder += "/" + part;
+            if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+          }
+          FS.writeFile(folder + "/" + parts[parts.length - 1], bytes);
+        }
+        if (this.settings) FS.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
       }
     }
-    // An archive of one folder holding the issue: the issue is that folder.
-    const tops = new Set(files.map(([path]) => path.split("/")[0]));
-    const [top] = tops;
-    if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
-        !["DAT", "GFX", "KALAND"].includes(top.toUpperCase()))
-      return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
-    return files;
-  }
 
-  // A new run on `files`, or what a promise of them resolves with; the old
-  // run is left suspended and dropped. Keys typed meanwhile wait for it.
-  async function startRun(issueName, files) {
-    hooks.waitingForKey = false;
-    hooks.mode = -1;
-    const loading = Promise.resolve(files).then(async (list) => {
-      const loaded = [];
-      for (const [path, content] of list)
-        loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
-      return loaded;
-    });
-    run = new Run(issueName, loading);
-    status.textContent = "";
-    await run.start();
-    canvas.focus();
-  }
+    // Paths of an issue's files, relative to its folder: each part a plain
+    // name, nothing that leads out of the folder. Returns null for others.
+    function issuePath(path) {
+      const parts = path.replace(/\\/g, "/").split("/");
+      if (parts.some((part) => part === "" || part === "." || part === ".." || /[\x00-\x1f:]/.test(part))) return null;
+      return parts.join("/");
+    }
 
-  // The WebAssembly module, fetched and compiled as the page starts.
-  let compiling = null;
-  function compiledModule() {
-    if (!compiling) {
-      compiling = fetch("reader_web.wasm").then((response) => {
-        if (!response.ok) throw new Error("reader_web.wasm: " + response.status);
-        // Servers that do not know the type of .wasm files get the slower way.
-        return (response.headers.get("Content-Type") || "").startsWith("application/wasm")
-          ? WebAssembly.compileStreaming(response)
-          : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    // Files of a picked folder: their paths lose the folder's own name.
+    function folderFiles(fileList) {
+      const files = [];
+      for (const file of fileList) {
+        const relative = file.webkitRelativePath || file.name;
+        const path = issuePath(relative.split("/").slice(1).join("/"));
+        if (path) files.push([path, file]);
+      }
+      return files;
+    }
+
+    // The entries of a .zip file: stored or deflated, through the central directory.
+    async function zipFiles(blob) {
+      const data = new Uint8Array(await blob.arrayBuffer());
+      const view = new DataView(data.buffer);
+      let end = data.length - 22;
+      while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
+      if (end < 0) throw new Error("not a .zip file");
+      const count = view.getUint16(end + 10, true);
+      let entry = view.getUint32(end + 16, true);
+      const files = [];
+      for (let i = 0; i < count; i++) {
+        if (view.getUint32(entry, true) !== 0x02014b50) throw new Error("a damaged .zip file");
+        const method = view.getUint16(entry + 10, true);
+        const packed = view.getUint32(entry + 20, true);
+        const nameLength = view.getUint16(entry + 28, true);
+        const extraLength = view.getUint16(entry + 30, true);
+        const commentLength = view.getUint16(entry + 32, true);
+        const local = view.getUint32(entry + 42, true);
+        const name = new TextDecoder().decode(data.subarray(entry + 46, entry + 46 + nameLength));
+        entry += 46 + nameLength + extraLength + commentLength;
+        if (name.endsWith("/")) continue;
+        const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+        const bytes = data.subarray(start, start + packed);
+        const path = issuePath(name);
+        if (!path) continue;
+        if (method === 0) files.push([path, bytes]);
+        else if (method === 8) {
+          const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+          files.push([path, new Uint8Array(await new Response(stream).arrayBuffer())]);
+        }
+      }
+      // An archive of one folder holding the issue: the issue is that folder.
+      const tops = new Set(files.map(([path]) => path.split("/")[0]));
+      const [top] = tops;
+      if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
+          !["DAT", "GFX", "KALAND"].includes(top.toUpperCase()))
+        return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
+      return files;
+    }
+
+    // A new run on `files`, or what a promise of them resolves with; the old
+    // run is left suspended and dropped. Keys typed meanwhile wait for it.
+    async function startRun(issueName, files) {
+      hooks.waitingForKey = false;
+      hooks.mode = -1;
+      const loading = Promise.resolve(files).then(async (list) => {
+        const loaded = [];
+        for (const [path, content] of list)
+          loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
+        return loaded;
       });
+      run = new Run(issueName, loading);
+      status.textContent = "";
+      await run.start();
+      canvas.focus();
     }
-    return compiling;
+
+    // The sample issue: one .zip of its files.
+    async function sampleIssue() {
+      const response = await sampleIssueResponse;
+      if (!response.ok) throw new Error("issue.zip: " + response.status);
+      return zipFiles(await response.blob());
+    }
+
+    document.addEventListener("keydown", (event) => {
+      if (event.altKey || event.metaKey || !run) return;
+      let key = null;
+      if (event.key === "Tab" && event.shiftKey) key = { input: 0, name: "ShiftTab" };
+      else if (event.ctrlKey && (event.key === "Cancel" || event.key === "Pause")) key = { input: 0, name: "CtrlBreak" };
+      else if (event.ctrlKey) return;
+      else if (namedKeys[event.key]) key = { input: 0, name: namedKeys[event.key] };
+      else if ([...event.key].length === 1) key = { input: event.key.codePointAt(0) };
+      if (!key) return;
+      event.preventDefault();
+      if (hooks.ended !== null) {
+        startRun(run.issueName, run.files);
+        return;
+      }
+      run.key(key);
+    });
+    window.addEventListener("resize", () => run && layout(run.aspect[0], run.aspect[1]));
+
+    document.getElementById("open-folder").addEventListener("change", (event) => {
+      const files = folderFiles(event.target.files);
+      const name = event.target.files.length ? event.target.files[0].webkitRelativePath.split("/")[0] : "folder";
+      if (files.length) startRun("folder:" + name, files);
+    });
+    document.getElementById("open-zip").addEventListener("change", (event) => {
+      const [file] = event.target.files;
+      if (!file) return;
+      startRun("zip:" + file.name, zipFiles(file).catch((error) => {
+        throw new Error(file.name + ": " + error.message);
+      }));
+    });
+
+    startRun("sample", sampleIssue());
   }
-
-  // The sample issue: one .zip of its files.
-  async function sampleIssue() {
-    const response = await fetch("issue.zip");
-    if (!response.ok) throw new Error("issue.zip: " + response.status);
-    return zipFiles(await response.blob());
-  }
-
-  document.addEventListener("keydown", (event) => {
-    if (event.altKey || event.metaKey || !run) return;
-    let key = null;
-    if (event.key === "Tab" && event.shiftKey) key = { input: 0, name: "ShiftTab" };
-    else if (event.ctrlKey && (event.key === "Cancel" || event.key === "Pause")) key = { input: 0, name: "CtrlBreak" };
-    else if (event.ctrlKey) return;
-    else if (namedKeys[event.key]) key = { input: 0, name: namedKeys[event.key] };
-    else if ([...event.key].length === 1) key = { input: event.key.codePointAt(0) };
-    if (!key) return;
-    event.preventDefault();
-    if (hooks.ended !== null) {
-      startRun(run.issueName, run.files);
-      return;
-    }
-    run.key(key);
-  });
-  window.addEventListener("resize", () => run && layout(run.aspect[0], run.aspect[1]));
-
-  document.getElementById("open-folder").addEventListener("change", (event) => {
-    const files = folderFiles(event.target.files);
-    const name = event.target.files.length ? event.target.files[0].webkitRelativePath.split("/")[0] : "folder";
-    if (files.length) startRun("folder:" + name, files);
-  });
-  document.getElementById("open-zip").addEventListener("change", async (event) => {
-    const [file] = event.target.files;
-    if (!file) return;
-    try {
-      startRun("zip:" + file.name, await zipFiles(file));
-    } catch (error) {
-      status.textContent = file.name + ": " + error.message;
-    }
-  });
-
-  compiledModule();
-  startRun("sample", sampleIssue());
+  // The module's script is deferred: once it has run, the page is parsed.
+  if (typeof createReader === "function") startPage();
+  else document.addEventListener("DOMContentLoaded", startPage);
 })();
