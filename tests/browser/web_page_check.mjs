@@ -188,10 +188,19 @@ const before = await hooks();
 await press(['Enter']);
 await waitForKeyIn(0x13, 'the picture');
 const after = await hooks();
-// Each of the fade's retraces puts a frame on the canvas.
-const fadeFrames = after.retracePresents - before.retracePresents;
-if (fadeFrames !== 16 || after.retraces - before.retraces !== 16)
-  fail(`the fade presented ${fadeFrames} frames over ${after.retraces - before.retraces} retraces, not 16`);
+// The picture's fade-in on the canvas: black, then 16 distinct pictures,
+// levels 1 to 16 (a picture presented again unchanged counts once); the
+// retraces present all but the last level, which the program sets after its
+// last wait and which shows as it waits for a key.
+const pictures = [];
+for (const frame of after.frames) {
+  if (frame.number <= before.presents || frame.mode !== 0x13) continue;
+  if (pictures.length === 0 || pictures[pictures.length - 1].sum !== frame.sum) pictures.push(frame);
+}
+if (pictures.length !== 17 || !pictures[0].black || pictures.slice(1).some((frame) => frame.black) ||
+    pictures.slice(0, 16).some((frame) => !frame.retrace) ||
+    new Set(pictures.slice(1).map((frame) => frame.sum)).size !== 16)
+  fail(`the fade showed ${JSON.stringify(pictures)}, not black and then 16 distinct pictures at retraces`);
 await expectScreen(path.join(snap, 'picture.png'), 'the gallery picture');
 
 // Settings saved in the colour editor survive a reload.

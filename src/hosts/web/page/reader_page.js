@@ -5,24 +5,56 @@
 "use strict";
 
 (() => {
+  // One of the page's files, fetched and read by `read`; tried again after a
+  // failure of the connection (a busy server may drop one), while an HTTP
+  // error is final.
+  async function fetchFile(name, read) {
+    for (let attempt = 1; ; attempt++) {
+      let response;
+      try {
+        response = await fetch(name);
+      } catch (error) {
+        if (attempt === 4) throw new Error(name + ": " + error.message);
+        await new Promise((resolve) => setTimeout(resolve, 100 * attempt));
+        continue;
+      }
+      if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+      try {
+        return await read(response);
+      } catch (error) {
+        if (!(error instanceof TypeError) || attempt === 4) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 100 * attempt));
+      }
+    }
+  }
+
   // The WebAssembly module and the sample issue are fetched as soon as this
   // script runs (it runs before the page is parsed to its end); the module is
-  // compiled while the rest loads.
-  const compiling = fetch("reader_web.wasm").then((response) => {
-    if (!response.ok) throw new Error("reader_web.wasm: " + response.status);
-    // Servers that do not know the type of .wasm files get the slower way.
-    return (response.headers.get("Content-Type") || "").startsWith("application/wasm")
+  // compiled while the rest loads. Servers that do not know the type of .wasm
+  // files get the slower way.
+  const compiling = fetchFile("reader_web.wasm", (response) =>
+    (response.headers.get("Content-Type") || "").startsWith("application/wasm")
       ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-  });
+      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
   const compiledModule = () => compiling;
-  const sampleIssueResponse = fetch("issue.zip");
+  const sampleIssueBytes = fetchFile("issue.zip", (response) => response.blob());
+  // Their failures are reported where they are awaited, not as unhandled.
+  compiling.catch(() => {});
+  sampleIssueBytes.catch(() => {});
 
   // The rest once the page is parsed and the module's script has run.
   function startPage() {
     const canvas = document.getElementById("display");
     const context = canvas.getContext("2d", { alpha: false });
     const status = document.getElementById("status");
+
+    const halfDisplayFrameMs = 500 / 70.086;
+
+    // A run that cannot start: said on the page and on the console.
+    function failure(message) {
+      status.textContent = message;
+      console.error(message);
+    }
 
     // Named keys of the KeyboardEvent, as the reader's key table names them.
     const namedKeys = {
@@ -33,20 +65,34 @@
       F9: "F9", F10: "F10", F11: "F11", F12: "F12", Cancel: "CtrlBreak",
     };
 
-    // What tests and benchmarks may watch: frames presented, those of them
-    // presented at a retrace the program waited for (a fade's frames), the
+    // What tests and benchmarks may watch: the frames presented (a count,
+    // and the last ones: their number, mode, a checksum of their pixels,
+    // whether they are all black, whether a retrace presented them), the
     // display clock's waits, the moment the first picture that is not all
-    // black was drawn (milliseconds since navigation), the mode.
+    // black was drawn (milliseconds since navigation), the mode, the run.
     const hooks = {
       presents: 0,
-      retracePresents: 0,
+      frames: [],
       retraces: 0,
       firstScreenMs: null,
       mode: -1,
       waitingForKey: false,
       runs: 0,
+      stage: "",
       ended: null,
     };
+    const keptFrames = 256;
+    // FNV-1a over the pixels' 32-bit words (RGBA, little-endian), and
+    // whether every pixel is black.
+    function survey(pixels) {
+      const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length >> 2);
+      let sum = 0x811c9dc5, colours = 0;
+      for (let i = 0; i < words.length; i++) {
+        sum = Math.imul(sum ^ words[i], 0x01000193);
+        colours |= words[i] & 0xffffff;
+      }
+      return { sum: sum >>> 0, black: colours === 0 };
+    }
     window.readerHooks = hooks;
 
     let run = null;  // the run in progress
@@ -108,10 +154,11 @@
         }
         context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
         hooks.presents++;
-        hooks.retracePresents += retrace;
-        if (hooks.firstScreenMs === null && pixels.some((value, i) => (i & 3) !== 3 && value !== 0))
-          hooks.firstScreenMs = performance.now();
         hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
+        const { sum, black } = survey(pixels);
+        if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
+        hooks.frames.push({ number: hooks.presents, mode: hooks.mode, sum, black, retrace: !!retrace });
+        if (hooks.frames.length > keptFrames) hooks.frames.shift();
       }
       bell() {}
       // The program ended (Ende, or Esc in the main menu).
@@ -120,10 +167,14 @@
         status.textContent = "The reader has ended. Press a key to start it again.";
       }
       clockMs() { return performance.now(); }
+      // Resolves at the animation frame nearest to `untilMs`: the first whose
+      // timestamp is at most half a display frame before it. One wait takes
+      // at least one animation frame, so every frame presented is shown.
       frameAt(untilMs) {
         hooks.retraces++;
         return new Promise((resolve) => {
-          const step = (timestamp) => (timestamp >= untilMs ? resolve() : requestAnimationFrame(step));
+          const step = (timestamp) =>
+            (timestamp >= untilMs - halfDisplayFrameMs ? resolve() : requestAnimationFrame(step));
           requestAnimationFrame(step);
         });
       }
@@ -186,15 +237,23 @@
       async start() {
         hooks.runs++;
         hooks.ended = null;
+        hooks.stage = "starting";
         const self = this;
         await createReader({
           arguments: ["S"],
           page: this,
           // The module compiled once, while the issue loaded.
           instantiateWasm: (imports, receive) => {
+            hooks.stage = "compiling";
             compiledModule()
-              .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-              .catch((error) => { status.textContent = "The reader could not be loaded: " + error.message; });
+              .then((module) => {
+                hooks.stage = "instantiating";
+                return WebAssembly.instantiate(module, imports).then((instance) => {
+                  hooks.stage = "instantiated";
+                  receive(instance, module);
+                });
+              })
+              .catch((error) => failure("The reader could not be loaded: " + error.message));
             return {};
           },
           print: (text) => console.log(text),
@@ -202,11 +261,13 @@
           // The program starts once the issue's files are in place.
           preRun: [(module) => {
             self.module = module;
+            hooks.stage = "loading the issue";
             module.addRunDependency("issue");
             self.loading.then(() => {
               self.install(module.FS);
+              hooks.stage = "running";
               module.removeRunDependency("issue");
-            }, (error) => { status.textContent = "The issue could not be loaded: " + error.message; });
+            }, (error) => failure("The issue could not be loaded: " + error.message));
           }],
         });
       }
@@ -304,9 +365,7 @@
 
     // The sample issue: one .zip of its files.
     async function sampleIssue() {
-      const response = await sampleIssueResponse;
-      if (!response.ok) throw new Error("issue.zip: " + response.status);
-      return zipFiles(await response.blob());
+      return zipFiles(await sampleIssueBytes);
     }
 
     document.addEventListener("keydown", (event) => {
