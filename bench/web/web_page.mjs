@@ -75,6 +75,7 @@ fs.writeFileSync(path.join(served, 'jsdos', 'WAITKEY.COM'), program);
 
 const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served, '0'],
   { stdio: ['ignore', 'pipe', 'ignore'] });
+process.on('exit', () => server.kill());
 const origin = await new Promise((resolve, reject) => {
   server.stdout.on('data', (text) => {
     const found = /port (\d+)/.exec(text.toString());

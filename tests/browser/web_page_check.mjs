@@ -77,6 +77,8 @@ function copyIssue(name) {
 // The page's server, on a port of its own choosing.
 const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
   { stdio: ['ignore', 'pipe', 'pipe'] });
+// The server ends with this script, however it ends.
+process.on('exit', () => server.kill());
 const origin = await new Promise((resolve, reject) => {
   server.stdout.on('data', (text) => {
     const found = /port (\d+)/.exec(text.toString());
