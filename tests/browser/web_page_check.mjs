@@ -191,18 +191,16 @@ await press(['Enter']);
 await waitForKeyIn(0x13, 'the picture');
 const after = await hooks();
 // The picture's fade-in on the canvas: black, then 16 distinct pictures,
-// levels 1 to 16 (a picture presented again unchanged counts once); the
-// retraces present all but the last level, which the program sets after its
-// last wait and which shows as it waits for a key.
+// levels 1 to 16 (a picture presented again unchanged counts once), each
+// in an animation frame of its own, so that every one was shown.
 const pictures = [];
 for (const frame of after.frames) {
   if (frame.number <= before.presents || frame.mode !== 0x13) continue;
   if (pictures.length === 0 || pictures[pictures.length - 1].sum !== frame.sum) pictures.push(frame);
 }
-if (pictures.length !== 17 || !pictures[0].black || pictures.slice(1).some((frame) => frame.black) ||
-    pictures.slice(0, 16).some((frame) => !frame.retrace) ||
+if (pictures.length !== 17 || !pictures[0].black || pictures.slice(1).some((frame, i) => frame.black || frame.animationFrame <= pictures[i].animationFrame) ||
     new Set(pictures.slice(1).map((frame) => frame.sum)).size !== 16)
-  fail(`the fade showed ${JSON.stringify(pictures)}, not black and then 16 distinct pictures at retraces`);
+  fail(`the fade showed ${JSON.stringify(pictures)}, not black and then 16 distinct pictures`);
 await expectScreen(path.join(snap, 'picture.png'), 'the gallery picture');
 
 // Settings saved in the colour editor survive a reload.

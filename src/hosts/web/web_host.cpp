@@ -83,7 +83,12 @@ void WebHost::WaitForKey() {
   }
 }
 
-void WebHost::WaitUntil(double seconds) { PageFrameAt(seconds * 1000.0); }
+// What the program changed before it waits is on the canvas for the next
+// animation frame, as a display would show it at its next refresh.
+void WebHost::WaitUntil(double seconds) {
+  Present();
+  PageFrameAt(seconds * 1000.0);
+}
 
 void WebHost::Bell() { PageBell(); }
 

@@ -67,13 +67,15 @@
 
     // What tests and benchmarks may watch: the frames presented (a count,
     // and the last ones: their number, mode, a checksum of their pixels,
-    // whether they are all black, whether a retrace presented them), the
+    // whether they are all black, whether a retrace presented them, the
+    // count of animation frames the display waits had seen then), the
     // display clock's waits, the moment the first picture that is not all
     // black was drawn (milliseconds since navigation), the mode, the run.
     const hooks = {
       presents: 0,
       frames: [],
       retraces: 0,
+      animationFrames: 0,
       firstScreenMs: null,
       mode: -1,
       waitingForKey: false,
@@ -157,7 +159,10 @@
         hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
         const { sum, black } = survey(pixels);
         if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
-        hooks.frames.push({ number: hooks.presents, mode: hooks.mode, sum, black, retrace: !!retrace });
+        hooks.frames.push({
+          number: hooks.presents, mode: hooks.mode, sum, black, retrace: !!retrace,
+          animationFrame: hooks.animationFrames,
+        });
         if (hooks.frames.length > keptFrames) hooks.frames.shift();
       }
       bell() {}
@@ -173,8 +178,11 @@
       frameAt(untilMs) {
         hooks.retraces++;
         return new Promise((resolve) => {
-          const step = (timestamp) =>
-            (timestamp >= untilMs - halfDisplayFrameMs ? resolve() : requestAnimationFrame(step));
+          const step = (timestamp) => {
+            hooks.animationFrames++;
+            if (timestamp >= untilMs - halfDisplayFrameMs) resolve();
+            else requestAnimationFrame(step);
+          };
           requestAnimationFrame(step);
         });
       }
