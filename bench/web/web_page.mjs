@@ -120,13 +120,18 @@ async function measure(url, excluded, firstScreen, toIdle) {
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     const page = await context.newPage();
-    await context.route((requested) => !requested.href.startsWith(origin + '/'), (route) => route.abort());
     const session = await context.newCDPSession(page);
     await session.send('Network.enable');
     await session.send('Network.setCacheDisabled', { cacheDisabled: true });
     const urls = new Map();
     let bytes = 0;
     session.on('Network.responseReceived', (event) => urls.set(event.requestId, event.response.url));
+    // Requests outside the served origin (there is no network: they fail).
+    page.on('request', (request) => {
+      if (!request.url().startsWith(origin + '/') && !request.url().startsWith('blob:') &&
+          !request.url().startsWith('data:'))
+        console.error('web_page.mjs: ' + url + ' asked for ' + request.url());
+    });
     session.on('Network.loadingFinished', (event) => {
       const at = urls.get(event.requestId) || '';
       if (!excluded || !at.startsWith(origin + excluded)) bytes += event.encodedDataLength;
