@@ -7,8 +7,13 @@ target_compile_definitions(hosts PRIVATE NCURSES_WIDECHAR=1)
 # PNG snapshots and screenshots: libpng.
 pkg_check_modules(HOSTS_PNG REQUIRED IMPORTED_TARGET libpng)
 target_link_libraries(hosts PUBLIC PkgConfig::HOSTS_PNG)
-# The window host: SDL2.
-pkg_check_modules(HOSTS_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-target_link_libraries(hosts PUBLIC PkgConfig::HOSTS_SDL2)
+# The window host: SDL2's headers, and dlopen to load the library when the
+# window host starts. It is never linked: see hosts/window/sdl_library.h.
+if(READER_WINDOW_HOST)
+  target_include_directories(hosts PUBLIC ${HOSTS_SDL2_INCLUDE_DIRS})
+  target_compile_options(hosts PUBLIC ${HOSTS_SDL2_CFLAGS_OTHER})
+  target_compile_definitions(hosts PUBLIC READER_HOST_WINDOW=1)
+  target_link_libraries(hosts PUBLIC ${CMAKE_DL_LIBS})
+endif()
 find_package(Threads REQUIRED)
 target_link_libraries(hosts PUBLIC Threads::Threads)

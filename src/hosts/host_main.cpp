@@ -14,7 +14,9 @@
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/terminal_host.h"
+#if READER_HOST_WINDOW
 #include "hosts/window/window_host.h"
+#endif
 
 namespace {
 
@@ -53,7 +55,9 @@ int RunHeadless(hosts::HostOptions& options) {
 }
 
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+#if READER_HOST_WINDOW
 int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
+#endif
 
 // The hosts built into the reader, in the order --help names them.
 struct BuiltHost {
@@ -63,7 +67,9 @@ struct BuiltHost {
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
     {"terminal", RunTerminal},
+#if READER_HOST_WINDOW
     {"window", RunWindow},
+#endif
 };
 
 }  // namespace
