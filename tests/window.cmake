@@ -1,9 +1,6 @@
 # The window host's tests run the real binary on an Xvfb server of their
 # own and read its screen back; they check glyphs against the console font
 # file itself.
-if(NOT READER_WINDOW_HOST)
-  return()
-endif()
 find_package(ZLIB REQUIRED)
 pkg_check_modules(TEST_X11 REQUIRED IMPORTED_TARGET x11)
 file(GLOB window_test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/window/*.cpp)
