@@ -5,7 +5,7 @@ READER_PACKAGES=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libpng-dev libimagequant-dev libsdl2-dev
   python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux libvterm-dev chafa xvfb xterm x11-apps xdotool imagemagick
+  tmux libvterm-dev locales chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux
   console-data console-setup-linux libc-bin
   clang-14 clang-format
