@@ -10,6 +10,7 @@ READER_PACKAGES=(
   console-data console-setup-linux libc-bin
   clang-14 clang-format
   libx11-dev zlib1g-dev
+  emscripten binaryen node-acorn terser
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs
@@ -23,6 +24,8 @@ READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
 missing_packages() {
   local missing=()
   for package in "$@"; do
+    # A nodejs package that brings its own npm (NodeSource's) conflicts with Debian's npm.
+    [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   echo "${missing[@]}"

@@ -4,7 +4,7 @@
 add_test(NAME Libraries.NoSdlLinked
   COMMAND sh -c "for binary; do ! readelf -d \"$binary\" | grep -E 'NEEDED.*(SDL|X11|wayland|pulse)' || exit 1; done"
     sh $<TARGET_FILE:reader_text> $<TARGET_FILE:reader>)
-if(READER_WINDOW_HOST)
+if(TARGET host_window)
   add_test(NAME Libraries.SdlLoadedOnlyByTheWindowHost
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/support/sdl_loading_check.sh
       $<TARGET_FILE:reader> $<TARGET_FILE:reader_text> ${SAMPLE_ISSUE_DIR})

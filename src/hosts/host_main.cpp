@@ -13,7 +13,9 @@
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
 #include "hosts/headless/headless_host.h"
+#if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
+#endif
 #if READER_HOST_WINDOW
 #include "hosts/window/window_host.h"
 #endif
@@ -54,7 +56,9 @@ int RunHeadless(hosts::HostOptions& options) {
   return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
 }
 
+#if READER_HOST_TERMINAL
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+#endif
 #if READER_HOST_WINDOW
 int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
 #endif
@@ -66,7 +70,9 @@ struct BuiltHost {
 };
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
+#if READER_HOST_TERMINAL
     {"terminal", RunTerminal},
+#endif
 #if READER_HOST_WINDOW
     {"window", RunWindow},
 #endif
