@@ -1,11 +1,17 @@
 # The Debian packages that building and testing need, and how to get them.
 # Sourced by scripts/run and scripts/test.
+# Every pkg-config module the build asks for, and every module those require
+# (Requires and Requires.private), comes from a package named here: the
+# package_closure test checks it. libchafa-dev does not depend on the
+# libglib2.0-dev that its chafa.pc requires.
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libpng-dev libimagequant-dev
-  python3 python3-pil tmux libvterm-dev
-  valgrind util-linux
+  libncurses-dev libchafa-dev libglib2.0-dev libpcre2-dev
+  libpng-dev zlib1g-dev libimagequant-dev
+  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
+  tmux libvterm-dev
+  valgrind util-linux debootstrap
 )
 
 missing_packages() {

@@ -3,13 +3,15 @@
 """Procedural picture generator for the sample issue of "Quorvantine VII.".
 
 Every picture is drawn from scratch by the code below (gradients, value
-noise, polygons, glows).  The only outside resource is a TrueType font
-from the Debian "fonts-dejavu" package, if it is installed; otherwise
-PIL's built-in bitmap font is scaled up.
+noise, polygons, glows).  The only outside resources are the DejaVu
+TrueType fonts of the Debian packages fonts-dejavu-core and
+fonts-dejavu-extra (scripts/packages.sh installs them); without them the
+script stops rather than draw different pictures.
 
-Run with:  /usr/bin/python3 tools/make_pictures.py
+Run with:  /usr/bin/python3 tools/make_pictures.py [--out=DIR] [NAME...]
 Output:    issue/GFX/LOGO7.png, SARKANY.png, ERDO.png, KALOZ.png,
-           VIHAR.png, LIGET.png and issue/DAT/KEPES.png
+           VIHAR.png, LIGET.png and issue/DAT/KEPES.png (or the same
+           under DIR/GFX and DIR/DAT); NAMEs pick some of them
 
 The output is deterministic: every random source has a fixed seed.
 """
@@ -77,7 +79,8 @@ def font(name, size):
         p = os.path.join(d, name)
         if os.path.exists(p):
             return ImageFont.truetype(p, size)
-    return None
+    sys.exit("make_pictures.py: the font %s is missing; install the Debian "
+             "packages fonts-dejavu-core and fonts-dejavu-extra" % name)
 
 
 class Noise:
@@ -644,14 +647,10 @@ def make_logo():
     silver = [(0.0, (255, 255, 255)), (0.40, (150, 200, 255)),
               (0.52, (20, 30, 110)), (0.58, (40, 70, 170)),
               (0.80, (150, 220, 255)), (1.0, (240, 255, 255))]
-    if fbig is None:
-        fbig = ImageFont.load_default()
     # fit width
     size = 50
     while True:
         f = font("DejaVuSerif-Bold.ttf", size)
-        if f is None:
-            break
         bb = ImageDraw.Draw(Image.new("L", (1, 1))).textbbox(
             (0, 0), "Quorvantine", font=f)
         if bb[2] - bb[0] <= 300 or size < 20:
@@ -660,7 +659,7 @@ def make_logo():
         size -= 1
     img = chrome_text(img, "Quorvantine", fbig, 160, 22, gold,
                       glow_col=(255, 60, 170), sparkle_rng=rng)
-    fvii = font("DejaVuSerif-Bold.ttf", 54) or fbig
+    fvii = font("DejaVuSerif-Bold.ttf", 54)
     img = chrome_text(img, "VII.", fvii, 160, 86, silver,
                       outline=(5, 5, 40), glow_col=(60, 160, 255),
                       sparkle_rng=rng)
@@ -677,7 +676,7 @@ def make_logo():
                                 (1, (160, 60, 20))], 28, 292))
 
     # subtitle
-    fs = font("DejaVuSans-Bold.ttf", 9) or ImageFont.load_default()
+    fs = font("DejaVuSans-Bold.ttf", 9)
     sub = "fantasy  \u2022  szerepjáték  \u2022  kaland"
     sm = SSMask()
     fsb = font_scaled(fs, 4)
@@ -1848,7 +1847,7 @@ def make_kepes():
         name = {"": "DejaVuSerif.ttf", "b": "DejaVuSerif-Bold.ttf",
                 "i": "DejaVuSerif-Italic.ttf",
                 "bi": "DejaVuSerif-BoldItalic.ttf"}[style]
-        return font(name, int(size * S)) or ImageFont.load_default()
+        return font(name, int(size * S))
 
     def text(xy, txt, size, style="", anchor="mm", fill=0):
         d.text(P(*xy), txt, font=fnt(size, style), fill=fill, anchor=anchor)
@@ -2278,11 +2277,18 @@ def make_kepes():
 # ---------------------------------------------------------------------------
 
 def main():
-    only = set(sys.argv[1:])
-    jobs = [("LOGO7", make_logo, GFX), ("SARKANY", make_sarkany, GFX),
-            ("ERDO", make_erdo, GFX), ("KALOZ", make_kaloz, GFX),
-            ("VIHAR", make_vihar, GFX), ("LIGET", make_liget, GFX),
-            ("KEPES", make_kepes, DAT)]
+    gfx, dat = GFX, DAT
+    only = set()
+    for arg in sys.argv[1:]:
+        if arg.startswith("--out="):
+            gfx = os.path.join(arg[len("--out="):], "GFX")
+            dat = os.path.join(arg[len("--out="):], "DAT")
+        else:
+            only.add(arg)
+    jobs = [("LOGO7", make_logo, gfx), ("SARKANY", make_sarkany, gfx),
+            ("ERDO", make_erdo, gfx), ("KALOZ", make_kaloz, gfx),
+            ("VIHAR", make_vihar, gfx), ("LIGET", make_liget, gfx),
+            ("KEPES", make_kepes, dat)]
     for name, fn, folder in jobs:
         if only and name not in only:
             continue

@@ -4,61 +4,82 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <exception>
+#include <new>
 
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
+#include "hosts/common/user_paths.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/terminal_host.h"
 
 namespace {
-
-// Paths the user gave are taken relative to where the reader was started,
-// before it enters the issue folder.
-std::string Absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char* here = getcwd(nullptr, 0);
-  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
-  std::free(here);
-  return absolute;
-}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", READER_PROGRAM_NAME, message.c_str());
   return 2;
 }
 
+// Every path the user gave is taken relative to where the reader was started,
+// before it enters the issue folder.
+void ResolveUserPaths(hosts::HostOptions& options) {
+  options.printerPath = hosts::AbsolutePath(options.printerPath);
+  for (std::optional<std::string>* path : {&options.keysFile, &options.snapDirectory, &options.frameLog})
+    if (*path) **path = hosts::AbsolutePath(**path);
+}
+
 int RunHeadless(hosts::HostOptions& options) {
   std::string script = options.keys.value_or("");
+  if (script.size() > hosts::kKeyScriptLimitBytes) return Fail("the key script is larger than 1 MiB");
   if (options.keysFile) {
-    std::ifstream in(*options.keysFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return Fail("cannot read the key script " + *options.keysFile);
-    script = text.str();
+    std::string error;
+    std::optional<std::string> text = hosts::ReadKeyScriptFile(*options.keysFile, error);
+    if (!text) return Fail(error);
+    script = std::move(*text);
   }
   hosts::KeyScript keys = hosts::ParseKeyScript(script);
-  if (!keys.error.empty()) return Fail(keys.error);
-  if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
+  script = {};
+  if (!keys.error.empty()) return Fail(hosts::Printable(keys.error));
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
-  if (options.frameLog && !host.LogFramesTo(Absolute(*options.frameLog)))
-    return Fail("cannot write the frame log " + *options.frameLog);
-  return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
+  if (options.frameLog && !host.LogFramesTo(*options.frameLog))
+    return Fail("cannot write the frame log " + hosts::Printable(*options.frameLog));
+  const int exitCode = hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
+  // The run's snapshots are its result: one that is missing is a failure.
+  return host.SnapshotFailed() ? 2 : exitCode;
+}
+
+int Run(int argc, char** argv) {
+  int exitCode = 0;
+  std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
+  if (!options) return exitCode;
+  ResolveUserPaths(*options);
+  if (!options->printerPath.empty() && hosts::IsTerminal(options->printerPath))
+    return Fail("the printer " + hosts::Printable(options->printerPath) +
+                " is a terminal; the issue's bytes would reach it as control sequences");
+  if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
+    return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
+                std::strerror(errno));
+  // The program still starts there, as the original would.
+  if (!hosts::HoldsIssueFiles())
+    std::fprintf(stderr,
+                 "%s: %s holds no issue files (no DAT, KALAND or GFX); name the issue folder with --issue=DIR\n",
+                 READER_PROGRAM_NAME, hosts::Printable(hosts::CurrentFolder()).c_str());
+  if (options->host == "headless") return RunHeadless(*options);
+  if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
+  return Fail("the " + options->host + " host is not part of this build");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int exitCode = 0;
-  std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
-  if (!options) return exitCode;
-  options->printerPath = Absolute(options->printerPath);
-  if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
-    return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
-  if (options->host == "headless") return RunHeadless(*options);
-  if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
-  return Fail("the " + options->host + " host is not part of this build");
+  // Running out of memory ends the reader with one line, never with an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs(READER_PROGRAM_NAME ": out of memory\n", stderr);
+    return 2;
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
 }

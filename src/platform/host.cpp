@@ -24,6 +24,7 @@ Host* current = &nullHost;
 Host& CurrentHost() { return *current; }
 void SetHost(Host* host) { current = host != nullptr ? host : &nullHost; }
 
-void EndRun(int exitCode) { throw RunEnded{exitCode}; }
+void EndRun(int exitCode) { throw RunEnded{exitCode, false}; }
+void EndProgram(int exitCode) { throw RunEnded{exitCode, true}; }
 
 }  // namespace pc

@@ -1,20 +1,74 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
+
+#include "platform/dos_paths.h"
 
 namespace pc {
 namespace {
 
 constexpr std::uint16_t kDeviceWriteFault = 160;  // the run-time library's "device write fault"
+constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 
-std::string path = "LPT1.PRN";
-std::FILE* device = nullptr;
+std::string path;  // empty: the default file in the issue folder
+int device = -1;
 std::uint16_t errorState = 0;
 int failingWrites = 0;
+
+void CloseDevice() {
+  if (device >= 0) close(device);
+  device = -1;
+}
+
+// Opened without blocking, so that a named pipe with no reader is a failed
+// open rather than a hang, and kept so for the bounded writes; appending, so
+// that earlier printouts stay.
+int OpenDevice() {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (path.empty()) {
+    const int descriptor = OpenBeneath(kDefaultPrinterFile, kFlags | O_NOFOLLOW);
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+      close(descriptor);
+      return -1;
+    }
+    return descriptor;
+  }
+  const int descriptor = open(path.c_str(), kFlags, 0644);
+  if (descriptor >= 0 && isatty(descriptor)) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+// Writes all of `bytes`, waiting for a device that is not ready as long as
+// the limit allows.
+bool WriteWithinLimit(std::string_view bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPrinterWriteLimitSeconds);
+  while (!bytes.empty()) {
+    const ssize_t put = write(device, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno != EAGAIN) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{device, POLLOUT, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -24,20 +78,7 @@ void OpenPrinter() {
   // A printer file that is a pipe whose reader went away must fail the write
   // (the device's error state) rather than end the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  if (device != nullptr) std::fclose(device);
-  device = nullptr;
-  // Opened without blocking, so that a named pipe with no reader is a failed
-  // open rather than a hang; appending, so that earlier printouts stay.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (descriptor >= 0) {
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    device = fdopen(descriptor, "ab");
-    if (device == nullptr) close(descriptor);
-  }
-  // Unbuffered: a failed line leaves nothing behind that a later write could
-  // still push out.
-  if (device != nullptr) std::setvbuf(device, nullptr, _IONBF, 0);
-  if (device == nullptr) errorState = kDeviceWriteFault;
+  CloseDevice();
 }
 
 void PrinterWrite(std::string_view bytes) {
@@ -46,11 +87,10 @@ void PrinterWrite(std::string_view bytes) {
     errorState = kDeviceWriteFault;
     return;
   }
-  if (device == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), device) != bytes.size() ||
-      std::fflush(device) != 0) {
-    errorState = kDeviceWriteFault;
-    if (device != nullptr) std::clearerr(device);
-  }
+  if (device < 0) device = OpenDevice();
+  // Unbuffered: a failed line leaves nothing behind that a later write could
+  // still push out.
+  if (device < 0 || !WriteWithinLimit(bytes)) errorState = kDeviceWriteFault;
 }
 
 std::uint16_t PrinterErrorState() {
@@ -62,11 +102,10 @@ std::uint16_t PrinterErrorState() {
 void FailPrinterWrites(int count) { failingWrites = count; }
 
 void ResetPrinter() {
-  if (device != nullptr) std::fclose(device);
-  device = nullptr;
+  CloseDevice();
   errorState = 0;
   failingWrites = 0;
-  path = "LPT1.PRN";
+  path.clear();
 }
 
 }  // namespace pc

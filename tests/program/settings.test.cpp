@@ -1,10 +1,10 @@
 #include "colours/settings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include "colours/character_classes.h"
 #include "support/machine_fixture.h"
@@ -19,8 +19,12 @@ class SettingsTest : public MachineTest {
     MachineTest::SetUp();
     Settings = SettingsRecord{};
   }
-  std::string FileBytes() {
-    return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings);
+  std::string FileBytes() { return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings); }
+  // A save's temporary file left behind: any NAME.$$$.
+  bool TemporaryFileLeft() {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".$$$") return true;
+    return false;
   }
 };
 
@@ -66,20 +70,34 @@ TEST_F(SettingsTest, ClassesCoverEveryCodeOnceAndFollowTheCodePage) {
     CharacterClass characterClass;
   };
   const Range ranges[] = {
-      {33, 47, CharacterClass::Punctuation}, {58, 64, CharacterClass::Punctuation},
-      {91, 96, CharacterClass::Punctuation}, {123, 127, CharacterClass::Punctuation},
-      {155, 159, CharacterClass::Punctuation}, {166, 166, CharacterClass::Punctuation},
-      {168, 175, CharacterClass::Punctuation}, {48, 57, CharacterClass::Digit},
-      {176, 178, CharacterClass::ShadeAndBlock}, {219, 223, CharacterClass::ShadeAndBlock},
-      {65, 90, CharacterClass::Capital}, {128, 128, CharacterClass::Capital},
-      {141, 144, CharacterClass::Capital}, {146, 146, CharacterClass::Capital},
-      {149, 149, CharacterClass::Capital}, {151, 154, CharacterClass::Capital},
-      {165, 165, CharacterClass::Capital}, {167, 167, CharacterClass::Capital},
-      {97, 122, CharacterClass::LowerCase}, {129, 140, CharacterClass::LowerCase},
-      {145, 145, CharacterClass::LowerCase}, {147, 148, CharacterClass::LowerCase},
-      {150, 150, CharacterClass::LowerCase}, {160, 164, CharacterClass::LowerCase},
-      {179, 218, CharacterClass::BoxDrawing}, {224, 240, CharacterClass::Greek},
-      {1, 32, CharacterClass::Other}, {241, 255, CharacterClass::Other},
+      {33, 47, CharacterClass::Punctuation},
+      {58, 64, CharacterClass::Punctuation},
+      {91, 96, CharacterClass::Punctuation},
+      {123, 127, CharacterClass::Punctuation},
+      {155, 159, CharacterClass::Punctuation},
+      {166, 166, CharacterClass::Punctuation},
+      {168, 175, CharacterClass::Punctuation},
+      {48, 57, CharacterClass::Digit},
+      {176, 178, CharacterClass::ShadeAndBlock},
+      {219, 223, CharacterClass::ShadeAndBlock},
+      {65, 90, CharacterClass::Capital},
+      {128, 128, CharacterClass::Capital},
+      {141, 144, CharacterClass::Capital},
+      {146, 146, CharacterClass::Capital},
+      {149, 149, CharacterClass::Capital},
+      {151, 154, CharacterClass::Capital},
+      {165, 165, CharacterClass::Capital},
+      {167, 167, CharacterClass::Capital},
+      {97, 122, CharacterClass::LowerCase},
+      {129, 140, CharacterClass::LowerCase},
+      {145, 145, CharacterClass::LowerCase},
+      {147, 148, CharacterClass::LowerCase},
+      {150, 150, CharacterClass::LowerCase},
+      {160, 164, CharacterClass::LowerCase},
+      {179, 218, CharacterClass::BoxDrawing},
+      {224, 240, CharacterClass::Greek},
+      {1, 32, CharacterClass::Other},
+      {241, 255, CharacterClass::Other},
   };
   int covered[256] = {};
   for (const Range& range : ranges) {
@@ -102,7 +120,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackTheSameSettings) {
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(std::filesystem::file_size(folder / "REVO6.CFG"), 266u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.$$$"));
+    EXPECT_FALSE(TemporaryFileLeft());
     Settings = SettingsRecord{};
     ASSERT_TRUE(LoadSettings());
     EXPECT_EQ(std::memcmp(&Settings, &saved, sizeof saved), 0);
@@ -161,17 +179,33 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheFileSavedBefore) {
   const std::string before = ReadFile("REVO6.CFG");
   Settings.ColourTable[65] = 1;
 
-  // A folder in the way of the new file: the save fails, the old file stays.
-  std::filesystem::create_directory(folder / "REVO6.$$$");
+  // A link in the settings file's place is never replaced, nor written
+  // through: the save fails, the file it names stays as it was.
+  std::filesystem::rename(folder / "REVO6.CFG", folder / "KEPT.CFG");
+  std::filesystem::create_symlink("KEPT.CFG", folder / "REVO6.CFG");
   EXPECT_FALSE(SaveSettings());
-  EXPECT_EQ(ReadFile("REVO6.CFG"), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "REVO6.CFG"));
+  EXPECT_EQ(ReadFile("KEPT.CFG"), before);
+  EXPECT_FALSE(TemporaryFileLeft());
+  std::filesystem::remove(folder / "REVO6.CFG");
+  std::filesystem::rename(folder / "KEPT.CFG", folder / "REVO6.CFG");
+
+  // What stands under the fixed name an earlier version used is no obstacle.
+  std::filesystem::create_directory(folder / "REVO6.$$$");
+  Settings.ColourTable[65] = 2;
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_EQ(static_cast<int>(ReadFile("REVO6.CFG")[65]), 2);
   std::filesystem::remove(folder / "REVO6.$$$");
+  Settings.ColourTable[65] = 1;
+  ASSERT_TRUE(SaveSettings());
+  const std::string saved = ReadFile("REVO6.CFG");
 
   if (geteuid() != 0) {  // root writes into read-only folders
     chmod(folder.c_str(), 0555);
+    Settings.ColourTable[65] = 3;
     EXPECT_FALSE(SaveSettings());
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadFile("REVO6.CFG"), before);
+    EXPECT_EQ(ReadFile("REVO6.CFG"), saved);
   }
 }
 
@@ -180,7 +214,7 @@ TEST_F(SettingsTest, SavingOverAFolderFailsAndLeavesNoStrayFile) {
   Settings.MonoMode = 0;
   BuildDefaultScheme();
   EXPECT_FALSE(SaveSettings());
-  EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.$$$"));
+  EXPECT_FALSE(TemporaryFileLeft());
   EXPECT_TRUE(std::filesystem::is_directory(folder / "REVO6.CFG"));
 }
 

@@ -18,6 +18,7 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
     if (ended) ended();
   } catch (const pc::RunEnded& end) {
     exitCode = end.exitCode;
+    if (end.byProgram && ended) ended();
   }
   pc::SetHost(nullptr);
   pc::ResetMachine(options.adapter);  // closes files and frees the heap

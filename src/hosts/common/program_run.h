@@ -10,8 +10,8 @@
 
 namespace hosts {
 
-// `ended` runs when the program returned by itself (not when the host ended
-// the run). Returns the exit code.
+// `ended` runs when the program ended by itself, by returning or halting
+// (not when the host ended the run). Returns the exit code.
 int RunProgram(pc::Host& host, const HostOptions& options, const std::function<void()>& ended);
 
 }  // namespace hosts

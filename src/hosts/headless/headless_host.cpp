@@ -38,8 +38,9 @@ void HeadlessHost::ProgramEnded() {
 
 void HeadlessHost::Snapshot(const std::string& name) {
   if (!snapDirectory_) return;
-  if (!WriteSnapshot(*snapDirectory_, name, bells_))
-    std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
+  if (WriteSnapshot(*snapDirectory_, name, bells_)) return;
+  snapshotFailed_ = true;
+  std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
 }
 
 }  // namespace hosts
