@@ -120,6 +120,23 @@ struct PtyReader {
     close(master);
   }
 
+  // Waits for the first menu. The full reader shows its logo first and
+  // waits for a key there: once the terminal has gone quiet without the
+  // menu, one Space dismisses the logo. False when no menu came.
+  bool ReachMenu() {
+    Clock::time_point last;
+    std::string seen;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      seen += Drain(500, last);
+      if (seen.find("uorvantine") != std::string::npos) {
+        Drain(200, last);  // the rest of the menu's screen
+        return true;
+      }
+      if (write(master, " ", 1) != 1) return false;
+    }
+    return false;
+  }
+
   // Reads until the terminal has been quiet for `quietMs`; returns the bytes
   // and the moment the last of them came.
   std::string Drain(int quietMs, Clock::time_point& lastByte) {
@@ -140,8 +157,8 @@ struct PtyReader {
 
 void BarMoveOverPty(benchmark::State& state) {
   PtyReader reader;
+  if (!reader.ReachMenu()) return state.SkipWithError("no menu on the pty");
   Clock::time_point last;
-  if (reader.Drain(500, last).find("uorvantine") == std::string::npos) return state.SkipWithError("no menu on the pty");
   double seconds = 0;
   std::size_t bytes = 0;
   std::int64_t moves = 0;
@@ -174,8 +191,7 @@ double CpuSeconds(pid_t pid) {
 
 void IdleAtMenu(benchmark::State& state) {
   PtyReader reader;
-  Clock::time_point last;
-  if (reader.Drain(500, last).find("uorvantine") == std::string::npos) return state.SkipWithError("no menu on the pty");
+  if (!reader.ReachMenu()) return state.SkipWithError("no menu on the pty");
   double used = 0;
   for (auto _ : state) {
     const double before = CpuSeconds(reader.pid);

@@ -13,13 +13,13 @@
 #include "colours/settings.h"
 #include "fuzz_folder.h"
 #include "fuzz_host.h"
-#include "main/startup.h"
 #include "menu/menu_table.h"
 #include "platform/dos_file.h"
 #include "platform/heap.h"
 #include "platform/keyboard_bios.h"
 #include "platform/machine.h"
 #include "platform/video_memory.h"
+#include "state/shared_variables.h"
 
 namespace {
 

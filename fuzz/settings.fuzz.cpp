@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "fuzz_folder.h"
+#include "main/start_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteFuzzFile("REVO6.CFG", data, size);
-  Settings = SettingsRecord{};
+  ResetProgramState();
   const bool loaded = LoadSettings();
   if (loaded != (size >= 266)) std::abort();
   if (loaded && std::memcmp(&Settings, data, 266) != 0) std::abort();

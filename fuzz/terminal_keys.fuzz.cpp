@@ -11,7 +11,7 @@
 
 #include "fuzz_host.h"
 #include "hosts/common/bios_keys.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void CheckKey(int code, bool isKey) {
     Check(key->character == code, "an ASCII character arrives as its own code");
   } else {
     Check(key->character >= 128 && key->scanCode == 0, "other characters arrive as CWI-2 letters");
-    Check(render::Cwi2Glyph(key->character) == static_cast<char32_t>(code), "the letter is the character typed");
+    Check(cwi2::Glyph(key->character) == static_cast<char32_t>(code), "the letter is the character typed");
   }
 }
 

@@ -2,16 +2,18 @@
 # Sourced by scripts/run and scripts/test.
 # Every pkg-config module the build asks for, and every module those require
 # (Requires and Requires.private), comes from a package named here: the
-# package_closure test checks it. libchafa-dev does not depend on the
-# libglib2.0-dev that its chafa.pc requires.
+# package_closure test checks it (a -dev package need not depend on the
+# packages of the modules its .pc file requires). The DejaVu fonts draw the
+# sample issue's pictures (tools/make_pictures.py); chafa is the reference of
+# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system.
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libchafa-dev libglib2.0-dev libpcre2-dev
-  libpng-dev zlib1g-dev libimagequant-dev
+  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev
   python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
-  tmux libvterm-dev
+  tmux libvterm-dev chafa
   valgrind util-linux debootstrap
+  console-data console-setup-linux libc-bin
 )
 
 missing_packages() {

@@ -1,10 +1,35 @@
 # The layers meet only through the platform: the program includes no host,
 # renderer or front-end library header, and the hosts, the renderers and the
-# platform include no program header.
+# platform include no program header. The code page is a library of its own
+# that includes nothing of the project.
 set(src ${PROJECT_SOURCE_DIR}/src)
+# The program's folders, highest first: each one includes only folders that
+# come after it, so no two folders include each other.
+set(program_folder_order main menu article colours picture screen state)
+list(JOIN program_folder_order "|" program_folder_pattern)
+list(TRANSFORM program_folder_order PREPEND "${src}/" OUTPUT_VARIABLE program_folder_paths)
+list(JOIN program_folder_paths " " program_folder_paths)
+
 add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
-  COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' \
-    ${src}/main ${src}/menu ${src}/screen ${src}/colours ${src}/article ${src}/picture")
+  COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
-  COMMAND sh -c "! grep -rnE '#include \"(main|menu|screen|colours|article|picture)/' \
-    ${src}/hosts ${src}/render ${src}/platform")
+  COMMAND sh -c "! grep -rnE '#include \"(${program_folder_pattern})/' \
+    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page")
+add_test(NAME Layers.CodePageIncludesNothingOfTheProject
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/code_page | grep -v '#include \"code_page/'")
+
+# Every folder of src/ is a layer of its own or a program folder in the order.
+list(JOIN program_folder_order " " program_folder_words)
+add_test(NAME Layers.EverySourceFolderHasItsPlace
+  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page platform render hosts ${program_folder_words} ' in \
+    *\" \${folder%/} \"*) ;; *) echo \"src/\${folder%/} has no place in the layers\"; exit 1;; esac; done")
+
+set(higher "")
+foreach(folder IN LISTS program_folder_order)
+  if(higher)
+    list(JOIN higher "|" higher_pattern)
+    add_test(NAME Layers.ProgramFolderIncludesOnlyLowerOnes.${folder}
+      COMMAND sh -c "! grep -rnE '#include \"(${higher_pattern})/' ${src}/${folder}")
+  endif()
+  list(APPEND higher ${folder})
+endforeach()

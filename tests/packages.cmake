@@ -3,7 +3,8 @@
 # scripts/packages.sh names.
 add_test(NAME package_closure
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packages/package_closure.sh
-          ${CMAKE_BINARY_DIR}/CMakeCache.txt ${PROJECT_SOURCE_DIR}/scripts/packages.sh)
+          ${CMAKE_BINARY_DIR}/CMakeCache.txt ${PROJECT_BINARY_DIR}/pkg_config_modules.txt
+          ${PROJECT_SOURCE_DIR}/scripts/packages.sh)
 
 # The sample issue's pictures are what the generator draws, byte for byte.
 add_test(NAME sample_pictures_reproduce

@@ -3,18 +3,18 @@
 #include "article/article_line.h"
 #include "article/article_pager.h"
 #include "article/unscramble_line.h"
-#include "colours/settings.h"
-#include "menu/menu_table.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/heap.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
+#include "state/menu_data.h"
+#include "state/settings_record.h"
 
 namespace {
 
-// Steps 1 and 2: a cleared screen under the left title bar, with the row's
-// title right-aligned so that it ends in column 79.
+// A cleared screen under the left title bar, with the row's title
+// right-aligned so that it ends in column 79.
 void DrawArticleTitle(std::uint8_t menuRow) {
   pc::ConsoleClearScreen();
   DrawTitleBarLeft();
@@ -36,7 +36,8 @@ ArticleLine* ReadArticleLine(pc::DosFile& file) {
   return line;
 }
 
-// Steps 3 to 6. The first line is read even from an empty or missing file.
+// Reads the file into ArticleText, line by line, unscrambling each line.
+// The first line is read even from an empty or missing file.
 // Loading stops at the line limit or when the heap refuses a record; the
 // pager then shows what was read. (Unbounded, a 16-bit LineCount would
 // overflow on a long file, and a refused record would be written through.)
@@ -57,7 +58,7 @@ void LoadArticle(std::string_view fileName) {
   pc::IoResult();  // file errors are not reported and must not reach later operations
 }
 
-// Step 8: every line from the first, taking each next link before freeing.
+// Frees every line from the first, taking each next link before freeing.
 void FreeArticle() {
   ArticleLine* line = ArticleText.FirstLine;
   while (line != nullptr) {

@@ -1,12 +1,13 @@
 #include "article/picture_page.h"
 
-#include "article/article_pager.h"
-#include "main/startup.h"
+#include "article/article_page.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
+#include "screen/cursor.h"
 #include "screen/frame.h"
+#include "state/key_codes.h"
 
 std::array<std::uint8_t, kPictureBytes> PictureBuffer{};
 
@@ -21,30 +22,26 @@ constexpr std::uint16_t kOddBank = 0xBA00;
 constexpr std::int16_t kScrollStep = 10;
 constexpr std::int16_t kLastScroll = 250;  // lines 250..449; 450..499 never show
 
-constexpr std::uint8_t kPlus = 43;
-constexpr std::uint8_t kMinus = 45;
-constexpr std::uint8_t kSpace = 32;
-
 const std::uint8_t* PictureLine(int line) { return PictureBuffer.data() + line * kPictureLineBytes; }
 
-// Step 3, one key: scrolls on "+" and "-"; true on Space.
+// One key of the page: scrolls on "+" and "-"; true on Space, which leaves.
 bool TakePageKey(std::int16_t& PictureScroll) {
   const std::uint8_t key = pc::ConsoleReadKey();
-  if (key == 0) {
+  if (key == ExtendedKey) {
     // An extended key is ignored whole: its scan code is not a key of the
     // page (Alt+D arrives as 0, 32 and would otherwise leave it).
     pc::ConsoleReadKey();
     return false;
   }
-  if (key == kPlus && PictureScroll < kLastScroll) {
+  if (key == PlusKey && PictureScroll < kLastScroll) {
     PictureScroll = static_cast<std::int16_t>(PictureScroll + kScrollStep);
     BlitPicture(PictureScroll);
   }
-  if (key == kMinus && PictureScroll >= kScrollStep) {
+  if (key == MinusKey && PictureScroll >= kScrollStep) {
     PictureScroll = static_cast<std::int16_t>(PictureScroll - kScrollStep);
     BlitPicture(PictureScroll);
   }
-  return key == kSpace;
+  return key == SpaceKey;
 }
 
 }  // namespace

@@ -4,15 +4,13 @@
 
 #include "colours/colour_editor_lists.h"
 #include "colours/colour_editor_panel.h"
-#include "colours/settings.h"
-#include "main/startup.h"
 #include "platform/console.h"
 #include "screen/frame.h"
+#include "state/key_codes.h"
+#include "state/settings_record.h"
+#include "state/shared_variables.h"
 
 namespace {
-
-enum : std::uint8_t { kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80 };
-enum : std::uint8_t { kEnter = 13, kEsc = 27, kHandled = 254 };
 
 constexpr int kChartColumns = 32, kChartRows = 8, kColourBlocks = 2, kColourRows = 8;
 
@@ -34,13 +32,13 @@ struct EditorKey {
 // scan code is never taken for Enter or Esc.
 EditorKey ReadEditorKey() {
   LastKey = pc::ConsoleReadKey();
-  if (LastKey != 0) return {false, 0};
+  if (LastKey != ExtendedKey) return {false, 0};
   const std::uint8_t scanCode = pc::ConsoleReadKey();
-  LastKey = kHandled;
+  LastKey = KeyHandled;
   return {true, scanCode};
 }
 
-bool EndingKey() { return LastKey == kEnter || LastKey == kEsc; }
+bool EndingKey() { return LastKey == EnterKey || LastKey == EscKey; }
 
 int Wrap(int value, int last) {
   if (value < 1) return last;
@@ -50,10 +48,10 @@ int Wrap(int value, int last) {
 
 // Home, Up, End and Down in a list of `count` positions.
 int MoveInList(int position, std::uint8_t scanCode, int count) {
-  if (scanCode == kHome) position = 1;
-  if (scanCode == kUp) --position;
-  if (scanCode == kEnd) position = count;
-  if (scanCode == kDown) ++position;
+  if (scanCode == HomeScan) position = 1;
+  if (scanCode == UpScan) --position;
+  if (scanCode == EndScan) position = count;
+  if (scanCode == DownScan) ++position;
   return Wrap(position, count);
 }
 
@@ -66,10 +64,10 @@ void MoveClassBar(std::uint8_t scanCode) {
 int PickedCode() { return (Editor.charRow - 1) * kChartColumns + (Editor.charColumn - 1); }
 
 void MoveCharacter(std::uint8_t scanCode) {
-  if (scanCode == kUp) Editor.charRow = Wrap(Editor.charRow - 1, kChartRows);
-  if (scanCode == kDown) Editor.charRow = Wrap(Editor.charRow + 1, kChartRows);
-  if (scanCode == kLeft) Editor.charColumn = Wrap(Editor.charColumn - 1, kChartColumns);
-  if (scanCode == kRight) Editor.charColumn = Wrap(Editor.charColumn + 1, kChartColumns);
+  if (scanCode == UpScan) Editor.charRow = Wrap(Editor.charRow - 1, kChartRows);
+  if (scanCode == DownScan) Editor.charRow = Wrap(Editor.charRow + 1, kChartRows);
+  if (scanCode == LeftScan) Editor.charColumn = Wrap(Editor.charColumn - 1, kChartColumns);
+  if (scanCode == RightScan) Editor.charColumn = Wrap(Editor.charColumn + 1, kChartColumns);
 }
 
 // Leaves LastKey at Enter (a code is picked) or Esc.
@@ -99,16 +97,16 @@ bool ChooseComponent() {
       ToggleListBar(ComponentRow(Editor.componentCursor));
     }
   } while (!EndingKey());
-  if (LastKey == kEsc) ToggleListBar(ComponentRow(Editor.componentCursor));
-  return LastKey == kEnter;
+  if (LastKey == EscKey) ToggleListBar(ComponentRow(Editor.componentCursor));
+  return LastKey == EnterKey;
 }
 
 // A background colour has three bits, so only the left block (0-7) is open.
 void MoveColour(std::uint8_t scanCode) {
-  if (scanCode == kUp) Editor.colourRow = Wrap(Editor.colourRow - 1, kColourRows);
-  if (scanCode == kDown) Editor.colourRow = Wrap(Editor.colourRow + 1, kColourRows);
-  if (scanCode == kLeft) Editor.colourBlock = Wrap(Editor.colourBlock - 1, kColourBlocks);
-  if (scanCode == kRight) Editor.colourBlock = Wrap(Editor.colourBlock + 1, kColourBlocks);
+  if (scanCode == UpScan) Editor.colourRow = Wrap(Editor.colourRow - 1, kColourRows);
+  if (scanCode == DownScan) Editor.colourRow = Wrap(Editor.colourRow + 1, kColourRows);
+  if (scanCode == LeftScan) Editor.colourBlock = Wrap(Editor.colourBlock - 1, kColourBlocks);
+  if (scanCode == RightScan) Editor.colourBlock = Wrap(Editor.colourBlock + 1, kColourBlocks);
   if (Editor.componentCursor == BackgroundComponent && Editor.colourBlock == 2) Editor.colourBlock = 1;
 }
 
@@ -126,7 +124,7 @@ bool ChooseColour() {
     }
   } while (!EndingKey());
   ShowColourRow(Editor.colourBlock, Editor.colourRow, false);
-  return LastKey == kEnter;
+  return LastKey == EnterKey;
 }
 
 std::uint8_t EditedValue(std::uint8_t old) {
@@ -180,10 +178,10 @@ void RunColourEditor() {
   do {
     const EditorKey key = ReadEditorKey();
     if (key.extended) MoveClassBar(key.scanCode);
-    chosenClass = LastKey == kEnter ? Editor.classCursor : 0;
+    chosenClass = LastKey == EnterKey ? Editor.classCursor : 0;
     if (chosenClass == SingleCharacterClass) PickCharacter();
     // Esc in the class list or while picking ends the editor.
-    leaving = LastKey == kEsc || chosenClass == LeaveClass;
+    leaving = LastKey == EscKey || chosenClass == LeaveClass;
     if (chosenClass >= 1 && chosenClass < LeaveClass && !leaving) RunEdit(chosenClass);
   } while (!leaving);
   DrawTitleBarCentred();

@@ -1,8 +1,8 @@
 #include "colours/colour_editor_lists.h"
 
+#include "code_page/cwi2_text.h"
 #include "colours/character_classes.h"
-#include "colours/settings.h"
-#include "main/cwi2_text.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "colours/colour_editor_lists.h"
-#include "colours/settings.h"
 #include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
+#include "state/settings_record.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ void DrawColourEditorPanel() {
 
 void DrawCharacterChart() {
   for (int code = 0; code <= 255; ++code)
-    PutColouredCell(kChartTop + code / kChartColumns, kChartLeft + code % kChartColumns, static_cast<std::uint8_t>(code));
+    PutColouredCell(kChartTop + code / kChartColumns, kChartLeft + code % kChartColumns,
+                    static_cast<std::uint8_t>(code));
 }
 
 void ToggleListBar(int row) { ToggleSelectionBar(kBarLeft, static_cast<std::uint8_t>(row), kBarRight); }

@@ -3,8 +3,6 @@
 #include "colours/character_classes.h"
 #include "colours/settings.h"
 
-SettingsRecord Settings{};
-
 namespace {
 
 struct Scheme {

@@ -2,6 +2,7 @@
 // runs the program under the chosen host.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,9 +50,24 @@ int RunHeadless(hosts::HostOptions& options) {
   return host.SnapshotFailed() ? 2 : exitCode;
 }
 
+int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+
+// The hosts built into the reader, in the order --help names them.
+struct BuiltHost {
+  const char* name;
+  int (*run)(hosts::HostOptions& options);
+};
+constexpr BuiltHost kBuiltHosts[] = {
+    {"headless", RunHeadless},
+    {"terminal", RunTerminal},
+};
+
 int Run(int argc, char** argv) {
+  std::vector<std::string> hostNames;
+  for (const BuiltHost& host : kBuiltHosts) hostNames.emplace_back(host.name);
   int exitCode = 0;
-  std::optional<hosts::HostOptions> options = hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, exitCode);
+  std::optional<hosts::HostOptions> options =
+      hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   ResolveUserPaths(*options);
   if (!options->printerPath.empty() && hosts::IsTerminal(options->printerPath))
@@ -65,9 +81,10 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr,
                  "%s: %s holds no issue files (no DAT, KALAND or GFX); name the issue folder with --issue=DIR\n",
                  READER_PROGRAM_NAME, hosts::Printable(hosts::CurrentFolder()).c_str());
-  if (options->host == "headless") return RunHeadless(*options);
-  if (options->host == "terminal") return hosts::RunTerminal(*options, READER_PROGRAM_NAME);
-  return Fail("the " + options->host + " host is not part of this build");
+  // The options name one of the built hosts.
+  const BuiltHost* host = std::find_if(std::begin(kBuiltHosts), std::end(kBuiltHosts),
+                                       [&options](const BuiltHost& built) { return options->host == built.name; });
+  return host->run(*options);
 }
 
 }  // namespace

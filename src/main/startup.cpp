@@ -1,32 +1,32 @@
-#include "main/startup.h"
-
+// Start-up, display detection and shutdown: the program's entry and exit.
 #include <string>
 
 #include "article/article_line.h"
+#include "code_page/cwi2_text.h"
 #include "colours/settings.h"
-#include "main/cwi2_text.h"
 #include "menu/main_loop.h"
 #include "menu/menu_table.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "platform/program_entry.h"
-#include "platform/video_bios.h"
 #include "platform/video_memory.h"
+#include "screen/cursor.h"
 #include "screen/frame.h"
+#include "screen/video_segment.h"
+#include "state/key_codes.h"
+#include "state/shared_variables.h"
 #if READER_WITH_PICTURES
 #include "picture/pcx_viewer.h"
 #endif
-
-std::uint8_t VideoKind = 0;
-std::uint8_t LastKey = 0;
 
 namespace {
 
 constexpr Cwi2Literal kQuestion = Cwi2("\r\n  Mono vagy Színes mód? ");
 constexpr std::string_view kMagazineName = "Quorvantine";
 
-// Steps 3 and 4: the scheme from the first argument, else from the question.
+// The scheme from the first argument ("M" or "S", in either case), else from
+// the question, which only those two letters answer.
 void SettleMonoMode() {
   if (pc::ParamCount() >= 1) {
     const std::string first = pc::ParamStr(1);
@@ -38,7 +38,7 @@ void SettleMonoMode() {
     pc::ConsoleWrite(kQuestion.View());
     for (;;) {
       LastKey = pc::ConsoleReadKey();
-      if (LastKey == 0) {
+      if (LastKey == ExtendedKey) {
         // An extended key is one ignored key: its scan code never answers.
         pc::ConsoleReadKey();
         continue;
@@ -55,8 +55,8 @@ void SettleMonoMode() {
   }
 }
 
-// Step 9: which text memory does the display show? Write the name through
-// the console and look where its first letter landed.
+// Which text memory does the display show? Write the name through the
+// console and look where its first letter landed.
 void DetectVideoKind() {
   pc::PokeByte(0xB800, 0, ' ');
   pc::PokeByte(0xB800, 1, 0);
@@ -68,24 +68,11 @@ void DetectVideoKind() {
 
 void Shutdown() {
   ShowCursor();
-  const std::uint16_t segment = VideoKind == 1 ? 0xB800 : 0xB000;
-  pc::FillBytes(segment, 0, 7, 4000);
+  pc::FillBytes(VideoSegment(), 0, 7, 4000);
   pc::ConsoleClearScreen();
 }
 
 }  // namespace
-
-void HideCursor() {
-  pc::CursorShape shape = pc::GetCursorShape();
-  shape.start |= 0x20;
-  pc::SetCursorShape(shape);
-}
-
-void ShowCursor() {
-  pc::CursorShape shape = pc::GetCursorShape();
-  shape.start &= 0x1F;
-  pc::SetCursorShape(shape);
-}
 
 int ProgramMain() {
   pc::OpenPrinter();

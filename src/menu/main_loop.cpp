@@ -6,11 +6,12 @@
 #include "article/picture_page.h"
 #include "colours/colour_editor.h"
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "menu/menu_box.h"
-#include "menu/menu_table.h"
 #include "platform/console.h"
+#include "screen/cursor.h"
 #include "screen/frame.h"
+#include "state/key_codes.h"
+#include "state/menu_data.h"
 #if READER_WITH_PICTURES
 #include "picture/pcx_viewer.h"
 #endif
@@ -107,8 +108,8 @@ void RunMainLoop() {
     const std::int32_t MenuChoice = ShowMenu(CurrentMenu);
     const std::int32_t key = MenuChoice / 2000;
     const std::int32_t row = MenuChoice % 2000;
-    if (key == 13 && row >= 1 && row <= kMenuRows) RunAction(static_cast<std::uint8_t>(row));
-    if (key == 27) {
+    if (key == EnterKey && row >= 1 && row <= kMenuRows) RunAction(static_cast<std::uint8_t>(row));
+    if (key == EscKey) {
       CurrentMenu = ParentMenu[CurrentMenu];
       if (CurrentMenu == 0) QuitFlag = 1;
     }

@@ -1,18 +1,17 @@
 #include "menu/menu_box.h"
 
-#include "colours/settings.h"
-#include "main/startup.h"
-#include "menu/menu_table.h"
 #include "platform/console.h"
 #include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
+#include "state/key_codes.h"
+#include "state/menu_data.h"
+#include "state/settings_record.h"
+#include "state/shared_variables.h"
 
 namespace {
 
 constexpr int kLastMenuRow = 100;  // rows 101 to 200 are never part of a menu
-
-enum : std::uint8_t { kHome = 71, kUp = 72, kEnd = 79, kDown = 80, kEnter = 13, kEsc = 27, kHandled = 254 };
 
 // Box geometry, computed once per call in 16-bit signed arithmetic.
 struct MenuBox {
@@ -79,21 +78,21 @@ std::int32_t ShowMenu(std::uint8_t menu) {
   ToggleBar(box, p);
   for (;;) {
     LastKey = pc::ConsoleReadKey();
-    if (LastKey == 0) {
+    if (LastKey == ExtendedKey) {
       LastKey = pc::ConsoleReadKey();
-      if (LastKey == kHome || LastKey == kUp || LastKey == kEnd || LastKey == kDown) {
+      if (LastKey == HomeScan || LastKey == UpScan || LastKey == EndScan || LastKey == DownScan) {
         ToggleBar(box, p);
-        if (LastKey == kHome) p = 1;
-        if (LastKey == kUp) --p;
-        if (LastKey == kEnd) p = box.n;
-        if (LastKey == kDown) ++p;
+        if (LastKey == HomeScan) p = 1;
+        if (LastKey == UpScan) --p;
+        if (LastKey == EndScan) p = box.n;
+        if (LastKey == DownScan) ++p;
         if (p < 1) p = box.n;
         if (p > box.n) p = 1;
         ToggleBar(box, p);
       }
-      LastKey = kHandled;  // a scan code never ends the loop
+      LastKey = KeyHandled;  // a scan code never ends the loop
     }
-    if (LastKey == kEnter || LastKey == kEsc) break;
+    if (LastKey == EnterKey || LastKey == EscKey) break;
   }
   MenuCursor[menu] = static_cast<std::uint8_t>(p);
   return std::int32_t{LastKey} * 2000 + RowAtPosition(menu, p);

@@ -1,12 +1,6 @@
 #include "menu/menu_table.h"
 
-#include "main/cwi2_text.h"
-
-MenuEntry MenuTable[kMenuRows + 1];
-std::uint8_t ParentMenu[256];
-std::uint8_t MenuCursor[256];
-std::uint8_t CurrentMenu = 0;
-std::uint8_t QuitFlag = 0;
+#include "code_page/cwi2_text.h"
 
 namespace {
 

@@ -65,4 +65,6 @@ bool TakePalette(std::int32_t restLength, const FileTail& tail, Palette& palette
 void TurnGrey(Palette& palette);
 // A component of 0-255 at fade level 0-16 as a 6-bit DAC value:
 // c * level / 16 rounded half up, then divided by 4.
-std::uint8_t FadeComponent(std::uint8_t component, std::uint8_t level);
+inline std::uint8_t FadeComponent(std::uint8_t component, std::uint8_t level) {
+  return static_cast<std::uint8_t>((component * level + 8) / 64);
+}

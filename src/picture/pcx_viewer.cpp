@@ -125,8 +125,9 @@ bool ClosePicture(PictureReading& reading) {
   return FileOperationSucceeded();
 }
 
-// Steps 3 to 8 of a showing: the picture into video memory and its palette,
-// if it has one. False when a file operation failed.
+// Opens the file, decodes it block by block into video memory, closes it and
+// takes the palette from its end if it has one. False when a file operation
+// failed.
 bool ReadPicture(PictureReading& reading, std::string_view picturePath, bool& hasPalette) {
   hasPalette = false;
   if (!OpenPicture(reading, picturePath)) return false;

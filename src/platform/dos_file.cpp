@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -79,20 +81,52 @@ std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) 
   return static_cast<std::int64_t>(done);
 }
 
-// The next character of a text file without taking it, or -1 at the end.
-int PeekText(DosFile& file) {
-  if (file.bufferPosition == file.bufferLength) {
-    if (file.inputEnded || file.descriptor < 0) return -1;
-    const std::int64_t got = ReadFully(file.descriptor, file.buffer.data(), file.buffer.size());
-    if (got < 0) Fail(kDiskReadError);
-    if (got <= 0) {
-      file.inputEnded = true;
-      return -1;
-    }
-    file.bufferLength = static_cast<std::uint32_t>(got);
-    file.bufferPosition = 0;
+// Makes sure the read-ahead holds unread bytes, reading the next part of the
+// file when it is used up. The number of unread bytes, 0 at the end of the
+// file, -1 on a read error (recorded as the last error).
+std::int64_t ReadAhead(DosFile& file) {
+  if (file.bufferPosition < file.bufferLength) return file.bufferLength - file.bufferPosition;
+  if (file.inputEnded || file.descriptor < 0) return 0;
+  if (!file.buffer) file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+  const std::int64_t got = ReadFully(file.descriptor, file.buffer.get(), kReadAheadBytes);
+  file.bufferLength = file.bufferPosition = 0;
+  if (got < 0) Fail(kDiskReadError);
+  if (got <= 0) {
+    file.inputEnded = true;
+    return got;
   }
-  return file.buffer[file.bufferPosition];
+  file.bufferLength = static_cast<std::uint32_t>(got);
+  return got;
+}
+
+// The next character of a text file without taking it, or -1 at the end.
+int PeekText(DosFile& file) { return ReadAhead(file) > 0 ? file.buffer[file.bufferPosition] : -1; }
+
+// The first carriage return or Ctrl-Z of `bytes`, or null.
+const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
+  const auto* carriageReturn = static_cast<const std::uint8_t*>(std::memchr(bytes, 13, count));
+  const std::size_t before = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - bytes) : count;
+  const auto* fileEnd = static_cast<const std::uint8_t*>(std::memchr(bytes, 26, before));
+  return fileEnd != nullptr ? fileEnd : carriageReturn;
+}
+
+// Called once the read-ahead is used up while the rest of an over-long line
+// is skipped: a hole of a sparse file reads as zeros, which hold no line
+// end, so the search goes on at the next data and ends at a hole that runs
+// to the end of the file.
+void SkipHoles(DosFile& file) {
+  const off_t here = lseek(file.descriptor, 0, SEEK_CUR);
+  if (here < 0) return;
+  if (lseek(file.descriptor, here, SEEK_DATA) < 0 && errno == ENXIO) file.inputEnded = true;
+}
+
+// Bytes of the read-ahead not yet taken go back to the file before a write,
+// so that it lands where the program's position is.
+void DropReadAhead(DosFile& file) {
+  const std::uint32_t unread = file.bufferLength - file.bufferPosition;
+  if (unread > 0) lseek(file.descriptor, -static_cast<off_t>(unread), SEEK_CUR);
+  file.bufferLength = file.bufferPosition = 0;
+  file.inputEnded = false;
 }
 
 }  // namespace
@@ -151,13 +185,30 @@ std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records) {
     return 0;
   }
   const std::uint64_t bytes = std::uint64_t{records} * file.recordSize;
-  const std::int64_t got = ReadFully(file.descriptor, static_cast<std::uint8_t*>(buffer), bytes);
-  if (got < 0) {
-    Fail(kDiskReadError);
-    return 0;
+  auto* into = static_cast<std::uint8_t*>(buffer);
+  std::uint64_t done = 0;
+  while (done < bytes) {
+    if (file.bufferPosition == file.bufferLength && bytes - done >= kReadAheadBytes) {
+      // A large block goes straight into the caller's buffer.
+      const std::int64_t got = ReadFully(file.descriptor, into + done, bytes - done);
+      if (got < 0) {
+        Fail(kDiskReadError);
+        return 0;
+      }
+      done += static_cast<std::uint64_t>(got);
+      break;
+    }
+    const std::int64_t unread = ReadAhead(file);
+    if (unread < 0) return 0;
+    if (unread == 0) break;
+    const auto taken =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(unread), bytes - done));
+    std::memcpy(into + done, file.buffer.get() + file.bufferPosition, taken);
+    file.bufferPosition += taken;
+    done += taken;
   }
   Succeed();
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(got) / file.recordSize);
+  return static_cast<std::uint32_t>(done / file.recordSize);
 }
 
 std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t records) {
@@ -165,6 +216,7 @@ std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t record
     Fail(kFileNotOpen);
     return 0;
   }
+  DropReadAhead(file);
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   const std::uint64_t total = std::uint64_t{records} * file.recordSize;
   std::uint64_t done = 0;
@@ -197,7 +249,7 @@ bool AtEof(DosFile& file) {
     Fail(kFileNotOpen);
     return true;
   }
-  const off_t position = lseek(file.descriptor, 0, SEEK_CUR);
+  const off_t position = lseek(file.descriptor, 0, SEEK_CUR) - (file.bufferLength - file.bufferPosition);
   Succeed();
   return position >= status.st_size;
 }
@@ -210,7 +262,9 @@ void CloseFile(DosFile& file) {
   openDescriptors.erase(file.descriptor);
   const int result = close(file.descriptor);
   file.descriptor = -1;
+  file.buffer.reset();
   file.bufferLength = file.bufferPosition = 0;
+  file.inputEnded = false;
   if (result != 0) {
     Fail(kDiskWriteError);
     return;
@@ -223,13 +277,23 @@ bool OpenText(DosFile& file, std::string_view dosPath) { return OpenExisting(fil
 PString<255> ReadLine(DosFile& file) {
   PString<255> line;
   Succeed();
-  for (int c = PeekText(file); c >= 0 && c != 26; c = PeekText(file)) {
-    ++file.bufferPosition;
-    if (c == 13) {
-      if (PeekText(file) == 10) ++file.bufferPosition;
-      break;
+  while (ReadAhead(file) > 0) {
+    const std::uint8_t* start = file.buffer.get() + file.bufferPosition;
+    const std::uint32_t unread = file.bufferLength - file.bufferPosition;
+    const std::uint8_t* end = FindLineEnd(start, unread);
+    const auto characters = end != nullptr ? static_cast<std::uint32_t>(end - start) : unread;
+    const std::uint32_t kept = std::min<std::uint32_t>(characters, 255 - line.length);
+    std::memcpy(line.chars + line.length, start, kept);  // past 255 characters the rest is skipped
+    line.length = static_cast<std::uint8_t>(line.length + kept);
+    file.bufferPosition += characters;
+    if (end != nullptr) {
+      if (*end == 13) {
+        ++file.bufferPosition;
+        if (PeekText(file) == 10) ++file.bufferPosition;
+      }
+      break;  // a Ctrl-Z stays unread: it ends the file
     }
-    line.Append(static_cast<char>(c));  // past 255 characters the rest is skipped
+    if (line.length == 255) SkipHoles(file);
   }
   return line;
 }

@@ -11,7 +11,8 @@
 // Text files: a line ends at carriage return (13), and one line feed (10)
 // right after it belongs to the line end; a line feed anywhere else is a
 // character. Ctrl-Z (26) ends the file. Of a line at most 255 characters are
-// kept; the rest of it is skipped.
+// kept; the rest of it is skipped (holes of a sparse file without reading
+// them: they hold only zeros, never a line end).
 //
 // Untyped files: a record size, block reads and writes of whole records,
 // size, end of file.
@@ -21,8 +22,8 @@
 // operations that follow it.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,11 +42,15 @@ enum : std::uint16_t {
   kFileNotOpen = 103,
 };
 
+// Reads go through a read-ahead of this many bytes, taken from the file in
+// one system call: a text line or a small block is then a copy from memory.
+inline constexpr std::uint32_t kReadAheadBytes = 64 * 1024;
+
 struct DosFile {
   int descriptor = -1;
   std::uint16_t recordSize = 1;
-  // Read-ahead of text files.
-  std::array<std::uint8_t, 4096> buffer{};
+  // Read-ahead, allocated by the first read and freed on close.
+  std::unique_ptr<std::uint8_t[]> buffer;
   std::uint32_t bufferLength = 0;
   std::uint32_t bufferPosition = 0;
   bool inputEnded = false;

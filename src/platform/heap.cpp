@@ -1,48 +1,161 @@
 #include "platform/heap.h"
 
-#include <cstdlib>
-#include <unordered_map>
+#include <sys/mman.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace pc {
 namespace {
 
 constexpr std::size_t kDefaultLimit = std::size_t{8} << 20;
 
+// Blocks are carved from slabs: regions of kSlabBytes, aligned to their
+// size, each holding blocks of one size behind a header. A block's slab is
+// found by masking its address, so allocating, freeing and counting take
+// the same few steps whatever is in use, and an article's thousands of
+// lines cost one mapping per slab rather than one allocation each. A block
+// too large to share a slab gets a region of its own, its header at the
+// start as well.
+constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargestShared = 4096;
+
+struct Slab {
+  Slab* previousWithRoom;  // the slabs of one size that have room
+  Slab* nextWithRoom;
+  Slab* previous;  // every slab
+  Slab* next;
+  std::size_t mappedBytes;
+  std::size_t blockBytes;  // as asked for; the slot is rounded up to kGrain
+  std::size_t slotBytes;
+  std::uint32_t capacity;
+  std::uint32_t used;
+  std::uint32_t carved;  // slots handed out at least once, from the first
+  void* freeSlots;       // freed slots, each holding the next
+  bool withRoom;
+};
+constexpr std::size_t kHeaderBytes = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
+
 std::size_t limit = kDefaultLimit;
 std::size_t bytesInUse = 0;
-std::unordered_map<void*, std::size_t>& Blocks() {
-  static std::unordered_map<void*, std::size_t> blocks;
-  return blocks;
+std::size_t blocksInUse = 0;
+Slab* slabs = nullptr;
+std::array<Slab*, kLargestShared / kGrain + 1> slabsWithRoom{};  // by slot size
+
+std::size_t SlotBytes(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
+
+// A fresh region of `bytes` (a multiple of kSlabBytes) aligned to
+// kSlabBytes, zero as the system gives it.
+void* MapAligned(std::size_t bytes) {
+  void* raw = mmap(nullptr, bytes + kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
+  if (aligned > start) munmap(raw, aligned - start);
+  const std::uintptr_t end = start + bytes + kSlabBytes;
+  if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  return reinterpret_cast<void*>(aligned);
+}
+
+Slab* SlabOf(void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
+}
+
+void AddRoom(Slab* slab) {
+  Slab*& first = slabsWithRoom[slab->slotBytes / kGrain];
+  slab->previousWithRoom = nullptr;
+  slab->nextWithRoom = first;
+  if (first != nullptr) first->previousWithRoom = slab;
+  first = slab;
+  slab->withRoom = true;
+}
+
+void RemoveRoom(Slab* slab) {
+  if (!slab->withRoom) return;
+  if (slab->previousWithRoom != nullptr) slab->previousWithRoom->nextWithRoom = slab->nextWithRoom;
+  if (slab->nextWithRoom != nullptr) slab->nextWithRoom->previousWithRoom = slab->previousWithRoom;
+  Slab*& first = slabsWithRoom[slab->slotBytes / kGrain];
+  if (first == slab) first = slab->nextWithRoom;
+  slab->withRoom = false;
+}
+
+Slab* NewSlab(std::size_t bytes) {
+  const std::size_t slot = SlotBytes(bytes);
+  const bool shared = slot <= kLargestShared;
+  const std::size_t mapped = shared ? kSlabBytes : (kHeaderBytes + slot + kSlabBytes - 1) / kSlabBytes * kSlabBytes;
+  auto* slab = static_cast<Slab*>(MapAligned(mapped));
+  if (slab == nullptr) return nullptr;
+  slab->mappedBytes = mapped;
+  slab->blockBytes = bytes;
+  slab->slotBytes = slot;
+  slab->capacity = shared ? static_cast<std::uint32_t>((kSlabBytes - kHeaderBytes) / slot) : 1;
+  slab->next = slabs;
+  if (slabs != nullptr) slabs->previous = slab;
+  slabs = slab;
+  if (shared) AddRoom(slab);
+  return slab;
+}
+
+void DeleteSlab(Slab* slab) {
+  RemoveRoom(slab);
+  if (slab->previous != nullptr) slab->previous->next = slab->next;
+  if (slab->next != nullptr) slab->next->previous = slab->previous;
+  if (slabs == slab) slabs = slab->next;
+  munmap(slab, slab->mappedBytes);
+}
+
+// The slab that serves blocks of `bytes`: one with a free slot of that
+// size, else a new one.
+Slab* SlabFor(std::size_t bytes) {
+  const std::size_t slot = SlotBytes(bytes);
+  if (slot > kLargestShared) return NewSlab(bytes);
+  for (Slab* slab = slabsWithRoom[slot / kGrain]; slab != nullptr; slab = slab->nextWithRoom)
+    if (slab->blockBytes == bytes) return slab;
+  return NewSlab(bytes);
 }
 
 }  // namespace
 
 void* HeapAllocate(std::size_t bytes) {
   if (bytes == 0 || bytes > limit - bytesInUse) return nullptr;
-  void* block = std::calloc(1, bytes);
-  if (block == nullptr) return nullptr;
-  Blocks().emplace(block, bytes);
+  Slab* slab = SlabFor(bytes);
+  if (slab == nullptr) return nullptr;
+  void* block = slab->freeSlots;
+  if (block != nullptr) {
+    std::memcpy(&slab->freeSlots, block, sizeof(void*));
+    std::memset(block, 0, slab->slotBytes);
+  } else {
+    block = reinterpret_cast<std::uint8_t*>(slab) + kHeaderBytes + std::size_t{slab->carved} * slab->slotBytes;
+    ++slab->carved;  // never used before: still zero
+  }
+  if (++slab->used == slab->capacity) RemoveRoom(slab);
   bytesInUse += bytes;
+  ++blocksInUse;
   return block;
 }
 
 void HeapFree(void* block) {
-  const auto found = Blocks().find(block);
-  if (found == Blocks().end()) return;  // not ours, or freed already
-  bytesInUse -= found->second;
-  Blocks().erase(found);
-  std::free(block);
+  if (block == nullptr) return;
+  Slab* slab = SlabOf(block);
+  bytesInUse -= slab->blockBytes;
+  --blocksInUse;
+  if (--slab->used == 0) return DeleteSlab(slab);
+  std::memcpy(block, &slab->freeSlots, sizeof(void*));
+  slab->freeSlots = block;
+  if (!slab->withRoom && slab->capacity > 1) AddRoom(slab);
 }
 
-std::size_t HeapBlocksInUse() { return Blocks().size(); }
+std::size_t HeapBlocksInUse() { return blocksInUse; }
 std::size_t HeapBytesInUse() { return bytesInUse; }
 
 void SetHeapLimit(std::size_t bytes) { limit = bytes < bytesInUse ? bytesInUse : bytes; }
 
 void ResetHeap() {
-  for (const auto& [block, size] : Blocks()) std::free(block);
-  Blocks().clear();
+  while (slabs != nullptr) DeleteSlab(slabs);
   bytesInUse = 0;
+  blocksInUse = 0;
   limit = kDefaultLimit;
 }
 

@@ -7,7 +7,9 @@
 
 namespace pc {
 
+// A block of `bytes` zero bytes, or null.
 void* HeapAllocate(std::size_t bytes);
+// Takes a block that HeapAllocate gave; null is ignored.
 void HeapFree(void* block);
 
 std::size_t HeapBlocksInUse();

@@ -44,15 +44,19 @@ bool InRetrace(std::uint64_t edge) { return edge % 2 == 0; }
 
 void WriteDacData(std::uint8_t value) {
   const std::uint8_t sixBits = value & 0x3F;
-  if (component == 0) pending.red = sixBits;
-  if (component == 1) pending.green = sixBits;
-  if (component == 2) {
+  if (component == 0) {
+    pending.red = sixBits;
+    component = 1;
+  } else if (component == 1) {
+    pending.green = sixBits;
+    component = 2;
+  } else {
     pending.blue = sixBits;
     palette[writeIndex] = pending;
     ++writeIndex;  // wraps from 255 to 0
     ++dacWrites;
+    component = 0;
   }
-  component = (component + 1) % 3;
 }
 
 // Bit 3 of the input status port. A read that finds no edge passed since

@@ -34,4 +34,26 @@ RgbaFrame Mode06Frame(const std::uint8_t* banks) {
   return picture;
 }
 
+void Mode13Indexed(const std::uint8_t* frame, const std::uint8_t* dac, IndexedFrame& out) {
+  out.width = 320;
+  out.height = 200;
+  out.indices.assign(frame, frame + 320 * 200);
+  for (std::size_t entry = 0; entry < 256; ++entry)
+    out.palette[entry] = {DacLevelTo8Bits(dac[entry * 3]), DacLevelTo8Bits(dac[entry * 3 + 1]),
+                          DacLevelTo8Bits(dac[entry * 3 + 2])};
+}
+
+void Mode06Indexed(const std::uint8_t* banks, IndexedFrame& out) {
+  out.width = 640;
+  out.height = 200;
+  out.indices.resize(640 * 200);
+  std::uint8_t* pixel = out.indices.data();
+  for (int line = 0; line < 200; ++line) {
+    const std::uint8_t* bytes = banks + (line % 2) * 0x2000 + (line / 2) * 80;
+    for (int x = 0; x < 640; ++x) *pixel++ = (bytes[x / 8] >> (7 - x % 8)) & 1;
+  }
+  out.palette.fill({0, 0, 0});
+  out.palette[1] = {255, 255, 255};
+}
+
 }  // namespace render

@@ -2,8 +2,11 @@
 // row after row, for a picture renderer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "render/pc_colours.h"
 
 namespace render {
 
@@ -23,5 +26,21 @@ RgbaFrame Mode13Frame(const std::uint8_t* frame, const std::uint8_t* dac);
 // leftmost pixel in the most significant bit; a set bit is white. `banks` is
 // the 16,384 bytes from B800:0000.
 RgbaFrame Mode06Frame(const std::uint8_t* banks);
+
+// A graphics mode's frame as palette indices (one byte a pixel, row after
+// row) and the palette they index, in 8-bit RGB: what a picture renderer
+// needs to re-colour a picture it has laid out once.
+struct IndexedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;  // width * height bytes
+  std::array<Rgb, 256> palette{};
+};
+
+// Mode 13h as indices: the frame bytes themselves, the DAC as the palette.
+void Mode13Indexed(const std::uint8_t* frame, const std::uint8_t* dac, IndexedFrame& out);
+
+// Mode 06h as indices: 0 for a clear pixel (black), 1 for a set one (white).
+void Mode06Indexed(const std::uint8_t* banks, IndexedFrame& out);
 
 }  // namespace render

@@ -24,7 +24,9 @@ int AnsiIndexOfPcColour(int colour);
 // grey ramp) nearest to `rgb`.
 int Xterm256Of(Rgb rgb);
 
-// A 6-bit DAC value (0-63) as 8 bits.
+// A 6-bit DAC value (0-63) as 8 bits: v * 255 / 63 to the nearest whole
+// number, so 0 stays 0, 63 becomes 255 and the steps are as even as 8 bits
+// allow (4 or 5 apart). Bits above the sixth are ignored, as the DAC does.
 std::uint8_t DacLevelTo8Bits(std::uint8_t sixBits);
 
 // How bit 7 of an attribute shows: blinking, a bright background (for

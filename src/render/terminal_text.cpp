@@ -1,6 +1,6 @@
 #include "render/terminal_text.h"
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace render {
 namespace {
@@ -67,7 +67,7 @@ void AppendCell(const std::uint8_t* page, int row, int column, const TextLayout&
   // either side of it.
   if (IsBlank(CellByte(page, row, column, 0)) && !look.underline && state.known) look.foreground = state.pen.foreground;
   AppendPen(look, layout.depth, state, out);
-  out += Cwi2GlyphUtf8(CellByte(page, row, column, 0));
+  out += cwi2::GlyphUtf8(CellByte(page, row, column, 0));
   ++state.column;
 }
 

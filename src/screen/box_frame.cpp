@@ -1,7 +1,7 @@
 #include "screen/box_frame.h"
 
-#include "colours/settings.h"
 #include "screen/video_segment.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "colours/settings.h"
 #include "screen/video_segment.h"
+#include "state/settings_record.h"
 
 namespace {
 

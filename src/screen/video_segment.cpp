@@ -1,7 +1,7 @@
 #include "screen/video_segment.h"
 
-#include "main/startup.h"
 #include "platform/video_memory.h"
+#include "state/shared_variables.h"
 
 std::uint16_t VideoSegment() { return VideoKind == 1 ? 0xB800 : 0xB000; }
 

@@ -10,58 +10,117 @@
 
 namespace {
 
+const std::vector<std::string> kHeadlessAndTerminal = {"headless", "terminal"};
+const std::vector<std::string> kWithWindow = {"headless", "terminal", "window"};
+
 struct Parsed {
   std::optional<hosts::HostOptions> options;
-  int exitCode = 0;
+  int exitCode = -1;
+  std::string out;
   std::string error;
 };
 
-Parsed Parse(std::vector<std::string> arguments) {
+Parsed Parse(std::vector<std::string> arguments, const std::vector<std::string>& builtHosts) {
   arguments.insert(arguments.begin(), "reader");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   Parsed parsed;
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  parsed.options = hosts::ParseHostOptions(static_cast<int>(argv.size()), argv.data(), "reader", parsed.exitCode);
+  parsed.options =
+      hosts::ParseHostOptions(static_cast<int>(argv.size()), argv.data(), "reader", builtHosts, parsed.exitCode);
   parsed.error = testing::internal::GetCapturedStderr();
+  parsed.out = testing::internal::GetCapturedStdout();
   return parsed;
 }
 
-TEST(HostOptions, TerminalOptionsNeedTheTerminalHost) {
-  const std::vector<std::string> cases[] = {
-      {"--host=headless", "--blink=bright"},
-      {"--host=headless", "--colours=16"},
-      {"--host=headless", "--pictures=symbols"},
-      {"--blink=fast"},
-      {"--colours=8"},
-      {"--pictures=ascii"},
+// What a parse gave: the host, the adapter, the terminal's choices and the
+// program's own arguments.
+std::string Summary(const hosts::HostOptions& options) {
+  std::string summary = options.host + (options.adapter == pc::Adapter::Monochrome ? " mono" : " colour") + " blink" +
+                        std::to_string(static_cast<int>(options.blink)) + " colours" +
+                        std::to_string(static_cast<int>(options.colours)) + " pictures" +
+                        std::to_string(static_cast<int>(options.pictures)) + " |";
+  for (const std::string& argument : options.programArguments) summary += " " + argument;
+  return summary;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += word + " ";
+  return joined;
+}
+
+TEST(HostOptions, CommandLines) {
+  const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> builtHosts;
+    int exitCode;                    // -1: the options parse
+    std::string summary;             // when they parse
+    std::vector<std::string> has;    // in the output, or in the one error line
+    std::vector<std::string> lacks;  // nowhere in the output or the error
+    bool needsNoTerminal = false;    // the tests run without one on standard input
   };
-  for (const auto& arguments : cases) {
-    const Parsed parsed = Parse(arguments);
-    EXPECT_FALSE(parsed.options) << arguments.back();
-    EXPECT_EQ(parsed.exitCode, 2) << arguments.back();
-    EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << parsed.error;
+  const std::string headlessDefaults = "headless colour blink0 colours0 pictures0 |";
+  const Case cases[] = {
+      // Everything that is not a host option is the program's command line.
+      {{"--host=headless", "S"}, kHeadlessAndTerminal, -1, headlessDefaults + " S", {}, {}},
+      {{"m", "--host=headless"}, kHeadlessAndTerminal, -1, headlessDefaults + " m", {}, {}},
+      {{"--host=headless", "--", "--mono", "x"}, kHeadlessAndTerminal, -1, headlessDefaults + " --mono x", {}, {}},
+      {{"--host", "headless", "--adapter=mono"},
+       kHeadlessAndTerminal,
+       -1,
+       "headless mono blink0 colours0 pictures0 |",
+       {},
+       {}},
+      // Bad options and values.
+      {{"--host=headless", "--bogus"}, kHeadlessAndTerminal, 2, "", {}, {}},
+      {{"--host=printer"}, kHeadlessAndTerminal, 2, "", {"printer"}, {}},
+      {{"--host=headless", "--adapter=sepia"}, kHeadlessAndTerminal, 2, "", {"sepia"}, {}},
+      {{"--host=headless", "--issue=/no/such/folder"}, kHeadlessAndTerminal, 2, "", {}, {}},
+      {{"--host=headless", "--keys=Esc", "--keys-file=/etc/hostname"}, kHeadlessAndTerminal, 2, "", {}, {}},
+      {{"--blink=fast"}, kHeadlessAndTerminal, 2, "", {"fast"}, {}},
+      {{"--colours=8"}, kHeadlessAndTerminal, 2, "", {"8"}, {}},
+      {{"--pictures=ascii"}, kHeadlessAndTerminal, 2, "", {"ascii"}, {}},
+      // The terminal's options belong to the terminal host.
+      {{"--host=headless", "--blink=bright"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
+      {{"--host=headless", "--colours=16"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
+      {{"--host=headless", "--pictures=symbols"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
+      // Only the hosts of this build are offered and accepted.
+      {{"--host=window"}, kHeadlessAndTerminal, 2, "", {"not part of this build", "--host=headless"}, {}},
+      {{"--host=window", "--adapter=mono"}, kWithWindow, -1, "window mono blink0 colours0 pictures0 |", {}, {}},
+      {{"--help"}, kHeadlessAndTerminal, 0, "", {"--host", "headless", "terminal", "--adapter"}, {"window"}},
+      {{"--help"}, kWithWindow, 0, "", {"headless", "terminal", "window"}, {}},
+      {{"--version"}, kHeadlessAndTerminal, 0, "", {"reader " READER_VERSION}, {}},
+      // Without a terminal, one line names the other hosts.
+      {{}, kHeadlessAndTerminal, 2, "", {"terminal", "--host=headless"}, {"window"}, true},
+      {{"--host=terminal"}, kHeadlessAndTerminal, 2, "", {"terminal", "--host=headless"}, {"window"}, true},
+      {{"S"}, kHeadlessAndTerminal, 2, "", {"terminal", "--host=headless"}, {"window"}, true},
+      {{}, kWithWindow, 2, "", {"terminal", "--host=window", "--host=headless"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsNoTerminal && terminal) continue;
+    const std::string label = Joined(c.arguments) + "with " + Joined(c.builtHosts);
+    const Parsed parsed = Parse(c.arguments, c.builtHosts);
+    EXPECT_EQ(parsed.exitCode, c.exitCode) << label;
+    if (c.exitCode == -1) {
+      ASSERT_TRUE(parsed.options) << label;
+      EXPECT_EQ(Summary(*parsed.options), c.summary) << label;
+      EXPECT_EQ(parsed.out + parsed.error, "") << label;
+      continue;
+    }
+    EXPECT_FALSE(parsed.options) << label;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(parsed.out, "") << label;
+      EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << label << parsed.error;
+    } else {
+      EXPECT_NE(parsed.out, "") << label;
+    }
+    const std::string printed = parsed.out + parsed.error;
+    for (const std::string& word : c.has) EXPECT_NE(printed.find(word), std::string::npos) << label << printed;
+    for (const std::string& word : c.lacks) EXPECT_EQ(printed.find(word), std::string::npos) << label << printed;
   }
-}
-
-// The tests run without a terminal on standard input.
-TEST(HostOptions, WithoutATerminalOneLineNamesTheOtherHosts) {
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run from a terminal";
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--host=terminal"}, {"S"}}) {
-    const Parsed parsed = Parse(arguments);
-    EXPECT_FALSE(parsed.options);
-    EXPECT_EQ(parsed.exitCode, 2);
-    EXPECT_NE(parsed.error.find("terminal"), std::string::npos) << parsed.error;
-    EXPECT_NE(parsed.error.find("--host=window"), std::string::npos) << parsed.error;
-    EXPECT_NE(parsed.error.find("--host=headless"), std::string::npos) << parsed.error;
-    EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << parsed.error;
-  }
-}
-
-TEST(HostOptions, WindowHostIsAClearError) {
-  const Parsed parsed = Parse({"--host=window"});
-  EXPECT_EQ(parsed.exitCode, 2);
-  EXPECT_NE(parsed.error.find("not part of this build"), std::string::npos) << parsed.error;
 }
 
 TEST(HostOptions, ColourDepthFollowsTheChoiceOrTheTerminal) {

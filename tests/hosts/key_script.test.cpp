@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "hosts/common/host_options.h"
-
 namespace {
 
 using hosts::ParseKeyScript;
@@ -42,64 +40,9 @@ TEST(KeyScript, TokensDeliverWhatTheBiosDelivers) {
 }
 
 TEST(KeyScript, BadTokensAreErrors) {
-  for (const char* script : {"Enterr", "code:256", "ext:-1", "code:", "@", "@../x", "@a/b", "'unclosed", "'€'",
-                             "up", "F13"}) {
+  for (const char* script :
+       {"Enterr", "code:256", "ext:-1", "code:", "@", "@../x", "@a/b", "'unclosed", "'€'", "up", "F13"}) {
     EXPECT_NE(ParseKeyScript(script).error, "") << script;
-  }
-}
-
-// Parses a command line for the host options.
-std::optional<hosts::HostOptions> Parse(std::vector<std::string> words, int& exitCode) {
-  words.insert(words.begin(), "reader");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  exitCode = -1;
-  return hosts::ParseHostOptions(static_cast<int>(argv.size()), argv.data(), "reader", exitCode);
-}
-
-TEST(HostOptions, ProgramArgumentsAreEverythingThatIsNotAHostOption) {
-  const struct {
-    std::vector<std::string> words;
-    std::vector<std::string> arguments;
-  } cases[] = {
-      {{"--host=headless", "S"}, {"S"}},
-      {{"m", "--host=headless"}, {"m"}},
-      {{"--host=headless", "--", "--mono", "x"}, {"--mono", "x"}},
-      {{"--host", "headless", "--adapter=mono"}, {}},
-  };
-  for (const auto& c : cases) {
-    int exitCode = 0;
-    const auto options = Parse(c.words, exitCode);
-    ASSERT_TRUE(options.has_value()) << c.words[0];
-    EXPECT_EQ(options->programArguments, c.arguments);
-  }
-  int exitCode = 0;
-  EXPECT_EQ(Parse({"--host=headless", "--adapter=mono"}, exitCode)->adapter, pc::Adapter::Monochrome);
-}
-
-TEST(HostOptions, BadOptionsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--host=headless", "--bogus"},
-      {"--host=printer"},
-      {"--host=headless", "--adapter=hercules"},
-      {"--host=headless", "--issue=/no/such/folder"},
-      {"--host=headless", "--keys=Esc", "--keys-file=/etc/hostname"},
-  };
-  for (const auto& words : cases) {
-    int exitCode = 0;
-    EXPECT_FALSE(Parse(words, exitCode).has_value()) << words.back();
-    EXPECT_EQ(exitCode, 2) << words.back();
-  }
-}
-
-TEST(HostOptions, HelpAndVersionExitWithZero) {
-  for (const char* word : {"--help", "--version"}) {
-    int exitCode = -1;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(Parse({word}, exitCode).has_value());
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(exitCode, 0) << word;
-    EXPECT_NE(printed, "") << word;
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(TerminalKeys, HungarianLettersTypedInUtf8GiveTheirCwi2Codes) {
   const std::string letters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
   for (std::size_t position = 0; position < letters.size();) {
     const std::size_t start = position;
-    const char32_t letter = render::NextUtf8(letters, position);
+    const char32_t letter = cwi2::NextUtf8(letters, position);
     const std::string utf8 = letters.substr(start, position - start);
     const std::optional<pc::KeyStroke> key = hosts::KeyFromTerminal(static_cast<int>(letter), false);
     ASSERT_TRUE(key) << utf8;

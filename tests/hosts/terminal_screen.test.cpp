@@ -11,7 +11,7 @@
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 #include "render/text_page.h"
 #include "support/terminal_wire.h"
 #include "support/vterm_screen.h"
@@ -162,7 +162,7 @@ TEST_F(TerminalScreenTest, ASmallTerminalShowsANoticeThenTheScreenAgain) {
   const std::string now = render::TextPageAsUtf8(pc::VideoMemoryAt(0xB8000));
   for (int row = 0; row < 25; ++row) {
     std::string shown;
-    for (int column = 0; column < 80; ++column) render::AppendUtf8(shown, larger.Cell(row + 2, column + 10).glyph);
+    for (int column = 0; column < 80; ++column) cwi2::AppendUtf8(shown, larger.Cell(row + 2, column + 10).glyph);
     EXPECT_EQ(shown, now.substr(static_cast<std::size_t>(row) * 81, 80)) << "row " << row;
   }
 }

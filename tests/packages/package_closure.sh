@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks that scripts/packages.sh names every Debian package the build needs:
-# each pkg-config module the build asks for (read from the build's
-# CMakeCache.txt), every module in the closure of their Requires and
-# Requires.private, and every CMake package configuration found with
-# find_package, must come (dpkg -S) from a package named in READER_PACKAGES.
-#   package_closure.sh CMAKE_CACHE PACKAGES_SH
+# each pkg-config module the build asks for (as the configuration noted them
+# in pkg_config_modules.txt), every module in the closure of their Requires
+# and Requires.private, and every CMake package configuration found with
+# find_package (the *_DIR entries of CMakeCache.txt), must come (dpkg -S)
+# from a package named in READER_PACKAGES.
+#   package_closure.sh CMAKE_CACHE PKG_CONFIG_MODULES PACKAGES_SH
 set -euo pipefail
 cache=$1
-source "$2"
+modules_file=$2
+source "$3"
 
 declare -A named=()
 for package in "${READER_PACKAGES[@]}"; do named[$package]=1; done
@@ -39,18 +41,18 @@ check_owner() {
   fi
 }
 
-# The modules pkg_check_modules was asked for: "REQUIRED;IMPORTED_TARGET;chafa".
+# Each pkg_check_modules call, one a line: "PREFIX REQUIRED IMPORTED_TARGET
+# module...", a module perhaps with a version ("glib-2.0>=2.50").
 modules=()
-while IFS= read -r arguments; do
-  IFS=';' read -r -a words <<<"$arguments"
-  for word in "${words[@]}"; do
+while read -r _prefix words; do
+  for word in $words; do
     case $word in
-      REQUIRED | QUIET | IMPORTED_TARGET | GLOBAL | NO_CMAKE_PATH | NO_CMAKE_ENVIRONMENT_PATH | "") ;;
+      REQUIRED | QUIET | IMPORTED_TARGET | GLOBAL | NO_CMAKE_PATH | NO_CMAKE_ENVIRONMENT_PATH) ;;
       *) modules+=("${word%%[<>=]*}") ;;
     esac
   done
-done < <(sed -n 's/^__pkg_config_arguments_[A-Za-z0-9_]*:INTERNAL=//p' "$cache")
-[ "${#modules[@]}" -gt 0 ] || fail "no pkg-config module found in $cache"
+done <"$modules_file"
+[ "${#modules[@]}" -gt 0 ] || fail "no pkg-config module found in $modules_file"
 
 declare -A seen=()
 queue=("${modules[@]}")

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/machine_fixture.h"
@@ -40,12 +41,67 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
       {"LF after CR belongs to the line end only once", "a\r\n\nb", {"a", "\nb"}},
       {"last line without end", "one\r\ntwo", {"one", "two"}},
       {"Ctrl-Z ends the file", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
-      {"Ctrl-Z inside a line", "ab\x1A" "cd", {"ab"}},
+      {"Ctrl-Z inside a line",
+       "ab\x1A"
+       "cd",
+       {"ab"}},
       {"255 characters kept", longLine + "\r\nnext", {std::string(255, 'x'), "next"}},
   };
   for (const LineCase& c : cases) {
     WriteFile("T.TXT", c.bytes);
     EXPECT_EQ(ReadAllLines("T.TXT"), c.lines) << c.name;
+  }
+}
+
+// The file is read in parts of pc::kReadAheadBytes: a line end, a line feed
+// or a Ctrl-Z on either side of a part's end, and lines longer than a part.
+TEST_F(DosFileTest, LineRulesHoldAcrossTheReadAheadsParts) {
+  const std::size_t part = pc::kReadAheadBytes;
+  const std::string filler(part - 4, 'f');
+  const std::string huge(3 * part + 17, 'h');
+  const LineCase cases[] = {
+      {"CR last in a part, LF first in the next", "ab\r" + filler + "\r\ncd", {"ab", filler.substr(0, 255), "cd"}},
+      {"CR and LF split", std::string(part - 1, 'a') + "\r\nb", {std::string(255, 'a'), "b"}},
+      {"CR ends a part, no LF", std::string(part - 1, 'a') + "\rb", {std::string(255, 'a'), "b"}},
+      {"Ctrl-Z first in a part", std::string(part, 'a') + "\x1A\r\nb", {std::string(255, 'a')}},
+      {"line over several parts", "x\r\n" + huge + "\r\ny", {"x", huge.substr(0, 255), "y"}},
+      {"Ctrl-Z deep inside a long line", huge + "\x1A" + "\r\nafter", {huge.substr(0, 255)}},
+  };
+  for (const LineCase& c : cases) {
+    WriteFile("T.TXT", c.bytes);
+    EXPECT_EQ(ReadAllLines("T.TXT"), c.lines) << c.name;
+  }
+}
+
+// A hole of a sparse file reads as zeros: inside a long line it is skipped
+// like any other characters, and a hole that runs to the end ends the file.
+TEST_F(DosFileTest, HolesOfASparseFileAreCharactersOfTheirLine) {
+  struct SparseCase {
+    const char* name;
+    std::string before;
+    off_t holeBytes;
+    std::string after;
+    std::vector<std::string> lines;
+  };
+  const std::string zeros(253, '\0');
+  const SparseCase cases[] = {
+      {"hole then a line end", "ab", 1 << 30, "\r\ncd", {"ab" + zeros, "cd"}},
+      {"hole to the end", "ab", off_t{1} << 33, "", {"ab" + zeros}},
+      {"line end before the hole", "ab\r\n", 1 << 30, "", {"ab", std::string(255, '\0')}},
+      {"Ctrl-Z after the hole", "ab", 1 << 30, "\x1A\r\ncd", {"ab" + zeros}},
+  };
+  for (const SparseCase& c : cases) {
+    WriteFile("S.TXT", c.before);
+    const std::filesystem::path path = std::filesystem::current_path() / "S.TXT";
+    std::filesystem::resize_file(path, c.before.size() + static_cast<std::size_t>(c.holeBytes));
+    if (!c.after.empty()) {
+      std::FILE* out = std::fopen(path.c_str(), "ab");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(c.after.data(), 1, c.after.size(), out);
+      std::fclose(out);
+    }
+    EXPECT_EQ(ReadAllLines("S.TXT"), c.lines) << c.name;
+    std::filesystem::remove(path);
   }
 }
 

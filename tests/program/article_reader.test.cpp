@@ -9,13 +9,14 @@
 #include "article/article_line.h"
 #include "article/scramble_key.h"
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "menu/menu_table.h"
 #include "platform/heap.h"
 #include "platform/printer.h"
 #include "platform/video_memory.h"
 #include "screen/video_segment.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ class StepHost : public ListHost {
 
 constexpr std::uint8_t kArticleRow = 150;  // an empty row of the menu table
 
-class ArticleReaderTest : public MachineTest {
+class ArticleReaderTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    ProgramTest::SetUp();
     pc::SetHost(&stepHost);
     VideoKind = 1;
     Settings.MonoMode = 0;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "platform/host.h"
 #include "platform/video_memory.h"
 #include "program/editor_class_codes.h"
 #include "screen/frame.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 using namespace testing_support;
 
@@ -35,11 +36,10 @@ std::string ToCwi2(const std::string& utf8) {
   return out;
 }
 
-class ColourEditorTest : public MachineTest {
+class ColourEditorTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
+    ProgramTest::SetUp();
     Settings.MonoMode = 0;
     BuildDefaultScheme();
     VideoKind = 1;

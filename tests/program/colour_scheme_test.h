@@ -1,17 +1,17 @@
-// A fresh emulated PC with the program drawing into colour text memory in
-// the default colour scheme.
+// A fresh emulated PC and the program's start state, with the program
+// drawing into colour text memory in the default colour scheme.
 #pragma once
 
 #include "colours/settings.h"
-#include "main/startup.h"
-#include "support/machine_fixture.h"
+#include "state/shared_variables.h"
+#include "support/program/program_test.h"
 
 namespace testing_support {
 
-class ColourSchemeTest : public MachineTest {
+class ColourSchemeTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    ProgramTest::SetUp();
     VideoKind = 1;
     Settings.MonoMode = 0;
     BuildDefaultScheme();

@@ -1,9 +1,9 @@
 #include "screen/frame.h"
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "platform/video_memory.h"
 #include "program/colour_scheme_test.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
 
 namespace {
@@ -33,8 +33,8 @@ TEST_F(FrameTest, TiledBackgroundRunsThePeriodAcrossRows) {
     int slot;
   };
   const Cell cells[] = {
-      {2, 1, 'Q', TileCapitalSlot}, {2, 2, 'u', TileLowerSlot},  {2, 12, ' ', TileBlankSlot},
-      {2, 16, '.', TileStopSlot},   {2, 17, ' ', TileBlankSlot}, {2, 18, ' ', TileBlankSlot},
+      {2, 1, 'Q', TileCapitalSlot},  {2, 2, 'u', TileLowerSlot},     {2, 12, ' ', TileBlankSlot},
+      {2, 16, '.', TileStopSlot},    {2, 17, ' ', TileBlankSlot},    {2, 18, ' ', TileBlankSlot},
       {2, 19, 'Q', TileCapitalSlot}, {3, 1, tile[8], TileLowerSlot}, {25, 80, tile[11], TileBlankSlot},
   };
   for (const Cell& c : cells) {
@@ -73,7 +73,8 @@ TEST_F(FrameTest, SelectionBarTogglesTheAttributesOfItsColumns) {
     std::uint8_t highlightXor, before, after;
   };
   for (const Case c : {Case{5, 0, 0x50}, Case{5, 13, 0x5D}, Case{0, 13, 13}, Case{24, 0x0D, 0x8D}}) {
-    for (int column = 48; column <= 67; ++column) pc::PokeByte(0xB800, static_cast<std::uint16_t>(9 * 160 + (column - 1) * 2 + 1), c.before);
+    for (int column = 48; column <= 67; ++column)
+      pc::PokeByte(0xB800, static_cast<std::uint16_t>(9 * 160 + (column - 1) * 2 + 1), c.before);
     Settings.HighlightXor = c.highlightXor;
     ToggleSelectionBar(49, 10, 66);
     EXPECT_EQ(AttrAt(10, 49), c.after) << int{c.highlightXor};

@@ -11,6 +11,7 @@
 #include "platform/command_line.h"
 #include "support/machine_fixture.h"
 #include "support/program/program_host.h"
+#include "support/program/program_test.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -39,19 +40,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class IllustratedArticleTest : public MachineTest {
+class IllustratedArticleTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
-    PictureBuffer.fill(0);  // as at program start
+    ProgramTest::SetUp();
     fs::create_directories(folder / "DAT");
     fs::create_directories(folder / "snap");
     run.snapDirectory = folder / "snap";
-  }
-  void TearDown() override {
-    PictureBuffer.fill(0);
-    MachineTest::TearDown();
   }
   void CopySample(const std::string& name) {
     fs::copy_file(fs::path(SAMPLE_ISSUE_DIR) / "DAT" / name, folder / "DAT" / name);

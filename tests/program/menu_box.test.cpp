@@ -1,9 +1,9 @@
 #include "menu/menu_box.h"
 
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "menu/menu_table.h"
 #include "program/colour_scheme_test.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
 
 namespace {
@@ -29,7 +29,7 @@ class MenuBoxTest : public ColourSchemeTest {
   }
 };
 
-TEST_F(MenuBoxTest, MainMenuWorkedExample) {
+TEST_F(MenuBoxTest, MainMenuDrawsItsFrameCentredTitlesAndBar) {
   EXPECT_EQ(Show(1, {kEsc}), 27 * 2000 + 1);
   // Frame: rows 7 to 20, columns 24 to 57.
   EXPECT_EQ(CharAt(7, 24), 218);

@@ -10,12 +10,13 @@
 #include "article/article_reader.h"
 #include "article/scramble_key.h"
 #include "colours/settings.h"
-#include "main/startup.h"
 #include "menu/menu_table.h"
 #include "platform/dos_file.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
@@ -97,20 +98,16 @@ std::vector<pc::KeyStroke> Join(const std::vector<std::vector<pc::KeyStroke>>& p
 const pc::KeyStroke kPlus = Key('+');
 const pc::KeyStroke kMinus = Key('-');
 
-class PicturePageTest : public MachineTest {
+class PicturePageTest : public ProgramTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    ProgramTest::SetUp();
     UseRecorder();
     VideoKind = 1;
     Settings.MonoMode = 0;
     BuildDefaultScheme();
     AllocateBlankLine();
     FillPictureBuffer(0);
-  }
-  void TearDown() override {
-    PictureBuffer.fill(0);
-    MachineTest::TearDown();
   }
   void UseRecorder() {
     recorder = RecordingHost{};
@@ -297,12 +294,8 @@ TEST_F(PictureFromPagerTest, ASecondOpeningShowsTheSamePictureWithoutReadingTheF
   EXPECT_EQ(recorder.modes[6], 0x03);
 }
 
-class LoadPictureTest : public MachineTest {
+class LoadPictureTest : public ProgramTest {
  protected:
-  void TearDown() override {
-    PictureBuffer.fill(0);
-    MachineTest::TearDown();
-  }
 };
 
 TEST_F(LoadPictureTest, TheFileReplacesOnlyTheBytesItHas) {

@@ -8,17 +8,14 @@
 
 #include "colours/character_classes.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
-using testing_support::MachineTest;
+using testing_support::ProgramTest;
 
-class SettingsTest : public MachineTest {
+class SettingsTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
-  }
   std::string FileBytes() { return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings); }
   // A save's temporary file left behind: any NAME.$$$.
   bool TemporaryFileLeft() {

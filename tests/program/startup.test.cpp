@@ -1,6 +1,4 @@
 // Start-up, the main loop and shutdown, run through ProgramMain with keys.
-#include "main/startup.h"
-
 #include "article/article_line.h"
 #include "colours/settings.h"
 #include "menu/menu_table.h"
@@ -8,18 +6,16 @@
 #include "platform/program_entry.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
+#include "state/shared_variables.h"
 #include "support/machine_fixture.h"
+#include "support/program/program_test.h"
 
 namespace {
 
 using namespace testing_support;
 
-class StartupTest : public MachineTest {
+class StartupTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    Settings = SettingsRecord{};
-  }
   // Runs the program; returns its exit code (3 when the keys ran out).
   int Run(std::vector<std::string> arguments, std::vector<pc::KeyStroke> keys) {
     pc::SetCommandLine(std::move(arguments));
@@ -30,12 +26,12 @@ class StartupTest : public MachineTest {
       return end.exitCode;
     }
   }
-  // A fresh machine and fresh settings for one more run in the same test.
+  // A fresh machine and the start state for one more run in the same test.
   void Restart() {
     UseAdapter(pc::Adapter::Colour);
     host.keys.clear();
     host.waits = 0;
-    Settings = SettingsRecord{};
+    ResetProgramState();
   }
   bool QuestionShown() { return RowBytes(2, 1, 20).find("Mono vagy") != std::string::npos; }
 };
@@ -47,14 +43,14 @@ TEST_F(StartupTest, FirstArgumentSettlesTheScheme) {
     std::uint8_t monoMode;
   };
   const Case cases[] = {
-      {{"S"}, false, 0}, {{"s"}, false, 0}, {{"M"}, false, 1}, {{"m"}, false, 1},
-      {{"x"}, true, 0},  {{"mono"}, true, 0}, {{}, true, 0},   {{"S", "M"}, false, 0},
+      {{"S"}, false, 0}, {{"s"}, false, 0},   {{"M"}, false, 1}, {{"m"}, false, 1},
+      {{"x"}, true, 0},  {{"mono"}, true, 0}, {{}, true, 0},     {{"S", "M"}, false, 0},
   };
   for (const Case& c : cases) {
     Restart();
     // When asked, the answer is "s".
-    const int exitCode = Run(c.arguments, c.asks ? std::vector<pc::KeyStroke>{Key('s'), kEsc}
-                                                 : std::vector<pc::KeyStroke>{kEsc});
+    const int exitCode =
+        Run(c.arguments, c.asks ? std::vector<pc::KeyStroke>{Key('s'), kEsc} : std::vector<pc::KeyStroke>{kEsc});
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(Settings.MonoMode, c.monoMode) << (c.arguments.empty() ? "none" : c.arguments[0]);
     EXPECT_EQ(host.waits, c.asks ? 2 : 1) << (c.arguments.empty() ? "none" : c.arguments[0]);
@@ -65,7 +61,9 @@ TEST_F(StartupTest, TheQuestionWaitsForOneOfItsFourLetters) {
   const int exitCode = Run({"x"}, {kEnter, kEsc, Key('X'), Key('7'), kRight});
   EXPECT_EQ(exitCode, 3) << "Right's scan code 77 is the code of M, but it does not answer";
   EXPECT_TRUE(QuestionShown());
-  EXPECT_EQ(RowBytes(2, 1, 24), "  Mono vagy Sz\xA1nes m\xA2" "d? ");
+  EXPECT_EQ(RowBytes(2, 1, 24),
+            "  Mono vagy Sz\xA1nes m\xA2"
+            "d? ");
   EXPECT_EQ(Settings.MonoMode, 2) << "not decided yet";
 }
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 #include "support/terminal_wire.h"
 #include "support/vterm_screen.h"
 
@@ -46,7 +46,7 @@ void ExpectScreenShows(const VtermScreen& screen, const Page& page, const render
       const render::CellLook look = render::LookOfAttribute(attribute, layout.blink, layout.monochrome);
       SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column) + " code " +
                    std::to_string(code) + " attribute " + std::to_string(attribute));
-      ASSERT_EQ(cell.glyph, render::Cwi2Glyph(code));
+      ASSERT_EQ(cell.glyph, cwi2::Glyph(code));
       ASSERT_EQ(cell.blink, look.blink);
       // A blank's foreground is never seen: the output may leave it as it was.
       const bool blank = (code == 0 || code == 32 || code == 255) && !look.underline;
@@ -103,7 +103,7 @@ TEST(TerminalText, OnlyPrintableUtf8AndColourSequencesGoOut) {
     EXPECT_EQ(testing_support::FindControlLeak(Draw(nullptr, page, c.layout, state)), "") << c.name;
   }
   for (int code = 0; code < 256; ++code) {
-    const std::string glyph(render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(code)));
+    const std::string glyph(cwi2::GlyphUtf8(static_cast<std::uint8_t>(code)));
     EXPECT_EQ(testing_support::FindControlLeak(glyph), "") << "code " << code;
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/video_bios.h"
+#include "state/key_codes.h"
 
 namespace testing_support {
 
@@ -37,17 +38,17 @@ class ListHost : public pc::Host {
 // Key helpers.
 pc::KeyStroke Key(char c);
 pc::KeyStroke Ext(std::uint8_t scan);
-inline const pc::KeyStroke kEnter{13, 0x1C};
-inline const pc::KeyStroke kEsc{27, 0x01};
-inline const pc::KeyStroke kSpace{32, 0x39};
-inline const pc::KeyStroke kUp{0, 72};
-inline const pc::KeyStroke kDown{0, 80};
-inline const pc::KeyStroke kLeft{0, 75};
-inline const pc::KeyStroke kRight{0, 77};
-inline const pc::KeyStroke kHome{0, 71};
-inline const pc::KeyStroke kEnd{0, 79};
-inline const pc::KeyStroke kPgUp{0, 73};
-inline const pc::KeyStroke kPgDn{0, 81};
+inline const pc::KeyStroke kEnter{EnterKey, 0x1C};
+inline const pc::KeyStroke kEsc{EscKey, 0x01};
+inline const pc::KeyStroke kSpace{SpaceKey, 0x39};
+inline const pc::KeyStroke kUp{ExtendedKey, UpScan};
+inline const pc::KeyStroke kDown{ExtendedKey, DownScan};
+inline const pc::KeyStroke kLeft{ExtendedKey, LeftScan};
+inline const pc::KeyStroke kRight{ExtendedKey, RightScan};
+inline const pc::KeyStroke kHome{ExtendedKey, HomeScan};
+inline const pc::KeyStroke kEnd{ExtendedKey, EndScan};
+inline const pc::KeyStroke kPgUp{ExtendedKey, PgUpScan};
+inline const pc::KeyStroke kPgDn{ExtendedKey, PgDnScan};
 
 class MachineTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace testing_support {
 namespace {
@@ -65,7 +65,7 @@ std::string FindControlLeak(std::string_view wire, bool kittyAllowed) {
     }
     if (byte < 0x20 || byte == 0x7F) return Describe(wire, at, "a control byte");
     const std::size_t start = at;
-    const char32_t unicode = render::NextUtf8(wire, at);
+    const char32_t unicode = cwi2::NextUtf8(wire, at);
     if (unicode == 0xFFFD) return Describe(wire, start, "a byte that is not UTF-8");
     if (unicode >= 0x80 && unicode < 0xA0) return Describe(wire, start, "a C1 control character");
   }

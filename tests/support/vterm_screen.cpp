@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace testing_support {
 
@@ -46,7 +46,7 @@ VtermCell VtermScreen::Cell(int row, int column) const {
 
 std::string VtermScreen::RowText(int row) const {
   std::string text;
-  for (int column = 0; column < columns_; ++column) render::AppendUtf8(text, Cell(row, column).glyph);
+  for (int column = 0; column < columns_; ++column) cwi2::AppendUtf8(text, Cell(row, column).glyph);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "article/scramble_key.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace article_format {
 namespace {
@@ -34,7 +34,7 @@ std::string CodePoint(char32_t unicode) {
 
 std::string Quoted(char32_t unicode) {
   std::string out = "'";
-  render::AppendUtf8(out, unicode);
+  cwi2::AppendUtf8(out, unicode);
   return out + "' (" + CodePoint(unicode) + ")";
 }
 
@@ -47,7 +47,7 @@ const char* EndingName(std::uint8_t stored) {
 // The problem of one decoded character, if any; its code otherwise.
 std::optional<std::uint8_t> CodeOrProblem(char32_t unicode, std::string_view source, std::string& problem) {
   std::string reencoded;
-  render::AppendUtf8(reencoded, unicode);
+  cwi2::AppendUtf8(reencoded, unicode);
   if (reencoded != source) {
     char text[64];
     std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02X", static_cast<unsigned char>(source[0]));
@@ -66,7 +66,7 @@ std::optional<std::uint8_t> CodeOrProblem(char32_t unicode, std::string_view sou
     problem = "control character " + CodePoint(unicode) + ": no CWI-2 text code";
     return std::nullopt;
   }
-  const std::optional<std::uint8_t> code = render::Cwi2CodeOf(unicode);
+  const std::optional<std::uint8_t> code = cwi2::CodeOf(unicode);
   if (!code) {
     problem = Quoted(unicode) + " has no CWI-2 code";
     return std::nullopt;
@@ -85,7 +85,7 @@ std::string EncodeLine(std::string_view line, std::size_t lineNumber, std::vecto
   std::size_t column = 0;
   for (std::size_t position = 0; position < line.size();) {
     const std::size_t start = position;
-    const char32_t unicode = render::NextUtf8(line, position);
+    const char32_t unicode = cwi2::NextUtf8(line, position);
     ++column;
     std::string problem;
     const std::optional<std::uint8_t> code = CodeOrProblem(unicode, line.substr(start, position - start), problem);
@@ -118,7 +118,7 @@ PackResult PackText(std::string_view utf8) {
 std::string UnpackArticle(std::string_view bytes) {
   std::string utf8;
   for (const std::string& stored : StoredLines(bytes)) {
-    for (const char c : UnscrambleLine(stored)) utf8 += render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(c));
+    for (const char c : UnscrambleLine(stored)) utf8 += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
     utf8 += '\n';
   }
   return utf8;

@@ -126,7 +126,9 @@ std::string DitherToPictureFile(Luminance picture) {
   return file;
 }
 
-int Convert(const std::string& input, const std::string& output) {
+int Convert(const Invocation& invocation) {
+  const std::string& input = invocation.operands[0];
+  const std::string& output = invocation.operands[1];
   Luminance picture;
   std::string error;
   if (!ReadLuminance(input, picture, error)) {
@@ -141,18 +143,14 @@ int Convert(const std::string& input, const std::string& output) {
   return 0;
 }
 
-void AddCgaOptions(CLI::App& command, int& exitCode) {
-  auto input = std::make_shared<std::string>();
-  auto output = std::make_shared<std::string>();
-  command.add_option("IN.png", *input, "the picture: any PNG, stretched to 640 x 500")->required();
-  command.add_option("OUT", *output, "the 40,000-byte picture file, e.g. DAT/KEPES.K2")->required();
-  command.footer(
-      "The picture is stretched to 640 x 500 by area averaging and dithered to two colours "
-      "(Floyd-Steinberg, in linear light). The page shows it 200 lines at a time on CGA's "
-      "640 x 200, whose pixels are 2.4 times as tall as wide; lines 450 to 499 are never shown.");
-  command.callback([input, output, &exitCode] { exitCode = Convert(*input, *output); });
-}
-
-const Command cga{"cga", "PNG picture to the two-colour picture file of an illustrated article", AddCgaOptions};
+const Command cga{"cga",
+                  "PNG picture to the two-colour picture file of an illustrated article",
+                  {{"IN.png", "the picture: any PNG, stretched to 640 x 500"},
+                   {"OUT", "the 40,000-byte picture file, e.g. DAT/KEPES.K2"}},
+                  Convert,
+                  {},
+                  "The picture is stretched to 640 x 500 by area averaging and dithered to two colours "
+                  "(Floyd-Steinberg, in linear light). The page shows it 200 lines at a time on CGA's "
+                  "640 x 200, whose pixels are 2.4 times as tall as wide; lines 450 to 499 are never shown."};
 
 }  // namespace

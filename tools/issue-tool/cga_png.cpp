@@ -54,7 +54,9 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels, 
   return true;
 }
 
-int Convert(const std::string& input, const std::string& output) {
+int Convert(const Invocation& invocation) {
+  const std::string& input = invocation.operands[0];
+  const std::string& output = invocation.operands[1];
   std::string error;
   const std::optional<std::string> read = ReadBinaryFile(input, error);
   if (!read) {
@@ -75,14 +77,10 @@ int Convert(const std::string& input, const std::string& output) {
   return 0;
 }
 
-void AddCgaPngOptions(CLI::App& command, int& exitCode) {
-  auto input = std::make_shared<std::string>();
-  auto output = std::make_shared<std::string>();
-  command.add_option("IN", *input, "the picture file of an illustrated article, e.g. DAT/KEPES.K2")->required();
-  command.add_option("OUT.png", *output, "the picture as a 640 x 500 black-and-white PNG")->required();
-  command.callback([input, output, &exitCode] { exitCode = Convert(*input, *output); });
-}
-
-const Command cgaPng{"cga-png", "the picture file of an illustrated article as a PNG", AddCgaPngOptions};
+const Command cgaPng{"cga-png",
+                     "the picture file of an illustrated article as a PNG",
+                     {{"IN", "the picture file of an illustrated article, e.g. DAT/KEPES.K2"},
+                      {"OUT.png", "the picture as a 640 x 500 black-and-white PNG"}},
+                     Convert};
 
 }  // namespace

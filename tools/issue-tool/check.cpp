@@ -1,6 +1,5 @@
 // issue-tool check FILE...: lists what would keep UTF-8 texts from packing.
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "article_format.h"
@@ -10,7 +9,8 @@
 namespace {
 
 // 0: all texts pack; 1: problems found; 2: a file could not be read.
-int Check(const std::vector<std::string>& files) {
+int Check(const Invocation& invocation) {
+  const std::vector<std::string>& files = invocation.operands;
   int status = 0;
   for (const std::string& file : files) {
     std::string error;
@@ -29,15 +29,10 @@ int Check(const std::vector<std::string>& files) {
   return status;
 }
 
-void AddCheckOptions(CLI::App& command, int& exitCode) {
-  auto files = std::make_shared<std::vector<std::string>>();
-  command.add_option("files", *files, "UTF-8 texts to check")->required();
-  command.callback([files, &exitCode] { exitCode = Check(*files); });
-}
-
 const Command check{"check",
                     "Lists lines over 80 characters, characters with no CWI-2 code and characters that would "
                     "scramble to a line or file end",
-                    AddCheckOptions};
+                    {{"files", "UTF-8 texts to check", Operand::Kind::OneOrMore}},
+                    Check};
 
 }  // namespace

@@ -1,23 +1,54 @@
 // The commands of issue-tool. Each command file registers itself with one
 // static Command object, so adding a command touches no other file:
 //
-//   static const Command pack{"pack", "UTF-8 text to an article file", AddPackOptions};
+//   static const Command pack{"pack", "UTF-8 text to an article file", {{"input", "..."}, {"output", "..."}}, Pack};
+//
+// A command declares its operands and switches as plain data; main.cpp alone
+// turns them into the command line parser.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
 #include <vector>
 
+// A word of the command line after the command's name.
+struct Operand {
+  enum class Kind { Required, Optional, OneOrMore };
+  std::string name;
+  std::string help;
+  Kind kind = Kind::Required;
+  bool existingFile = false;  // it must name a file that exists
+};
+
+// A flag such as --crop; `excludes` names another flag it cannot go with.
+struct Switch {
+  std::string name;
+  std::string help;
+  std::string excludes;
+};
+
+// What the command line gave a command.
+struct Invocation {
+  // One word per operand, in their order ("" for an optional one left out);
+  // a OneOrMore operand, always the last, takes all the words that remain.
+  std::vector<std::string> operands;
+  std::vector<std::string> switches;  // the names of the switches given
+
+  bool Has(const std::string& switchName) const;
+};
+
 struct Command {
-  // `add` adds the options of the command to its subcommand and sets its
-  // callback, which returns the process's exit code through `exitCode`.
-  using Adder = std::function<void(CLI::App& command, int& exitCode)>;
-  Command(std::string name, std::string description, Adder add);
+  // `run` returns the process's exit code.
+  using Run = std::function<int(const Invocation& invocation)>;
+  Command(std::string name, std::string description, std::vector<Operand> operands, Run run,
+          std::vector<Switch> switches = {}, std::string footer = "");
 
   std::string name;
   std::string description;
-  Adder add;
+  std::vector<Operand> operands;
+  Run run;
+  std::vector<Switch> switches;
+  std::string footer;
 };
 
 const std::vector<const Command*>& AllCommands();

@@ -1,5 +1,8 @@
-// issue-tool: makes the files of an issue from plain sources and back.
+// issue-tool: makes the files of an issue from plain sources and back. The
+// only unit that knows the command line parser.
+#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <deque>
 
 #include "command.h"
 
@@ -10,14 +13,63 @@ std::vector<const Command*>& Registry() {
   return commands;
 }
 
+// The parser's storage for one command's words.
+struct Words {
+  std::deque<std::string> single;  // one per operand taking one word
+  std::vector<std::string> many;   // the words of a OneOrMore operand
+  std::deque<bool> flags;          // one per switch
+};
+
+// Adds `command` to the parser as a subcommand whose callback runs it.
+void AddCommand(CLI::App& app, const Command& command, Words& words, int& exitCode) {
+  CLI::App* sub = app.add_subcommand(command.name, command.description);
+  if (!command.footer.empty()) sub->footer(command.footer);
+  for (const Operand& operand : command.operands) {
+    CLI::Option* option = nullptr;
+    if (operand.kind == Operand::Kind::OneOrMore)
+      option = sub->add_option(operand.name, words.many, operand.help);
+    else
+      option = sub->add_option(operand.name, words.single.emplace_back(), operand.help);
+    if (operand.kind != Operand::Kind::Optional) option->required();
+    if (operand.existingFile) option->check(CLI::ExistingFile);
+  }
+  for (const Switch& flag : command.switches) {
+    CLI::Option* option = sub->add_flag(flag.name, words.flags.emplace_back(), flag.help);
+    if (!flag.excludes.empty()) option->excludes(flag.excludes);
+  }
+  sub->callback([&command, &words, &exitCode] {
+    Invocation invocation;
+    std::size_t single = 0;
+    for (const Operand& operand : command.operands) {
+      if (operand.kind == Operand::Kind::OneOrMore)
+        invocation.operands.insert(invocation.operands.end(), words.many.begin(), words.many.end());
+      else
+        invocation.operands.push_back(words.single[single++]);
+    }
+    for (std::size_t i = 0; i < command.switches.size(); ++i)
+      if (words.flags[i]) invocation.switches.push_back(command.switches[i].name);
+    exitCode = command.run(invocation);
+  });
+}
+
 }  // namespace
 
-Command::Command(std::string commandName, std::string commandDescription, Adder adder)
-    : name(std::move(commandName)), description(std::move(commandDescription)), add(std::move(adder)) {
+Command::Command(std::string commandName, std::string commandDescription, std::vector<Operand> commandOperands,
+                 Run commandRun, std::vector<Switch> commandSwitches, std::string commandFooter)
+    : name(std::move(commandName)),
+      description(std::move(commandDescription)),
+      operands(std::move(commandOperands)),
+      run(std::move(commandRun)),
+      switches(std::move(commandSwitches)),
+      footer(std::move(commandFooter)) {
   Registry().push_back(this);
 }
 
 const std::vector<const Command*>& AllCommands() { return Registry(); }
+
+bool Invocation::Has(const std::string& switchName) const {
+  return std::find(switches.begin(), switches.end(), switchName) != switches.end();
+}
 
 int main(int argc, char** argv) {
   CLI::App app{"Makes the files of a Quorvantine issue from plain sources, and back.", "issue-tool"};
@@ -25,8 +77,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   std::vector<const Command*> commands = AllCommands();
   std::sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) { return a->name < b->name; });
-  for (const Command* command : commands)
-    command->add(*app.add_subcommand(command->name, command->description), exitCode);
+  std::deque<Words> words(commands.size());
+  for (std::size_t i = 0; i < commands.size(); ++i) AddCommand(app, *commands[i], words[i], exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

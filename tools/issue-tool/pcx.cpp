@@ -100,7 +100,10 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
   return static_cast<bool>(out);
 }
 
-int MakePcx(const std::string& input, const std::string& output, bool crop) {
+int MakePcx(const Invocation& invocation) {
+  const std::string& input = invocation.operands[0];
+  const std::string& output = invocation.operands[1];
+  const bool crop = invocation.Has("--crop");
   RgbaImage image;
   std::string error;
   if (!ReadPng(input, image, error)) {
@@ -120,17 +123,12 @@ int MakePcx(const std::string& input, const std::string& output, bool crop) {
   return 0;
 }
 
-void AddPcxOptions(CLI::App& command, int& exitCode) {
-  static std::string input, output;
-  static bool fit = false, crop = false;
-  command.add_option("IN", input, "The picture, a PNG file")->required()->check(CLI::ExistingFile);
-  command.add_option("OUT", output, "The PCX file to write")->required();
-  auto* fitFlag =
-      command.add_flag("--fit", fit, "Scale the whole picture into 320 x 200, with black borders (default)");
-  command.add_flag("--crop", crop, "Scale the picture to fill 320 x 200 and cut what overhangs")->excludes(fitFlag);
-  command.callback([&exitCode] { exitCode = MakePcx(input, output, crop); });
-}
-
-const Command pcxCommand{"pcx", "PNG picture to a 320 x 200 PCX picture with 256 colours", AddPcxOptions};
+const Command pcxCommand{
+    "pcx",
+    "PNG picture to a 320 x 200 PCX picture with 256 colours",
+    {{"IN", "The picture, a PNG file", Operand::Kind::Required, true}, {"OUT", "The PCX file to write"}},
+    MakePcx,
+    {{"--fit", "Scale the whole picture into 320 x 200, with black borders (default)", ""},
+     {"--crop", "Scale the picture to fill 320 x 200 and cut what overhangs", "--fit"}}};
 
 }  // namespace

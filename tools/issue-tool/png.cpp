@@ -22,7 +22,9 @@ bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return !in.bad();
 }
 
-int MakePng(const std::string& input, const std::string& output) {
+int MakePng(const Invocation& invocation) {
+  const std::string& input = invocation.operands[0];
+  const std::string& output = invocation.operands[1];
   std::vector<std::uint8_t> file;
   if (!ReadBytes(input, file)) {
     std::fprintf(stderr, "issue-tool png: cannot read %s\n", input.c_str());
@@ -39,13 +41,9 @@ int MakePng(const std::string& input, const std::string& output) {
   return 0;
 }
 
-void AddPngOptions(CLI::App& command, int& exitCode) {
-  static std::string input, output;
-  command.add_option("IN", input, "The PCX picture")->required()->check(CLI::ExistingFile);
-  command.add_option("OUT", output, "The PNG file to write")->required();
-  command.callback([&exitCode] { exitCode = MakePng(input, output); });
-}
-
-const Command pngCommand{"png", "PCX picture to an indexed PNG, as the reader shows it", AddPngOptions};
+const Command pngCommand{"png",
+                         "PCX picture to an indexed PNG, as the reader shows it",
+                         {{"IN", "The PCX picture", Operand::Kind::Required, true}, {"OUT", "The PNG file to write"}},
+                         MakePng};
 
 }  // namespace

@@ -3,42 +3,88 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace hosts {
 namespace {
 
-// The hosts this build can run; the others are named in the error.
-const std::vector<std::string> kBuiltHosts = {"headless", "terminal"};
+// A value an option accepts: the word on the command line and what it means.
+template <typename Value>
+struct Choice {
+  const char* name;
+  Value value;
+};
+
+constexpr Choice<pc::Adapter> kAdapters[] = {{"colour", pc::Adapter::Colour}, {"mono", pc::Adapter::Monochrome}};
+constexpr Choice<render::BlinkMode> kBlinkModes[] = {
+    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
+constexpr Choice<ColourChoice> kColourChoices[] = {{"auto", ColourChoice::Auto},
+                                                   {"16", ColourChoice::Ansi16},
+                                                   {"256", ColourChoice::Xterm256},
+                                                   {"truecolor", ColourChoice::TrueColour}};
+constexpr Choice<PictureChoice> kPictureChoices[] = {{"auto", PictureChoice::Auto},
+                                                     {"kitty", PictureChoice::Kitty},
+                                                     {"sixel", PictureChoice::Sixel},
+                                                     {"iterm", PictureChoice::Iterm},
+                                                     {"symbols", PictureChoice::Symbols}};
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-const std::map<std::string, render::BlinkMode> kBlinkModes = {
-    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
-const std::map<std::string, ColourChoice> kColourChoices = {{"auto", ColourChoice::Auto},
-                                                            {"16", ColourChoice::Ansi16},
-                                                            {"256", ColourChoice::Xterm256},
-                                                            {"truecolor", ColourChoice::TrueColour}};
-const std::map<std::string, PictureChoice> kPictureChoices = {{"auto", PictureChoice::Auto},
-                                                              {"kitty", PictureChoice::Kitty},
-                                                              {"sixel", PictureChoice::Sixel},
-                                                              {"iterm", PictureChoice::Iterm},
-                                                              {"symbols", PictureChoice::Symbols}};
+// "a, b or c", each word with `prefix` in front.
+std::string Alternatives(const std::vector<std::string>& words, const std::string& prefix = "") {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += prefix + words[i];
+  }
+  return text;
+}
+
+// Adds `--name=WORD`, where WORD is one of `choices`; it sets `value`.
+template <typename Value, std::size_t N>
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, Value& value, const Choice<Value> (&choices)[N],
+                       const std::string& description) {
+  std::vector<std::string> names;
+  for (const Choice<Value>& choice : choices) names.emplace_back(choice.name);
+  auto pick = [&value, &choices](const std::string& word) {
+    for (const Choice<Value>& choice : choices)
+      if (word == choice.name) value = choice.value;
+  };
+  return app.add_option_function<std::string>(name, pick, description + ": " + Alternatives(names))
+      ->check(CLI::IsMember(names));
+}
+
+// `--host=NAME`, NAME one of the hosts of this build.
+CLI::Option* AddHost(CLI::App& app, std::string& host, const std::vector<std::string>& builtHosts) {
+  auto known = [builtHosts](const std::string& name) -> std::string {
+    if (std::find(builtHosts.begin(), builtHosts.end(), name) != builtHosts.end()) return "";
+    return "the " + name + " host is not part of this build; use " + Alternatives(builtHosts, "--host=");
+  };
+  return app.add_option("--host", host, "Where the reader runs: " + Alternatives(builtHosts))
+      ->check(CLI::Validator(known, "{" + CLI::detail::join(builtHosts) + "}"));
+}
+
+// The built hosts other than `host`, as "--host=a or --host=b".
+std::string OtherHosts(const std::vector<std::string>& builtHosts, const std::string& host) {
+  std::vector<std::string> others;
+  std::copy_if(builtHosts.begin(), builtHosts.end(), std::back_inserter(others),
+               [&host](const std::string& name) { return name != host; });
+  return Alternatives(others, "--host=");
+}
 
 }  // namespace
 
-std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName, int& exitCode) {
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName,
+                                            const std::vector<std::string>& builtHosts, int& exitCode) {
   HostOptions options;
-  std::string adapter = "colour";
   CLI::App app{"Reads the issue of the Quorvantine VII. disk magazine in the current folder (or --issue).",
                programName};
   app.set_version_flag("--version", std::string(programName) + " " READER_VERSION);
-  app.add_option("--host", options.host, "Where the reader runs: headless, terminal or window")
-      ->check(CLI::IsMember({"headless", "terminal", "window"}));
+  AddHost(app, options.host, builtHosts);
   app.add_option("--issue", options.issueDirectory, "The issue folder to read (default: the current folder)")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--adapter", adapter, "The display adapter: colour or mono")->check(CLI::IsMember({"colour", "mono"}));
+  AddChoice(app, "--adapter", options.adapter, kAdapters, "The display adapter");
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
@@ -46,16 +92,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   keys->excludes(keysFile);
   app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
       ->check(CLI::ExistingDirectory);
-  std::string blinkName = "blink";
-  std::string coloursName = "auto";
-  std::string picturesName = "auto";
-  auto* blink = app.add_option("--blink", blinkName, "Terminal: how blinking cells show: blink, bright or off")
-                    ->check(CLI::IsMember({"blink", "bright", "off"}));
-  auto* colours = app.add_option("--colours", coloursName, "Terminal: the colours it has: auto, 16, 256 or truecolor")
-                      ->check(CLI::IsMember({"auto", "16", "256", "truecolor"}));
-  auto* pictures =
-      app.add_option("--pictures", picturesName, "Terminal: how pictures show: auto, kitty, sixel, iterm or symbols")
-          ->check(CLI::IsMember({"auto", "kitty", "sixel", "iterm", "symbols"}));
+  auto* blink = AddChoice(app, "--blink", options.blink, kBlinkModes, "Terminal: how blinking cells show");
+  auto* colours = AddChoice(app, "--colours", options.colours, kColourChoices, "Terminal: the colours it has");
+  auto* pictures = AddChoice(app, "--pictures", options.pictures, kPictureChoices, "Terminal: how pictures show");
   app.add_option("--frame-log", options.frameLog,
                  "Headless: a file for a line per retrace and per palette update, with the time");
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
@@ -73,29 +112,23 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     exitCode = 2;
     return std::nullopt;
   }
-  options.adapter = adapter == "mono" ? pc::Adapter::Monochrome : pc::Adapter::Colour;
-  options.blink = kBlinkModes.at(blinkName);
-  options.colours = kColourChoices.at(coloursName);
-  options.pictures = kPictureChoices.at(picturesName);
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
     exitCode = 2;
     return std::nullopt;
   };
+  const bool terminalBuilt = std::find(builtHosts.begin(), builtHosts.end(), "terminal") != builtHosts.end();
   if (options.host.empty()) {
-    if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), "terminal") != kBuiltHosts.end() &&
-        StandardStreamsAreTerminals())
+    if (terminalBuilt && StandardStreamsAreTerminals())
       options.host = "terminal";
     else
-      return fail("the reader needs a terminal on standard input and output; use --host=window or --host=headless");
+      return fail("the reader needs a terminal on standard input and output; use " +
+                  OtherHosts(builtHosts, "terminal"));
   }
-  if (std::find(kBuiltHosts.begin(), kBuiltHosts.end(), options.host) == kBuiltHosts.end())
-    return fail("the " + options.host + " host is not part of this build; use --host=terminal or --host=headless");
   if (options.host == "terminal" && !StandardStreamsAreTerminals())
-    return fail(
-        "the terminal host needs a terminal on standard input and output; use --host=window or "
-        "--host=headless");
+    return fail("the terminal host needs a terminal on standard input and output; use " +
+                OtherHosts(builtHosts, "terminal"));
   if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
     return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
   if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)

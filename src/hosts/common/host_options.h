@@ -19,7 +19,7 @@ enum class ColourChoice { Auto, Ansi16, Xterm256, TrueColour };
 enum class PictureChoice { Auto, Kitty, Sixel, Iterm, Symbols };
 
 struct HostOptions {
-  std::string host;  // "headless", "terminal" or "window"
+  std::string host;  // one of the hosts built into the binary
   std::string issueDirectory;
   pc::Adapter adapter = pc::Adapter::Colour;
   std::string printerPath;  // empty: LPT1.PRN in the issue folder
@@ -36,10 +36,13 @@ struct HostOptions {
   std::vector<std::string> programArguments;
 };
 
-// Parses the command line. Without --host the terminal host runs when standard
-// input and output are terminals. On --help or --version it prints and sets
-// `exitCode` to 0; on a bad option or value it prints one line on stderr and
-// sets `exitCode` to 2. Returns nothing in those cases.
-std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName, int& exitCode);
+// Parses the command line. `builtHosts` names the hosts this binary has, in
+// the order the help lists them; --host accepts only those. Without --host the
+// terminal host runs when standard input and output are terminals. On --help
+// or --version it prints and sets `exitCode` to 0; on a bad option or value it
+// prints one line on stderr and sets `exitCode` to 2. Returns nothing in those
+// cases.
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName,
+                                            const std::vector<std::string>& builtHosts, int& exitCode);
 
 }  // namespace hosts

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "hosts/common/bios_keys.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -33,8 +33,8 @@ bool ParseByte(std::string_view digits, std::uint8_t& value) {
 bool TypeText(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
-    const char32_t unicode = render::NextUtf8(text, position);
-    const std::optional<std::uint8_t> code = render::Cwi2CodeOf(unicode);
+    const char32_t unicode = cwi2::NextUtf8(text, position);
+    const std::optional<std::uint8_t> code = cwi2::CodeOf(unicode);
     if (!code || *code < 32) {
       error = "character without a key in '" + std::string(text.substr(start, position - start)) + "'";
       return false;

@@ -17,8 +17,11 @@ TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen)
     : session_(session), screen_(screen), start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
+  frames_.Finish();
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
 }
+
+void TerminalHost::FinishOutput() { frames_.Finish(); }
 
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
@@ -49,19 +52,16 @@ void TerminalHost::WaitUntil(double seconds) {
 
 void TerminalHost::Bell() { TerminalSession::Write("\a"); }
 
-// A new palette or frame goes out at the retrace, unless the terminal is
-// still busy with the last one: a frame then waits as long as the last one
-// took, and the frames in between are dropped.
+// A new palette or frame goes out at the retrace without holding up the
+// program; while the last frame is still on its way to the terminal, the
+// retrace's frame is dropped.
 void TerminalHost::Retrace() {
+  if (!frames_.Idle()) return;
   if (!screen_.PictureChanged()) {
     Show(false);
     return;
   }
-  const double now = ClockSeconds();
-  if (now < nextPictureAt_) return;
-  Show(true);
-  const double done = ClockSeconds();
-  nextPictureAt_ = done + (done - now);
+  frames_.Send(screen_.Update(TerminalSession::Size(), true));
 }
 
 render::ColourDepth ChooseColourDepth(ColourChoice choice, const char* colorTerm, int terminalColours) {
@@ -96,9 +96,11 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   try {
     exitCode = RunProgram(host, options, {});
   } catch (...) {
+    host.FinishOutput();
     session.Close(screen.Leave());
     throw;
   }
+  host.FinishOutput();
   session.Close(screen.Leave());
   return exitCode;
 }

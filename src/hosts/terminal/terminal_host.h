@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "hosts/common/host_options.h"
+#include "hosts/terminal/terminal_pictures_wire.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/host.h"
@@ -22,6 +23,8 @@ class TerminalHost final : public pc::Host {
   void WaitUntil(double seconds) override;
   void Bell() override;
   void Retrace() override;
+  // Waits until the last picture frame is out: before the host goes.
+  void FinishOutput();
 
  private:
   void Show(bool pictureDue);
@@ -29,7 +32,7 @@ class TerminalHost final : public pc::Host {
   TerminalSession& session_;
   TerminalScreen& screen_;
   std::chrono::steady_clock::time_point start_;
-  double nextPictureAt_ = 0;
+  FrameWire frames_;
 };
 
 // The colours to use: the given ones, or for auto true colour when COLORTERM

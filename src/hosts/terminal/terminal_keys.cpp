@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "hosts/common/bios_keys.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -53,7 +53,7 @@ std::optional<pc::KeyStroke> KeyFromTerminal(int code, bool isKey) {
   if (code >= 0 && code < 128) return KeyOfCharacter(static_cast<std::uint8_t>(code));
   // Letters beyond ASCII by their CWI-2 code; the glyphs that stand for
   // control codes (1-31, 127) are not keys.
-  const std::optional<std::uint8_t> cwi2 = render::Cwi2CodeOf(static_cast<char32_t>(code));
+  const std::optional<std::uint8_t> cwi2 = cwi2::CodeOf(static_cast<char32_t>(code));
   if (cwi2 && *cwi2 >= 128) return pc::KeyStroke{*cwi2, 0};
   return std::nullopt;
 }

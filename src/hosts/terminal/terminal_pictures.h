@@ -1,6 +1,7 @@
-// The graphics modes as pictures in the terminal, drawn by libchafa: kitty,
-// sixel or iTerm2 graphics where the terminal has them, else Unicode block
-// symbols in as many colours as the terminal reports.
+// The graphics modes as pictures in the terminal: kitty, sixel or iTerm2
+// graphics where the terminal has them, else Unicode block symbols in as
+// many colours as the terminal shows. Each picture is laid out once and
+// re-coloured for each new palette, so a fade costs little.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,30 @@
 
 namespace hosts {
 
+class SymbolPicture;
+class SixelPicture;
+
+// What the terminal said of itself when asked (see terminal_pictures_probe.h).
+struct TerminalReport {
+  bool answered = false;  // it answered at all
+  bool kitty = false;     // kitty graphics
+  bool sixel = false;     // sixel graphics
+  int cellWidth = 0;      // its cell in pixels, 0 when not said
+  int cellHeight = 0;
+};
+
+// The protocol for `choice`: a named one as it is; for auto what the
+// terminal reported when it answered, else the guess from the environment
+// `envp` (nothing: the process's).
+PictureChoice ChooseProtocol(PictureChoice choice, const TerminalReport& report, char** envp = nullptr);
+// The guess from the environment alone: kitty, iTerm2 and WezTerm, foot and
+// mlterm name themselves there; anything under tmux or screen gets symbols.
+PictureChoice GuessProtocolFromEnvironment(char** envp);
+
 class TerminalPictures {
  public:
-  // `envp`: the environment that describes the terminal (TERM, COLORTERM,
-  // and what terminals set of their own). Nothing: the process's.
+  // `choice` auto picks by the environment `envp` (nothing: the process's);
+  // RunTerminal passes the protocol it chose with the terminal's report.
   TerminalPictures(PictureChoice choice, render::ColourDepth depth, char** envp = nullptr);
   ~TerminalPictures();
   TerminalPictures(const TerminalPictures&) = delete;
@@ -27,15 +48,19 @@ class TerminalPictures {
   render::ColourDepth SymbolColours() const;
 
   // The bytes that show `frame` at the 4:3 shape of the PC's screen, as large
-  // as `size` (the terminal's cells; `cellWidth`, `cellHeight` its cell in
-  // pixels, 0 when unknown) allows, centred.
-  std::string Render(const render::RgbaFrame& frame, TerminalSize size, int cellWidth = 0, int cellHeight = 0);
-  // The bytes that take the pictures off the screen.
-  std::string Clear() const;
+  // as `size` allows (its cell in pixels, when known, else about 1:2),
+  // centred, without ever scrolling the terminal. For symbols only the cells
+  // that changed since the last call are sent.
+  std::string Render(const render::IndexedFrame& frame, TerminalSize size);
+  // The bytes that take the pictures off the screen; the next Render draws
+  // the whole picture anew.
+  std::string Clear();
 
  private:
-  struct Chafa;
-  std::unique_ptr<Chafa> chafa_;
+  PictureChoice protocol_;
+  render::ColourDepth depth_;
+  std::unique_ptr<SymbolPicture> symbols_;
+  std::unique_ptr<SixelPicture> sixel_;
 };
 
 }  // namespace hosts

@@ -7,7 +7,7 @@
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {
@@ -38,15 +38,15 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
   return lines;
 }
 
-render::RgbaFrame CurrentFrame(std::uint8_t mode) {
-  if (mode == 0x06) return render::Mode06Frame(pc::VideoMemoryAt(Linear(0xB800)));
+void CurrentFrame(std::uint8_t mode, render::IndexedFrame& out) {
+  if (mode == 0x06) return render::Mode06Indexed(pc::VideoMemoryAt(Linear(0xB800)), out);
   std::array<std::uint8_t, 768> dac{};
   for (std::size_t entry = 0; entry < 256; ++entry) {
     dac[entry * 3] = pc::DacPalette()[entry].red;
     dac[entry * 3 + 1] = pc::DacPalette()[entry].green;
     dac[entry * 3 + 2] = pc::DacPalette()[entry].blue;
   }
-  return render::Mode13Frame(pc::VideoMemoryAt(Linear(0xA000)), dac.data());
+  render::Mode13Indexed(pc::VideoMemoryAt(Linear(0xA000)), dac.data(), out);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::string SizeNotice(TerminalSize size) {
     std::string shown;
     for (std::size_t position = 0; position < lines[line].size();) {
       const std::size_t start = position;
-      render::NextUtf8(lines[line], position);
+      cwi2::NextUtf8(lines[line], position);
       if (Columns(shown) == width) break;
       shown += lines[line].substr(start, position - start);
     }
@@ -141,7 +141,8 @@ bool TerminalScreen::PictureChanged() const {
 void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   if (pc::VideoMemoryWrites() == memoryWrites_ && pc::DacWrites() == dacWrites_) return;
   render::AppendCursor(false, 0, 0, layout_, state_, out);
-  out += pictures_.Render(CurrentFrame(pc::VideoMode()), size, size.cellWidth, size.cellHeight);
+  CurrentFrame(pc::VideoMode(), frame_);
+  out += pictures_.Render(frame_, size);
   state_.known = false;
   state_.row = state_.column = -1;
   memoryWrites_ = pc::VideoMemoryWrites();

@@ -10,6 +10,7 @@
 
 #include "hosts/terminal/terminal_pictures.h"
 #include "hosts/terminal/terminal_session.h"
+#include "render/graphics_frame.h"
 #include "render/terminal_text.h"
 
 namespace hosts {
@@ -43,6 +44,7 @@ class TerminalScreen {
   std::array<std::uint8_t, render::kTextPageBytes> page_{};
   std::uint64_t memoryWrites_ = 0;
   std::uint64_t dacWrites_ = 0;
+  render::IndexedFrame frame_;  // the picture last drawn
 };
 
 // The short notice for a terminal smaller than 80 x 25, wrapped into `size`,

@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kBaseSeed = 19970601;
+constexpr std::uint32_t kBaseSeed = 4242;
 constexpr int kShards = 20;
 constexpr int kRunsPerShard = 500;  // 10,000 in all
 

@@ -1,9 +1,8 @@
 #include "support/program/program_host.h"
 
 #include "article/article_line.h"
-#include "article/picture_page.h"
-#include "colours/settings.h"
-#include "main/cwi2_text.h"
+#include "code_page/cwi2_text.h"
+#include "main/start_state.h"
 #include "menu/menu_table.h"
 #include "platform/command_line.h"
 #include "platform/heap.h"
@@ -16,14 +15,6 @@ namespace {
 
 constexpr std::uint8_t kIllustratedRow = 39;  // empty, between rows 38 and 40 of menu 8
 constexpr Cwi2Literal kIllustratedTitle = Cwi2("Ködkő vára (képes cikk)");
-
-// What the program's static tables hold when it is loaded.
-void ResetProgramTables() {
-  Settings = SettingsRecord{};
-  PictureBuffer.fill(0);
-  ArticleText = {nullptr, 0, nullptr};
-  BlankLine = nullptr;
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments,
                    const std::string& printerPath) {
   pc::ResetMachine(adapter);
   if (!printerPath.empty()) pc::SetPrinterPath(printerPath);
-  ResetProgramTables();
+  ResetProgramState();
   pc::SetCommandLine(arguments);
   pc::SetHost(&host);
   int exitCode = 0;

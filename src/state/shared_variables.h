@@ -1,4 +1,5 @@
-// Start-up, display detection and shutdown: the program's entry and exit.
+// The two variables that start-up sets and the other parts read: which text
+// memory is on display, and the last key code of the key loops.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,5 @@
 // monochrome adapter's at B000h. Set once at start-up.
 extern std::uint8_t VideoKind;
 // The last key code read by the start-up question, the menu box and the
-// colour editor; 254 after an extended key has been handled.
+// colour editor; KeyHandled after an extended key has been handled.
 extern std::uint8_t LastKey;
-
-void HideCursor();
-void ShowCursor();

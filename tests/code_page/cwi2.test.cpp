@@ -1,11 +1,11 @@
-#include "render/code_page.h"
+#include "code_page/cwi2.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <algorithm>
+#include <string>
 
-#include "render/text_page.h"
+#include "code_page/cwi2_text.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(CodePage, PrintableCodesMatchTheLibraryCwi2Table) {
   for (int code = 32; code <= 254; ++code) {
     if (code == 127) continue;   // the PC's house glyph
     if (code == 0x9F) continue;  // unassigned in the library's table: the PC's glyph
-    EXPECT_EQ(render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(code)), IconvCwi2ToUtf8(static_cast<std::uint8_t>(code)))
+    EXPECT_EQ(cwi2::GlyphUtf8(static_cast<std::uint8_t>(code)), IconvCwi2ToUtf8(static_cast<std::uint8_t>(code)))
         << "code " << code;
   }
 }
@@ -37,11 +37,11 @@ TEST(CodePage, ControlCodesShowAsPictureCharacters) {
   const struct {
     std::uint8_t code;
     const char* glyph;
-  } cases[] = {{0, " "}, {1, "☺"}, {7, "•"}, {10, "◙"}, {13, "♪"}, {26, "→"}, {27, "←"},
-               {31, "▼"}, {127, "⌂"}, {0x9F, "ƒ"}, {255, " "}};
-  for (const auto& c : cases) EXPECT_EQ(render::Cwi2GlyphUtf8(c.code), c.glyph) << int{c.code};
+  } cases[] = {{0, " "},  {1, "☺"},  {7, "•"},   {10, "◙"},   {13, "♪"}, {26, "→"},
+               {27, "←"}, {31, "▼"}, {127, "⌂"}, {0x9F, "ƒ"}, {255, " "}};
+  for (const auto& c : cases) EXPECT_EQ(cwi2::GlyphUtf8(c.code), c.glyph) << int{c.code};
   for (int code = 0; code < 256; ++code) {
-    const std::string_view glyph = render::Cwi2GlyphUtf8(static_cast<std::uint8_t>(code));
+    const std::string_view glyph = cwi2::GlyphUtf8(static_cast<std::uint8_t>(code));
     ASSERT_FALSE(glyph.empty());
     for (const char byte : glyph) EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) << code;
   }
@@ -54,18 +54,18 @@ TEST(CodePage, HungarianLettersHaveTheirStandardCodes) {
     std::uint8_t code;
   } cases[] = {{U'ő', 0x93}, {U'ű', 0x96}, {U'Ű', 152}, {U'Ő', 167}, {U'Í', 141}, {U'á', 0xA0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(render::Cwi2CodeOf(c.letter), c.code);
-    EXPECT_EQ(render::Cwi2Glyph(c.code), c.letter);
+    EXPECT_EQ(cwi2::CodeOf(c.letter), c.code);
+    EXPECT_EQ(cwi2::Glyph(c.code), c.letter);
   }
-  EXPECT_FALSE(render::Cwi2CodeOf(U'€').has_value());
+  EXPECT_FALSE(cwi2::CodeOf(U'€').has_value());
 }
 
 TEST(CodePage, EveryGlyphLeadsBackToItsCode) {
   for (int code = 1; code < 255; ++code) {
     if (code == 7) continue;  // the bullet is FAh's glyph too, and leads there
-    EXPECT_EQ(render::Cwi2CodeOf(render::Cwi2Glyph(static_cast<std::uint8_t>(code))), code) << code;
+    EXPECT_EQ(cwi2::CodeOf(cwi2::Glyph(static_cast<std::uint8_t>(code))), code) << code;
   }
-  EXPECT_EQ(render::Cwi2CodeOf(U'•'), 0xFA);
+  EXPECT_EQ(cwi2::CodeOf(U'•'), 0xFA);
 }
 
 TEST(CodePage, Utf8DecodingRejectsBrokenSequences) {
@@ -73,23 +73,34 @@ TEST(CodePage, Utf8DecodingRejectsBrokenSequences) {
     std::string text;
     char32_t first;
     std::size_t length;
-  } cases[] = {{"a", U'a', 1}, {"ő", U'ő', 2}, {"╬", U'╬', 3}, {"\xC5", 0xFFFD, 1},
+  } cases[] = {{"a", U'a', 1},       {"ő", U'ő', 2},      {"╬", U'╬', 3},         {"\xC5", 0xFFFD, 1},
                {"\xC5x", 0xFFFD, 1}, {"\xFF", 0xFFFD, 1}, {"\xE2\x95", 0xFFFD, 1}};
   for (const auto& c : cases) {
     std::size_t position = 0;
-    EXPECT_EQ(render::NextUtf8(c.text, position), c.first) << c.text;
+    EXPECT_EQ(cwi2::NextUtf8(c.text, position), c.first) << c.text;
     EXPECT_EQ(position, c.length) << c.text;
   }
 }
 
-TEST(TextPage, ShowsTwentyFiveLinesOfGlyphs) {
-  std::uint8_t cells[4000] = {};
-  cells[0] = 0x1B;  // ESC shows as its glyph, never as a control byte
-  cells[2] = 0x93;
-  const std::string text = render::TextPageAsUtf8(cells);
-  EXPECT_EQ(text.substr(0, 5), "←ő");
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
-  EXPECT_EQ(text.find('\x1B'), std::string::npos);
+// The program's texts are turned into CWI-2 when compiling, by the same chart.
+constexpr Cwi2Literal kHungarianLetters = Cwi2("áéíóöőúüű ÁÉÍÓÖŐÚÜŰ");
+static_assert(kHungarianLetters.length == 19);
+static_assert(Cwi2("\r\nő").View() == "\r\n\x93");
+
+TEST(Cwi2Text, CompiledTextsMatchTheLibraryCwi2Table) {
+  const struct {
+    Cwi2Literal text;
+    const char* utf8;
+  } cases[] = {
+      {kHungarianLetters, "áéíóöőúüű ÁÉÍÓÖŐÚÜŰ"},
+      {Cwi2("Mono vagy Színes mód?"), "Mono vagy Színes mód?"},
+      {Cwi2("Tóth Enikő: Az utolsó őrszem"), "Tóth Enikő: Az utolsó őrszem"},
+  };
+  for (const auto& c : cases) {
+    std::string decoded;
+    for (const char byte : c.text.View()) decoded += IconvCwi2ToUtf8(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(decoded, c.utf8);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// Colours of terminal pictures in CIELAB, where a distance is what the eye
+// sees: sRGB to and from Lab (D65), and the palette entry of a 16- or
+// 256-colour terminal nearest to a colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "render/pc_colours.h"
+#include "render/terminal_text.h"
+
+namespace hosts {
+
+struct Lab {
+  float l = 0, a = 0, b = 0;
+};
+
+Lab LabOf(render::Rgb rgb);
+render::Rgb RgbOf(Lab lab);  // clamped to the sRGB cube
+
+inline float Distance2(const Lab& x, const Lab& y) {
+  const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
+  return dl * dl + da * da + db * db;
+}
+
+// The colours a terminal shows for its palette entries: xterm's defaults for
+// 0-15, the 6x6x6 cube for 16-231 and the grey ramp for 232-255.
+render::Rgb XtermPaletteRgb(int index);
+
+// The palette entry nearest to `lab` (taken to half a unit): one of the 16
+// ANSI colours, or for 256 colours one of 16-255 (0-15 differ from terminal
+// to terminal, the cube and the ramp do not). Answers are kept in a small
+// cache: a picture's parts share their colours.
+class PaletteMatcher {
+ public:
+  explicit PaletteMatcher(render::ColourDepth depth);
+  int Nearest(const Lab& lab) const;
+  const Lab& LabOfEntry(int index) const { return labs_[static_cast<std::size_t>(index)]; }
+
+ private:
+  int Search(const Lab& lab) const;
+
+  struct Known {
+    std::uint32_t key = 0;  // 0: empty
+    std::uint8_t index = 0;
+  };
+  render::ColourDepth depth_;
+  std::array<Lab, 256> labs_{};
+  mutable std::array<Known, 4096> known_{};
+};
+
+}  // namespace hosts

@@ -1,0 +1,390 @@
+#include "hosts/terminal/terminal_pictures_symbols.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace hosts {
+namespace {
+
+constexpr int kGrid = 8;  // samples a cell across and down
+
+int Popcount(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+struct Shape {
+  const char* glyph;
+  std::uint64_t coverage;
+};
+
+constexpr std::uint64_t Rows(int from, int to) {
+  std::uint64_t bits = 0;
+  for (int row = from; row < to; ++row) bits |= std::uint64_t{0xFF} << (row * 8);
+  return bits;
+}
+constexpr std::uint64_t Columns(int from, int to) {
+  std::uint64_t bits = 0;
+  for (int row = 0; row < 8; ++row)
+    for (int column = from; column < to; ++column) bits |= std::uint64_t{1} << (row * 8 + column);
+  return bits;
+}
+constexpr std::uint64_t Quadrant(bool bottom, bool right) {
+  return Rows(bottom ? 4 : 0, bottom ? 8 : 4) & Columns(right ? 4 : 0, right ? 8 : 4);
+}
+
+// Each split of a cell once: the glyph shows the foreground on the set bits.
+// A shape and its inverse are the same split with the colours swapped.
+constexpr Shape kShapes[] = {
+    {" ", 0},
+    {"▁", Rows(7, 8)},
+    {"▂", Rows(6, 8)},
+    {"▃", Rows(5, 8)},
+    {"▄", Rows(4, 8)},
+    {"▅", Rows(3, 8)},
+    {"▆", Rows(2, 8)},
+    {"▇", Rows(1, 8)},
+    {"▏", Columns(0, 1)},
+    {"▎", Columns(0, 2)},
+    {"▍", Columns(0, 3)},
+    {"▌", Columns(0, 4)},
+    {"▋", Columns(0, 5)},
+    {"▊", Columns(0, 6)},
+    {"▉", Columns(0, 7)},
+    {"▘", Quadrant(false, false)},
+    {"▝", Quadrant(false, true)},
+    {"▖", Quadrant(true, false)},
+    {"▗", Quadrant(true, true)},
+    {"▚", Quadrant(false, false) | Quadrant(true, true)},
+};
+constexpr int kShapeCount = sizeof(kShapes) / sizeof(kShapes[0]);
+
+// Sums over a part of a cell's samples.
+struct Sums {
+  float l = 0, a = 0, b = 0;
+  int count = 0;
+  void Add(const Lab& lab) {
+    l += lab.l;
+    a += lab.a;
+    b += lab.b;
+    ++count;
+  }
+  Sums operator-(const Sums& part) const { return {l - part.l, a - part.a, b - part.b, count - part.count}; }
+  Sums& operator+=(const Sums& part) {
+    l += part.l, a += part.a, b += part.b, count += part.count;
+    return *this;
+  }
+  Lab Mean() const {
+    const float n = count > 0 ? static_cast<float>(count) : 1.0F;
+    return {l / n, a / n, b / n};
+  }
+  // The squared error of showing the part in `colour`, less the sum of the
+  // samples' squares (the same for every split of a cell).
+  float Error(const Lab& colour) const {
+    return -2 * (colour.l * l + colour.a * a + colour.b * b) +
+           static_cast<float>(count) * (colour.l * colour.l + colour.a * colour.a + colour.b * colour.b);
+  }
+};
+
+std::uint32_t Pack(render::Rgb rgb) {
+  return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+}
+
+void AppendNumber(std::string& out, std::uint32_t value) {
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) out += digits[--count];
+}
+
+void AppendColour(std::string& out, bool foreground, std::uint32_t colour, render::ColourDepth depth) {
+  switch (depth) {
+    case render::ColourDepth::TrueColour:
+      out += foreground ? "38;2;" : "48;2;";
+      AppendNumber(out, colour >> 16);
+      out += ';';
+      AppendNumber(out, (colour >> 8) & 0xFF);
+      out += ';';
+      AppendNumber(out, colour & 0xFF);
+      break;
+    case render::ColourDepth::Xterm256:
+      out += foreground ? "38;5;" : "48;5;";
+      AppendNumber(out, colour);
+      break;
+    case render::ColourDepth::Ansi16:
+      AppendNumber(out, (foreground ? 30 : 40) + (colour < 8 ? colour : colour - 8 + 60));
+      break;
+  }
+}
+
+void AppendMove(std::string& out, int row, int column) {
+  out += "\x1b[";
+  AppendNumber(out, static_cast<std::uint32_t>(row + 1));
+  out += ';';
+  AppendNumber(out, static_cast<std::uint32_t>(column + 1));
+  out += 'H';
+}
+
+}  // namespace
+
+SymbolPicture::SymbolPicture(render::ColourDepth depth) : depth_(depth), matcher_(depth) {}
+
+const char* SymbolPicture::Glyph(std::uint8_t shape) { return kShapes[shape].glyph; }
+std::uint64_t SymbolPicture::Coverage(std::uint8_t shape) { return kShapes[shape].coverage; }
+
+void SymbolPicture::Forget() { sent_.clear(); }
+
+bool SymbolPicture::LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const {
+  if (place.rows != place_.rows || place.columns != place_.columns || frame.indices != indices_) return true;
+  return brightness > 4 * brightness_ || (brightness_ == 0 && brightness > 0);
+}
+
+void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples) const {
+  for (int y = 0; y < kGrid; ++y) {
+    const int top = rowStarts_[static_cast<std::size_t>(row * kGrid + y)];
+    const int bottom = rowEnds_[static_cast<std::size_t>(row * kGrid + y)];
+    for (int x = 0; x < kGrid; ++x) {
+      const int left = columnStarts_[static_cast<std::size_t>(column * kGrid + x)];
+      const int right = columnEnds_[static_cast<std::size_t>(column * kGrid + x)];
+      if (bottom - top == 1 && right - left == 1) {
+        samples[static_cast<std::size_t>(y * kGrid + x)] = labs_[pixels_[top * width_ + left]];
+        continue;
+      }
+      Sums box;
+      for (int sy = top; sy < bottom; ++sy) {
+        const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(sy) * width_;
+        for (int sx = left; sx < right; ++sx) box.Add(labs_[line[sx]]);
+      }
+      samples[static_cast<std::size_t>(y * kGrid + x)] = box.Mean();
+    }
+  }
+}
+
+std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) const {
+  // The sums of each sample row, column and quadrant give every shape's.
+  Sums rows[kGrid], columns[kGrid], quadrants[4], all;
+  for (int y = 0; y < kGrid; ++y)
+    for (int x = 0; x < kGrid; ++x) {
+      const Lab& lab = samples[static_cast<std::size_t>(y * kGrid + x)];
+      rows[y].Add(lab);
+      columns[x].Add(lab);
+      quadrants[(y / 4) * 2 + x / 4].Add(lab);
+    }
+  for (const Sums& row : rows) all += row;
+  // Each split's error with the colours as they are; with fewer colours,
+  // the few best splits again with the colours the terminal shows.
+  struct Candidate {
+    int shape;
+    Sums foreground;
+    float error;
+  };
+  std::array<Candidate, kShapeCount> candidates{};
+  int count = 0;
+  auto add = [&](int shape, const Sums& foreground) {
+    const Sums background = all - foreground;
+    candidates[static_cast<std::size_t>(count++)] = {
+        shape, foreground, foreground.Error(foreground.Mean()) + background.Error(background.Mean())};
+  };
+  add(0, Sums{});
+  Sums lower, left;
+  for (int k = 1; k < kGrid; ++k) {
+    lower += rows[kGrid - k];
+    add(k, lower);
+    left += columns[k - 1];
+    add(7 + k, left);
+  }
+  for (int q = 0; q < 4; ++q) add(15 + q, quadrants[q]);
+  Sums diagonal = quadrants[0];
+  diagonal += quadrants[3];
+  add(19, diagonal);
+  auto better = [](const Candidate& x, const Candidate& y) { return x.error < y.error; };
+  if (depth_ == render::ColourDepth::TrueColour)
+    return static_cast<std::uint8_t>(std::min_element(candidates.begin(), candidates.end(), better)->shape);
+  constexpr int kFinalists = 4;
+  std::partial_sort(candidates.begin(), candidates.begin() + kFinalists, candidates.end(), better);
+  auto shown = [&](const Sums& part) {
+    return part.count == 0 ? 0.0F : part.Error(matcher_.LabOfEntry(matcher_.Nearest(part.Mean())));
+  };
+  // The blank is always among them: a cell in one colour is often the best
+  // once the colours are few.
+  int best = 0;
+  float bestError = shown(all);
+  for (int i = 0; i < kFinalists; ++i) {
+    const Candidate& candidate = candidates[static_cast<std::size_t>(i)];
+    if (candidate.shape == 0) continue;
+    const float e = shown(candidate.foreground) + shown(all - candidate.foreground);
+    if (e < bestError) {
+      bestError = e;
+      best = candidate.shape;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t shape) const {
+  // The mean colour of the source pixels under each part, part 1 the
+  // foreground. Where the picture is enlarged, neighbouring samples share a
+  // source pixel: each such pixel is counted once, with the number of its
+  // samples in each part.
+  std::array<Lab, 2> sums{};
+  std::array<int, 2> counts{};
+  const std::uint64_t coverage = kShapes[shape].coverage;
+  auto add = [&](const Lab& lab, int foreground, int background) {
+    const auto f = static_cast<float>(foreground), g = static_cast<float>(background);
+    sums[1].l += lab.l * f, sums[1].a += lab.a * f, sums[1].b += lab.b * f;
+    sums[0].l += lab.l * g, sums[0].a += lab.a * g, sums[0].b += lab.b * g;
+    counts[1] += foreground;
+    counts[0] += background;
+  };
+  const std::size_t firstRow = static_cast<std::size_t>(row * kGrid);
+  const std::size_t firstColumn = static_cast<std::size_t>(column * kGrid);
+  const Groups& rows = rowGroups_[static_cast<std::size_t>(row)];
+  const Groups& columns = columnGroups_[static_cast<std::size_t>(column)];
+  if (rows.count > 0 && columns.count > 0) {
+    for (int r = 0; r < rows.count; ++r) {
+      const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
+      for (int c = 0; c < columns.count; ++c) {
+        const std::uint64_t samples = rows.samples[r] & columns.samples[c];
+        const int foreground = Popcount(samples & coverage);
+        add(labs_[line[columns.source[c]]], foreground, Popcount(samples) - foreground);
+      }
+    }
+  } else {
+    for (std::size_t y = 0; y < kGrid; ++y)
+      for (std::size_t x = 0; x < kGrid; ++x) {
+        const int part = static_cast<int>((coverage >> (y * kGrid + x)) & 1);
+        for (int sy = rowStarts_[firstRow + y]; sy < rowEnds_[firstRow + y]; ++sy) {
+          const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(sy) * width_;
+          for (int sx = columnStarts_[firstColumn + x]; sx < columnEnds_[firstColumn + x]; ++sx)
+            add(labs_[line[sx]], part, 1 - part);
+        }
+      }
+  }
+  auto mean = [&](std::size_t part) {
+    const float n = static_cast<float>(std::max(counts[part], 1));
+    return Lab{sums[part].l / n, sums[part].a / n, sums[part].b / n};
+  };
+  Cell cell{shape, 0, Shown(mean(0))};
+  if (shape != 0) cell.foreground = Shown(mean(1));
+  return cell;
+}
+
+void SymbolPicture::GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends,
+                                 int cells, bool rows, std::vector<Groups>& out) {
+  out.assign(static_cast<std::size_t>(cells), Groups{});
+  for (int cell = 0; cell < cells; ++cell) {
+    Groups& groups = out[static_cast<std::size_t>(cell)];
+    for (int i = 0; i < kGrid; ++i) {
+      const std::size_t sample = static_cast<std::size_t>(cell * kGrid + i);
+      if (ends[sample] - starts[sample] != 1) {  // a sample of several pixels
+        groups.count = 0;
+        break;
+      }
+      if (groups.count == 0 || groups.source[groups.count - 1] != starts[sample]) {
+        groups.source[groups.count] = starts[sample];
+        groups.samples[groups.count++] = 0;
+      }
+      groups.samples[groups.count - 1] |=
+          rows ? std::uint64_t{0xFF} << (kGrid * i) : std::uint64_t{0x0101010101010101ULL} << i;
+    }
+  }
+}
+
+std::uint32_t SymbolPicture::Shown(const Lab& mean) const {
+  if (depth_ == render::ColourDepth::TrueColour) return Pack(RgbOf(mean));
+  return static_cast<std::uint32_t>(matcher_.Nearest(mean));
+}
+
+std::string SymbolPicture::Render(const render::IndexedFrame& frame, const PicturePlace& place) {
+  long brightness = 0;
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    labs_[entry] = LabOf(frame.palette[entry]);
+    brightness += frame.palette[entry].red + frame.palette[entry].green + frame.palette[entry].blue;
+  }
+  pixels_ = frame.indices.data();
+  width_ = frame.width;
+  const bool stale = LayoutStale(frame, place, brightness);
+  if (place.rows != place_.rows || place.columns != place_.columns || place.top != place_.top ||
+      place.left != place_.left)
+    sent_.clear();
+  if (stale) {
+    auto ranges = [](std::vector<std::uint16_t>& starts, std::vector<std::uint16_t>& ends, int samples, int source) {
+      starts.resize(static_cast<std::size_t>(samples));
+      ends.resize(static_cast<std::size_t>(samples));
+      for (int i = 0; i < samples; ++i) {
+        int start = i * source / samples;
+        int end = (i + 1) * source / samples;
+        // Where the picture is enlarged, a sample is the pixel it falls on.
+        if (end <= start) {
+          start = std::min((2 * i + 1) * source / (2 * samples), source - 1);
+          end = start + 1;
+        }
+        starts[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(start);
+        ends[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(end);
+      }
+    };
+    ranges(columnStarts_, columnEnds_, place.columns * kGrid, frame.width);
+    ranges(rowStarts_, rowEnds_, place.rows * kGrid, frame.height);
+    GroupSamples(columnStarts_, columnEnds_, place.columns, false, columnGroups_);
+    GroupSamples(rowStarts_, rowEnds_, place.rows, true, rowGroups_);
+    indices_ = frame.indices;
+    brightness_ = brightness;
+  }
+  place_ = place;
+  cells_.resize(static_cast<std::size_t>(place.rows * place.columns));
+  std::array<Lab, 64> samples;
+  for (int row = 0; row < place.rows; ++row)
+    for (int column = 0; column < place.columns; ++column) {
+      Cell& cell = cells_[static_cast<std::size_t>(row * place.columns + column)];
+      if (stale) {
+        SampleCell(row, column, samples);
+        cell.shape = ChooseShape(samples);
+      }
+      cell = ColourCell(row, column, cell.shape);
+    }
+  return Print();
+}
+
+std::string SymbolPicture::Print() {
+  std::string out;
+  const bool all = sent_.size() != cells_.size();
+  if (all) sent_.assign(cells_.size(), Cell{});
+  bool foregroundKnown = false, backgroundKnown = false;
+  std::string pen;
+  std::uint32_t foreground = 0, background = 0;
+  for (int row = 0; row < place_.rows; ++row) {
+    int cursor = -1;  // the column the cursor is at, -1: elsewhere
+    for (int column = 0; column < place_.columns; ++column) {
+      const std::size_t index = static_cast<std::size_t>(row * place_.columns + column);
+      const Cell& cell = cells_[index];
+      if (!all && cell == sent_[index]) continue;
+      if (out.empty()) out = "\x1b[0m";
+      if (cursor != column) AppendMove(out, place_.top + row, place_.left + column);
+      pen.clear();
+      // A blank shows no foreground, so it keeps the pen's.
+      if (cell.shape != 0 && (!foregroundKnown || cell.foreground != foreground)) {
+        AppendColour(pen, true, cell.foreground, depth_);
+        foreground = cell.foreground;
+        foregroundKnown = true;
+      }
+      if (!backgroundKnown || cell.background != background) {
+        if (!pen.empty()) pen += ';';
+        AppendColour(pen, false, cell.background, depth_);
+        background = cell.background;
+        backgroundKnown = true;
+      }
+      if (!pen.empty()) out += "\x1b[" + pen + "m";
+      out += kShapes[cell.shape].glyph;
+      sent_[index] = cell;
+      cursor = column + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace hosts

@@ -1,0 +1,83 @@
+// Pictures as Unicode block symbols: each cell is split by one of the block
+// elements' shapes (halves, eighths, quadrants) into a foreground and a
+// background part, each shown in one colour.
+//
+// The shapes are chosen once per picture (its layout), in CIELAB so that the
+// error is the one the eye sees, with the colours the terminal can show; a
+// palette fade only re-colours them. The layout is worked out again when the
+// palette has grown four times as bright since, so a fade-in ends on a layout of
+// the picture's own colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/terminal_pictures_colours.h"
+#include "hosts/terminal/terminal_pictures_place.h"
+#include "render/graphics_frame.h"
+
+namespace hosts {
+
+class SymbolPicture {
+ public:
+  explicit SymbolPicture(render::ColourDepth depth);
+
+  // The bytes that bring the terminal from what this object sent last to
+  // `frame` at `place`: only the cells that changed.
+  std::string Render(const render::IndexedFrame& frame, const PicturePlace& place);
+  // The terminal no longer shows what was sent: the next Render sends all.
+  void Forget();
+
+  // One cell as chosen: its shape (an index into the shape table), and the
+  // foreground and background colours (a palette index, or RGB packed as
+  // 0xRRGGBB in true colour).
+  struct Cell {
+    std::uint8_t shape = 0;
+    std::uint32_t foreground = 0;
+    std::uint32_t background = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  const std::vector<Cell>& Cells() const { return cells_; }
+  // The shape's glyph in UTF-8 and its coverage: bit (row * 8 + column) of
+  // the cell's 8 x 8 grid is set where the glyph shows the foreground.
+  static const char* Glyph(std::uint8_t shape);
+  static std::uint64_t Coverage(std::uint8_t shape);
+
+ private:
+  bool LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const;
+  void SampleCell(int row, int column, std::array<Lab, 64>& samples) const;
+  std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
+  Cell ColourCell(int row, int column, std::uint8_t shape) const;
+  std::uint32_t Shown(const Lab& mean) const;
+  std::string Print();
+
+  render::ColourDepth depth_;
+  PaletteMatcher matcher_;
+  // What the layout was made for.
+  std::vector<std::uint8_t> indices_;
+  PicturePlace place_;
+  long brightness_ = -1;
+  // The frame being drawn: its indices and its palette in Lab.
+  const std::uint8_t* pixels_ = nullptr;
+  int width_ = 0;
+  std::array<Lab, 256> labs_{};
+  // The source pixels of sample column (row) i: from starts[i] to ends[i].
+  std::vector<std::uint16_t> columnStarts_, columnEnds_, rowStarts_, rowEnds_;
+  // Where the picture is enlarged, the samples of a cell's row (column) that
+  // show the same source row (column), as bits of the 8 x 8 grid: each
+  // source pixel of a cell is then taken once. Count 0: not enlarged.
+  struct Groups {
+    int count = 0;
+    std::array<std::uint16_t, 8> source{};
+    std::array<std::uint64_t, 8> samples{};
+  };
+  static void GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends, int cells,
+                           bool rows, std::vector<Groups>& out);
+  std::vector<Groups> columnGroups_, rowGroups_;
+  std::vector<Cell> cells_;
+  std::vector<Cell> sent_;  // what the terminal shows; empty: unknown
+};
+
+}  // namespace hosts
