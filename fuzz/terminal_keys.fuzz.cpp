@@ -9,9 +9,9 @@
 
 #include <cstring>
 
+#include "code_page/cwi2.h"
 #include "fuzz_host.h"
 #include "hosts/common/bios_keys.h"
-#include "code_page/cwi2.h"
 
 namespace {
 

@@ -14,6 +14,8 @@ READER_PACKAGES=(
   tmux libvterm-dev chafa
   valgrind util-linux debootstrap
   console-data console-setup-linux libc-bin
+  clang-14 clang-format
+  chromium nodejs npm
 )
 
 missing_packages() {

@@ -14,14 +14,14 @@ add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
   COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
   COMMAND sh -c "! grep -rnE '#include \"(${program_folder_pattern})/' \
-    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page")
+    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/menu_file")
 add_test(NAME Layers.CodePageIncludesNothingOfTheProject
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/code_page | grep -v '#include \"code_page/'")
 
 # Every folder of src/ is a layer of its own or a program folder in the order.
 list(JOIN program_folder_order " " program_folder_words)
 add_test(NAME Layers.EverySourceFolderHasItsPlace
-  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page platform render hosts ${program_folder_words} ' in \
+  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page platform render menu_file hosts ${program_folder_words} ' in \
     *\" \${folder%/} \"*) ;; *) echo \"src/\${folder%/} has no place in the layers\"; exit 1;; esac; done")
 
 set(higher "")

@@ -90,7 +90,6 @@ std::uint8_t ConsoleReadKey() {
 
 void ConsoleSetBreakCheck(bool on) { breakCheck = on; }
 bool ConsoleBreakCheck() { return breakCheck; }
-std::uint8_t ConsoleTextAttribute() { return textAttribute; }
 
 void ResetConsole() {
   textAttribute = kNormalAttribute;

@@ -26,8 +26,6 @@ std::uint8_t ConsoleReadKey();
 void ConsoleSetBreakCheck(bool on);
 bool ConsoleBreakCheck();
 
-std::uint8_t ConsoleTextAttribute();
-
 void ResetConsole();
 
 }  // namespace pc

@@ -27,4 +27,12 @@ void SetHost(Host* host) { current = host != nullptr ? host : &nullHost; }
 void EndRun(int exitCode) { throw RunEnded{exitCode, false}; }
 void EndProgram(int exitCode) { throw RunEnded{exitCode, true}; }
 
+RunOutcome RunToEnd(const std::function<int()>& run) {
+  try {
+    return {false, run()};
+  } catch (const RunEnded& end) {
+    return {!end.byProgram, end.exitCode};
+  }
+}
+
 }  // namespace pc

@@ -3,6 +3,8 @@
 // host shows the display, delivers keys and owns the clock.
 #pragma once
 
+#include <functional>
+
 namespace pc {
 
 class Host {
@@ -46,5 +48,16 @@ struct RunEnded {
 // halts it (Ctrl-Break with the check on): like EndRun, but the host sees the
 // program's end as it would a return from the program's entry.
 [[noreturn]] void EndProgram(int exitCode);
+
+// How a run ended: it returned (or halted, EndProgram) with `exitCode` by
+// itself, or the host ended it with `exitCode`.
+struct RunOutcome {
+  bool endedByHost;
+  int exitCode;
+};
+
+// Runs `run` (the program's entry, or one procedure of it) until it returns
+// or the host ends the run.
+RunOutcome RunToEnd(const std::function<int()>& run);
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include "platform/dos_file.h"
 #include "platform/heap.h"
 #include "platform/keyboard_bios.h"
+#include "platform/loaded_menu.h"
 #include "platform/printer.h"
 #include "platform/vga_ports.h"
 #include "platform/video_memory.h"
@@ -22,6 +23,7 @@ void ResetMachine(Adapter adapter) {
   ResetPrinter();
   ResetHeap();
   SetCommandLine({});
+  SetLoadedMenu(std::nullopt);
 }
 
 }  // namespace pc

@@ -15,8 +15,6 @@ void PutAttribute(int row, int column, std::uint8_t attribute) {
   pc::PokeByte(VideoSegment(), static_cast<std::uint16_t>(CellOffset(row, column) + 1), attribute);
 }
 
-std::uint8_t GetCharacter(int row, int column) { return pc::PeekByte(VideoSegment(), CellOffset(row, column)); }
-
 std::uint8_t GetAttribute(int row, int column) {
   return pc::PeekByte(VideoSegment(), static_cast<std::uint16_t>(CellOffset(row, column) + 1));
 }

@@ -10,5 +10,4 @@ std::uint16_t CellOffset(int row, int column);
 
 void PutCharacter(int row, int column, std::uint8_t character);
 void PutAttribute(int row, int column, std::uint8_t attribute);
-std::uint8_t GetCharacter(int row, int column);
 std::uint8_t GetAttribute(int row, int column);

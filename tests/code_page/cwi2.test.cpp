@@ -1,27 +1,17 @@
 #include "code_page/cwi2.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "code_page/cwi2_text.h"
+#include "support/iconv_cwi2.h"
 
 namespace {
 
 // The C library's CWI-2 table as the independent reference.
 std::string IconvCwi2ToUtf8(std::uint8_t code) {
-  iconv_t converter = iconv_open("UTF-8", "CWI-2");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "?";
-  char in[1] = {static_cast<char>(code)};
-  char out[8] = {};
-  char* inPointer = in;
-  char* outPointer = out;
-  std::size_t inLeft = 1;
-  std::size_t outLeft = sizeof out;
-  iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  return std::string(out, sizeof out - outLeft);
+  return testing_support::IconvCwi2ToUtf8(std::string(1, static_cast<char>(code))).value_or("?");
 }
 
 TEST(CodePage, PrintableCodesMatchTheLibraryCwi2Table) {

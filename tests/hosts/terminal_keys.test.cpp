@@ -2,11 +2,11 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "code_page/cwi2.h"
+#include "support/iconv_cwi2.h"
 
 namespace {
 
@@ -74,17 +74,9 @@ TEST(TerminalKeys, KeysThePcLacksAreNoKeys) {
 
 // The C library's CWI-2 table is the reference for the Hungarian letters.
 std::uint8_t IconvCwi2(const std::string& utf8) {
-  iconv_t converter = iconv_open("CWI", "UTF-8");
-  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-  std::string in = utf8;
-  char out[8] = {};
-  char* inPointer = in.data();
-  char* outPointer = out;
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = sizeof out;
-  iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  return static_cast<std::uint8_t>(out[0]);
+  const std::optional<std::string> cwi2 = testing_support::IconvUtf8ToCwi2(utf8);
+  EXPECT_TRUE(cwi2 && cwi2->size() == 1) << utf8;
+  return cwi2 && !cwi2->empty() ? static_cast<std::uint8_t>((*cwi2)[0]) : 0;
 }
 
 TEST(TerminalKeys, HungarianLettersTypedInUtf8GiveTheirCwi2Codes) {

@@ -7,11 +7,11 @@
 
 #include <regex>
 
+#include "code_page/cwi2.h"
 #include "platform/machine.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "code_page/cwi2.h"
 #include "render/text_page.h"
 #include "support/terminal_wire.h"
 #include "support/vterm_screen.h"

@@ -40,8 +40,8 @@ class TerminalInTmux : public ::testing::Test {
                      const std::string& binary = READER_TEXT_BINARY) const {
     const std::string f = TmuxTerminal::Quote(folder_.string());
     return std::string("ulimit -c 0; cd ") + f + "; stty -g > modes-before; " + (waitForLine ? "read go; " : "") +
-           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + binary + " --issue=. " +
-           readerArguments + "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
+           "printf 'SHELL-BEFORE\\n'; sh -c 'echo $$ > reader.pid; exec " + binary + " --issue=. " + readerArguments +
+           "'; echo \"exit=$?\"; stty -g > modes-after; echo MODES-SAVED; exec cat > /dev/null";
   }
 
   // A fresh tmux session in the same folder, without the last run's notes.
@@ -212,25 +212,6 @@ TEST_F(TerminalInTmux, TheTerminalComesBackAfterSignalsInTheMenu) {
   }
 }
 
-TEST_F(TerminalInTmux, OnlyTheHostsOwnSequencesReachTheTerminal) {
-  terminal_->Start(Script("--colours=256", true));
-  std::string last;
-  const std::filesystem::path wire = folder_ / "wire.bin";
-  terminal_->PipeOutput(wire);
-  terminal_->SendKeys({"Enter"});
-  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
-  terminal_->SendKeys({"S"});
-  for (const Step& s : kTour) terminal_->SendKeys({s.tmuxKey});
-  for (int i = 0; i < 3; ++i) terminal_->SendKeys({"Escape"});
-  ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
-  const std::string bytes = ReadWholeFile(wire);
-  const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
-  const std::size_t end = bytes.rfind("exit=");
-  ASSERT_NE(start, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
-}
-
 // An article holding every code 0-255 and escape sequences of the kinds that
 // would act on a terminal, as plain lines separated by CR LF. The three codes
 // that would be stored as a line or file end come on lines of their own.
@@ -267,28 +248,57 @@ std::string StoredArticle(const std::string& plain) {
   return stored;
 }
 
-TEST_F(TerminalInTmux, AnArticleOfEveryCodePutsNoControlByteOnTheWire) {
-  // The sample's first article is replaced by the hostile one, stored as the
-  // reader stores lines (the authoring tool refuses control codes).
-  std::ofstream(folder_ / "DAT" / "BEVEZET.DAT", std::ios::binary | std::ios::trunc)
-      << StoredArticle(HostileArticleText());
-  terminal_->Start(Script("--colours=truecolor", true));
-  const std::filesystem::path wire = folder_ / "wire.bin";
-  terminal_->PipeOutput(wire);
-  terminal_->SendKeys({"Enter"});
-  std::string last;
-  ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
-  terminal_->SendKeys({"S", "Enter"});
-  ASSERT_TRUE(WaitForSubstring("MARKER", last)) << "the article's text:\n" << last;
-  terminal_->SendKeys({"NPage", "End", "Escape", "Escape"});
-  ASSERT_TRUE(WaitForSubstring("exit=", last)) << last;
-  const std::string bytes = ReadWholeFile(wire);
-  const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
-  const std::size_t end = bytes.rfind("exit=");
-  ASSERT_NE(start, std::string::npos);
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
-  EXPECT_EQ(bytes.find("PWNED\x07"), std::string::npos);
+// Every byte the reader sends to the terminal, from the shell's marker to
+// the exit line, is one of the host's own sequences: on a tour of the menus,
+// and on an article holding every code and escape sequences of its own.
+TEST_F(TerminalInTmux, OnlyTheHostsOwnSequencesReachTheTerminal) {
+  struct Stage {
+    std::vector<std::vector<std::string>> sends;  // each a send of tmux keys
+    const char* shows;                            // what the screen shows after them
+  };
+  struct Case {
+    const char* what;
+    bool hostileArticle;  // the sample's first article replaced by HostileArticleText
+    const char* options;
+    std::vector<Stage> stages;  // after the reader has asked "Mono vagy színes"
+  };
+  std::vector<std::vector<std::string>> tour{{"S"}};
+  for (const Step& s : kTour) tour.push_back({s.tmuxKey});
+  tour.insert(tour.end(), 3, {"Escape"});
+  const Case cases[] = {
+      {"a tour of the menus", false, "--colours=256", {{tour, "exit="}}},
+      {"an article of every code",
+       true,
+       "--colours=truecolor",
+       {{{{"S", "Enter"}}, "MARKER"}, {{{"NPage", "End", "Escape", "Escape"}}, "exit="}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartTerminal();
+    const std::filesystem::path wire = folder_ / "wire.bin";
+    std::filesystem::remove(wire);
+    // The hostile article is stored as the reader stores lines (the authoring
+    // tool refuses control codes).
+    if (c.hostileArticle)
+      std::ofstream(folder_ / "DAT" / "BEVEZET.DAT", std::ios::binary | std::ios::trunc)
+          << StoredArticle(HostileArticleText());
+    terminal_->Start(Script(c.options, true));
+    terminal_->PipeOutput(wire);
+    terminal_->SendKeys({"Enter"});
+    std::string last;
+    ASSERT_TRUE(WaitForSubstring("Mono", last)) << last;
+    for (const Stage& stage : c.stages) {
+      for (const std::vector<std::string>& keys : stage.sends) terminal_->SendKeys(keys);
+      ASSERT_TRUE(WaitForSubstring(stage.shows, last)) << last;
+    }
+    const std::string bytes = ReadWholeFile(wire);
+    const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
+    const std::size_t end = bytes.rfind("exit=");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(testing_support::FindControlLeak(std::string_view(bytes).substr(start, end - start)), "");
+    EXPECT_EQ(bytes.find("PWNED\x07"), std::string::npos);
+  }
 }
 
 // The full build in a real terminal: the logo and a gallery picture come up

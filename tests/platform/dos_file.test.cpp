@@ -41,10 +41,7 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
       {"LF after CR belongs to the line end only once", "a\r\n\nb", {"a", "\nb"}},
       {"last line without end", "one\r\ntwo", {"one", "two"}},
       {"Ctrl-Z ends the file", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
-      {"Ctrl-Z inside a line",
-       "ab\x1A"
-       "cd",
-       {"ab"}},
+      {"Ctrl-Z inside a line", "ab\x1A" + std::string("cd"), {"ab"}},
       {"255 characters kept", longLine + "\r\nnext", {std::string(255, 'x'), "next"}},
   };
   for (const LineCase& c : cases) {
@@ -140,7 +137,6 @@ TEST_F(DosFileTest, OpenErrorsAreReportedOnceAndNeverBlockLaterOperations) {
     EXPECT_FALSE(pc::OpenExisting(file, c.path, 1)) << c.path;
     EXPECT_EQ(pc::IoResult(), c.error) << c.path;
     EXPECT_EQ(pc::IoResult(), 0) << "read and cleared: " << c.path;
-    pc::DosFile good;
     EXPECT_EQ(ReadAllLines("GOOD.TXT"), std::vector<std::string>{"ok"}) << "after " << c.path;
   }
 }

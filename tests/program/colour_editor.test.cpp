@@ -1,7 +1,6 @@
 #include "colours/colour_editor.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "program/editor_class_codes.h"
 #include "screen/frame.h"
 #include "state/shared_variables.h"
+#include "support/iconv_cwi2.h"
 #include "support/machine_fixture.h"
 #include "support/program/program_test.h"
 
@@ -23,18 +23,7 @@ using namespace testing_support;
 namespace {
 
 // UTF-8 to CWI-2 through the C library, not through the program's table.
-std::string ToCwi2(const std::string& utf8) {
-  iconv_t converter = iconv_open("CWI-2", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "";
-  std::string in = utf8, out(utf8.size(), '\0');
-  char* inBytes = in.data();
-  char* outBytes = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  iconv(converter, &inBytes, &inLeft, &outBytes, &outLeft);
-  iconv_close(converter);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+std::string ToCwi2(const std::string& utf8) { return IconvUtf8ToCwi2(utf8).value_or(""); }
 
 class ColourEditorTest : public ProgramTest {
  protected:
@@ -50,13 +39,14 @@ class ColourEditorTest : public ProgramTest {
   // for a key after the last one.
   bool RunEditor(const std::vector<pc::KeyStroke>& keys) {
     PressKeys(keys);
-    try {
+    const pc::RunOutcome outcome = pc::RunToEnd([] {
       RunColourEditor();
-      return true;
-    } catch (const pc::RunEnded& end) {
-      EXPECT_EQ(end.exitCode, 3);
-      return false;
+      return 0;
+    });
+    if (outcome.endedByHost) {
+      EXPECT_EQ(outcome.exitCode, 3);
     }
+    return !outcome.endedByHost;
   }
 
   std::uint8_t Table(int index) { return Settings.ColourTable[index]; }

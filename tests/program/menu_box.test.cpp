@@ -47,7 +47,7 @@ TEST_F(MenuBoxTest, MainMenuDrawsItsFrameCentredTitlesAndBar) {
   EXPECT_EQ(RowBytes(9, 37, 44), MenuTable[1].title.View());
   EXPECT_EQ(RowBytes(10, 27, 53), MenuTable[2].title.View());
   EXPECT_EQ(RowBytes(18, 39, 42), "Ende");
-  EXPECT_EQ(AttrAt(18, 39), Settings.ColourTable['E']);
+  EXPECT_EQ(AttrAt(18, 39), Settings.ColourTable[static_cast<std::uint8_t>('E')]);
   EXPECT_EQ(CharAt(8, 30), ' ');
   EXPECT_EQ(AttrAt(8, 30), 0) << "the interior is black blanks";
   // The bar on row 9, columns 26 to 55.

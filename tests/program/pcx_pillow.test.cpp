@@ -11,6 +11,7 @@
 #include "picture/pcx_viewer.h"
 #include "platform/vga_ports.h"
 #include "platform/video_memory.h"
+#include "support/command_run.h"
 #include "support/machine_fixture.h"
 #include "support/reader_run.h"
 
@@ -20,8 +21,7 @@ using testing_support::kSpace;
 using testing_support::ListHost;
 using testing_support::MachineTest;
 using testing_support::ReadWholeFile;
-
-const std::string kPillow = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py";
+using testing_support::RunPillow;
 
 class FrameAtKeyHost : public ListHost {
  public:
@@ -84,10 +84,10 @@ TEST_F(PcxPillowTest, PicturesWrittenByPillowDecodeAlike) {
     std::string raw = RandomPixels(c.width, c.height, seed++);
     for (int i = 0; i < 768; ++i) raw += static_cast<char>((i * 37 + seed) % 256);
     WriteFile("raw.bin", raw);
-    ASSERT_EQ(std::system((kPillow + " write-pcx " + std::to_string(c.width) + " " + std::to_string(c.height) +
-                           " raw.bin PICTURE.PCX && " + kPillow + " dump PICTURE.PCX dump.bin")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        RunPillow({"write-pcx", std::to_string(c.width), std::to_string(c.height), "raw.bin", "PICTURE.PCX"}).exitCode,
+        0);
+    ASSERT_EQ(RunPillow({"dump", "PICTURE.PCX", "dump.bin"}).exitCode, 0);
     const PillowPicture pillow = ReadDump((folder / "dump.bin").string());
     ASSERT_EQ(pillow.width, c.width);
 

@@ -117,11 +117,11 @@ class PicturePageTest : public ProgramTest {
   // run, which is a failure here.
   void RunPage(const std::vector<pc::KeyStroke>& keys, std::int16_t TopLine = 1) {
     for (const pc::KeyStroke& key : keys) recorder.keys.push_back(key);
-    try {
+    const pc::RunOutcome outcome = pc::RunToEnd([TopLine] {
       PicturePage(TopLine);
-    } catch (const pc::RunEnded&) {
-      ADD_FAILURE() << "the page did not return on Space";
-    }
+      return 0;
+    });
+    if (outcome.endedByHost) ADD_FAILURE() << "the page did not return on Space";
   }
   RecordingHost recorder;
 };

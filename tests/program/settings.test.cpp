@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "colours/character_classes.h"
 #include "support/machine_fixture.h"
@@ -62,45 +64,28 @@ TEST_F(SettingsTest, DefaultSchemes) {
 
 TEST_F(SettingsTest, ClassesCoverEveryCodeOnceAndFollowTheCodePage) {
   // The class of every code as ranges of the CWI-2 code page.
-  struct Range {
-    int first, last;
+  struct Ranges {
     CharacterClass characterClass;
+    std::vector<std::pair<int, int>> ranges;  // first and last code
   };
-  const Range ranges[] = {
-      {33, 47, CharacterClass::Punctuation},
-      {58, 64, CharacterClass::Punctuation},
-      {91, 96, CharacterClass::Punctuation},
-      {123, 127, CharacterClass::Punctuation},
-      {155, 159, CharacterClass::Punctuation},
-      {166, 166, CharacterClass::Punctuation},
-      {168, 175, CharacterClass::Punctuation},
-      {48, 57, CharacterClass::Digit},
-      {176, 178, CharacterClass::ShadeAndBlock},
-      {219, 223, CharacterClass::ShadeAndBlock},
-      {65, 90, CharacterClass::Capital},
-      {128, 128, CharacterClass::Capital},
-      {141, 144, CharacterClass::Capital},
-      {146, 146, CharacterClass::Capital},
-      {149, 149, CharacterClass::Capital},
-      {151, 154, CharacterClass::Capital},
-      {165, 165, CharacterClass::Capital},
-      {167, 167, CharacterClass::Capital},
-      {97, 122, CharacterClass::LowerCase},
-      {129, 140, CharacterClass::LowerCase},
-      {145, 145, CharacterClass::LowerCase},
-      {147, 148, CharacterClass::LowerCase},
-      {150, 150, CharacterClass::LowerCase},
-      {160, 164, CharacterClass::LowerCase},
-      {179, 218, CharacterClass::BoxDrawing},
-      {224, 240, CharacterClass::Greek},
-      {1, 32, CharacterClass::Other},
-      {241, 255, CharacterClass::Other},
+  const Ranges classes[] = {
+      {CharacterClass::Punctuation, {{33, 47}, {58, 64}, {91, 96}, {123, 127}, {155, 159}, {166, 166}, {168, 175}}},
+      {CharacterClass::Digit, {{48, 57}}},
+      {CharacterClass::ShadeAndBlock, {{176, 178}, {219, 223}}},
+      {CharacterClass::Capital,
+       {{65, 90}, {128, 128}, {141, 144}, {146, 146}, {149, 149}, {151, 154}, {165, 165}, {167, 167}}},
+      {CharacterClass::LowerCase, {{97, 122}, {129, 140}, {145, 145}, {147, 148}, {150, 150}, {160, 164}}},
+      {CharacterClass::BoxDrawing, {{179, 218}}},
+      {CharacterClass::Greek, {{224, 240}}},
+      {CharacterClass::Other, {{1, 32}, {241, 255}}},
   };
   int covered[256] = {};
-  for (const Range& range : ranges) {
-    for (int code = range.first; code <= range.last; ++code) {
-      ++covered[code];
-      EXPECT_EQ(ClassOf(static_cast<std::uint8_t>(code)), range.characterClass) << code;
+  for (const Ranges& ranges : classes) {
+    for (const auto& [first, last] : ranges.ranges) {
+      for (int code = first; code <= last; ++code) {
+        ++covered[code];
+        EXPECT_EQ(ClassOf(static_cast<std::uint8_t>(code)), ranges.characterClass) << code;
+      }
     }
   }
   for (int code = 1; code <= 255; ++code) EXPECT_EQ(covered[code], 1) << code;

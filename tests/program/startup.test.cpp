@@ -20,11 +20,7 @@ class StartupTest : public ProgramTest {
   int Run(std::vector<std::string> arguments, std::vector<pc::KeyStroke> keys) {
     pc::SetCommandLine(std::move(arguments));
     PressKeys(std::move(keys));
-    try {
-      return ProgramMain();
-    } catch (const pc::RunEnded& end) {
-      return end.exitCode;
-    }
+    return pc::RunToEnd(ProgramMain).exitCode;
   }
   // A fresh machine and the start state for one more run in the same test.
   void Restart() {

@@ -1,12 +1,13 @@
 // Every article, story and adventure row of the menus through the headless
 // host, in both builds: the pages shown, the printout, the menu afterwards.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
+#include "support/command_run.h"
+#include "support/iconv_cwi2.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -54,31 +55,9 @@ std::string Padded(const std::string& line) {
   return line + std::string(characters < 80 ? 80 - characters : 0, ' ');
 }
 
-std::string RunTool(const std::string& arguments) {
-  std::string output;
-  std::FILE* pipe = popen((std::string(ISSUE_TOOL) + " " + arguments).c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  pclose(pipe);
-  return output;
-}
-
 // The C library's converter, independent of the program's code page table.
 std::string Utf8ToCwi2(const std::string& text) {
-  iconv_t converter = iconv_open("CWI-2", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "iconv has no CWI-2";
-  std::string in = text;
-  std::string out(text.size(), '\0');
-  char* inPointer = in.data();
-  char* outPointer = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return "not convertible";
-  out.resize(out.size() - outLeft);
-  return out;
+  return testing_support::IconvUtf8ToCwi2(text).value_or("not convertible");
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -127,7 +106,8 @@ TEST_P(EveryArticleRow, OpensPagesPrintsAndReturnsToAFreshMenu) {
   const ReaderRun run = RunReader(full ? READER_BINARY : READER_TEXT_BINARY, folder, keys, {"S"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
-  const std::vector<std::string> lines = Lines(RunTool("unpack '" + (folder / row.file).string() + "'"));
+  const std::vector<std::string> lines =
+      Lines(testing_support::RunIssueTool({"unpack", (folder / row.file).string()}).out);
   ASSERT_FALSE(lines.empty());
   ExpectPage(run, "page1", lines, 1);
   const std::size_t lastTop = lines.size() > 22 ? lines.size() - 22 : 1;

@@ -2,9 +2,11 @@
 // options actions and shutdown.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/command_run.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -34,11 +36,12 @@ TEST(MenusScenario, MainMenuOfTheFullBuild) {
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(Columns(run.Row("menu", 1), 33, 48), "Quorvantine VII.");
   EXPECT_EQ(Columns(run.Row("menu", 2), 1, 18), "Quorvantine VII.  ");
-  EXPECT_EQ(Columns(run.Row("menu", 7), 24, 57), "┌" + std::string() + [] {
-    std::string line;
-    for (int i = 0; i < 32; ++i) line += "─";
-    return line;
-  }() + "╖");
+  EXPECT_EQ(
+      Columns(run.Row("menu", 7), 24, 57), "┌" + std::string() + [] {
+        std::string line;
+        for (int i = 0; i < 32; ++i) line += "─";
+        return line;
+      }() + "╖");
   EXPECT_EQ(Columns(run.Row("menu", 9), 24, 57), "│            Bevezető            ║");
   EXPECT_EQ(Columns(run.Row("menu", 12), 24, 57), "│          Art gallery           ║");
   EXPECT_EQ(Columns(run.Row("menu", 18), 24, 57), "│              Ende              ║");
@@ -62,7 +65,7 @@ TEST(MenusScenario, StartWithoutSettingsFile) {
     const char* keys;
     bool asks;
   } cases[] = {
-      {{"S"}, "@first Esc", false}, {{"m"}, "@first Esc", false}, {{"x"}, "@first 's' Esc", true},
+      {{"S"}, "@first Esc", false},       {{"m"}, "@first Esc", false},       {{"x"}, "@first 's' Esc", true},
       {{"mono"}, "@first 'M' Esc", true}, {{}, "@first Enter 'S' Esc", true},
   };
   for (const auto& c : cases) {
@@ -188,12 +191,25 @@ TEST(MenusScenario, CtrlBreakAtAMenuDoesNotEndTheProgram) {
       << "the bar moved to the second row";
 }
 
+// --help names the binary and every host option of the README's table, and
+// the hosts built in; --version names the binary and its version.
 TEST(MenusScenario, HelpAndVersion) {
-  for (const char* binary : {READER_BINARY, READER_TEXT_BINARY}) {
-    for (const char* option : {"--help", "--version"}) {
-      const std::string command = std::string(binary) + " " + option + " > /dev/null";
-      EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    }
+  for (const std::string binary : {READER_BINARY, READER_TEXT_BINARY}) {
+    const std::string name = std::filesystem::path(binary).filename();
+    const testing_support::CommandRun help = testing_support::RunCommand({binary, "--help"});
+    EXPECT_EQ(help.exitCode, 0) << name;
+    EXPECT_EQ(help.err, "") << name;
+    EXPECT_NE(help.out.find("Usage: " + name + " [OPTIONS] [arguments...]"), std::string::npos) << help.out;
+    for (const char* option : {"--host", "--issue", "--adapter", "--printer", "--keys", "--keys-file", "--snap-dir",
+                               "--frame-log", "--blink", "--colours", "--pictures", "--help", "--version"})
+      EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << name << " " << option;
+    EXPECT_NE(help.out.find("{headless,terminal"), std::string::npos) << help.out;
+
+    const testing_support::CommandRun version = testing_support::RunCommand({binary, "--version"});
+    EXPECT_EQ(version.exitCode, 0) << name;
+    EXPECT_TRUE(version.out.rfind(name + " ", 0) == 0 && version.out.size() > name.size() + 2 &&
+                std::isdigit(static_cast<unsigned char>(version.out[name.size() + 1])))
+        << version.out;
   }
 }
 

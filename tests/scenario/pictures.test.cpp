@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command_run.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -18,7 +19,6 @@ using testing_support::ReaderRun;
 using testing_support::ReadWholeFile;
 using testing_support::RunReader;
 
-const std::string kPillow = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py";
 const char* const kGallery[] = {"SARKANY", "ERDO", "KALOZ", "VIHAR", "LIGET"};
 
 bool PicturesMade() {
@@ -38,9 +38,8 @@ std::string ExpectedScreen(const std::filesystem::path& folder, const std::strin
   const std::string pcx = (folder / "GFX" / (name + ".PCX")).string();
   const std::string png = (folder / (name + ".png")).string();
   const std::string dump = (folder / (name + ".dump")).string();
-  const std::string command =
-      std::string(ISSUE_TOOL) + " png " + pcx + " " + png + " && " + kPillow + " dump " + png + " " + dump;
-  if (std::system(command.c_str()) != 0) return "";
+  if (testing_support::RunIssueTool({"png", pcx, png}).exitCode != 0) return "";
+  if (testing_support::RunPillow({"dump", png, dump}).exitCode != 0) return "";
   std::string bytes = ReadWholeFile(dump);
   if (bytes.size() != 4 + 64000 + 768) return "";
   std::string screen = bytes.substr(4, 64000);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "support/command_run.h"
 #include "support/reader_run.h"
 
 namespace testing_support {
@@ -20,23 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned kNobody = 65534;
-
-// Runs a command without a shell; its exit code, or -1.
-int RunCommand(std::vector<std::string> words) {
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> raw;
-    for (std::string& word : words) raw.push_back(word.data());
-    raw.push_back(nullptr);
-    execvp(raw[0], raw.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 }  // namespace
 
@@ -114,7 +98,7 @@ OtherUser UnprivilegedUser() {
                         "--clear-groups"};
   std::vector<std::string> probe = user.commandPrefix;
   probe.push_back("true");
-  if (RunCommand(probe) != 0) {
+  if (RunCommand(probe).exitCode != 0) {
     user.whyNot = "cannot run a command as user 65534 through setpriv (util-linux)";
     return user;
   }

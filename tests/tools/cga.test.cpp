@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "support/command_run.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -29,12 +30,11 @@ class CgaToolTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-  // Runs issue-tool with `arguments`; stderr goes to `errors`.
-  int Tool(const std::string& arguments) {
-    const std::string command = std::string(ISSUE_TOOL) + " " + arguments + " 2>" + Path("stderr");
-    const int status = std::system(command.c_str());
-    errors = ReadWholeFile(folder / "stderr");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs issue-tool with `arguments`; what it wrote on stderr goes to `errors`.
+  int Tool(const std::vector<std::string>& arguments) {
+    const testing_support::CommandRun run = testing_support::RunIssueTool(arguments);
+    errors = run.err;
+    return run.exitCode;
   }
 
   // Runs a Python script with Pillow in the test folder; true on success.
@@ -42,7 +42,9 @@ class CgaToolTest : public ::testing::Test {
     std::ofstream(folder / "script.py") << "from PIL import Image\nimport os\nos.chdir(" << '"' << folder.string()
                                         << '"' << ")\n"
                                         << script;
-    return std::system(("/usr/bin/python3 " + Path("script.py")).c_str()) == 0;
+    const testing_support::CommandRun run = testing_support::RunCommand({"/usr/bin/python3", Path("script.py")});
+    if (run.exitCode != 0) std::cerr << run.err;
+    return run.exitCode == 0;
   }
 
   // The fraction of lit pixels in a picture file.
@@ -78,10 +80,10 @@ TEST_F(CgaToolTest, TwoColourPicturesGoThroughUnchangedInAnyPngFormat) {
   ASSERT_EQ(expected.size(), 40'000u);
   for (const char* source : {"bw", "grey", "rgb", "palette", "grey-alpha", "rgba", "grey16"}) {
     const std::string in = Path(std::string(source) + ".png");
-    ASSERT_EQ(Tool("cga " + in + " " + Path("K2")), 0) << source << ": " << errors;
+    ASSERT_EQ(Tool({"cga", in, Path("K2")}), 0) << source << ": " << errors;
     EXPECT_TRUE(ReadWholeFile(folder / "K2") == expected) << source;
   }
-  ASSERT_EQ(Tool("cga-png " + Path("K2") + " " + Path("back.png")), 0) << errors;
+  ASSERT_EQ(Tool({"cga-png", Path("K2"), Path("back.png")}), 0) << errors;
   EXPECT_TRUE(
       Python("back = Image.open('back.png')\n"
              "assert back.size == (640, 500), back.size\n"
@@ -94,7 +96,7 @@ TEST_F(CgaToolTest, DitheringKeepsTheToneOfGreys) {
   // would give all or nothing.
   for (const int grey : {0, 1, 32, 100, 128, 200, 254, 255}) {
     ASSERT_TRUE(Python("Image.new('L', (97, 61), " + std::to_string(grey) + ").save('grey.png')\n"));
-    ASSERT_EQ(Tool("cga " + Path("grey.png") + " " + Path("K2")), 0) << errors;
+    ASSERT_EQ(Tool({"cga", Path("grey.png"), Path("K2")}), 0) << errors;
     const double srgb = grey / 255.0;
     const double linear = srgb <= 0.04045 ? srgb / 12.92 : std::pow((srgb + 0.055) / 1.055, 2.4);
     const double share = LitShare(ReadWholeFile(folder / "K2"));
@@ -120,7 +122,7 @@ TEST_F(CgaToolTest, AnySizeIsStretchedTo640By500) {
                        "img = Image.new('L', (w, h), 0)\n"
                        "img.paste(255, (w // 2, 0, w, h // 2))\n"
                        "img.save('halves.png')\n"));
-    ASSERT_EQ(Tool("cga " + Path("halves.png") + " " + Path("K2")), 0) << size << ": " << errors;
+    ASSERT_EQ(Tool({"cga", Path("halves.png"), Path("K2")}), 0) << size << ": " << errors;
     const std::string picture = ReadWholeFile(folder / "K2");
     ASSERT_EQ(picture.size(), 40'000u) << size;
     for (int line = 0; line < 500; ++line)
@@ -137,7 +139,7 @@ TEST_F(CgaToolTest, TransparentPartsAreDark) {
       Python("img = Image.new('RGBA', (640, 500), (255, 255, 255, 0))\n"
              "img.paste((255, 255, 255, 255), (0, 0, 640, 100))\n"
              "img.save('clear.png')\n"));
-  ASSERT_EQ(Tool("cga " + Path("clear.png") + " " + Path("K2")), 0) << errors;
+  ASSERT_EQ(Tool({"cga", Path("clear.png"), Path("K2")}), 0) << errors;
   const std::string picture = ReadWholeFile(folder / "K2");
   EXPECT_EQ(picture.substr(0, 8000), std::string(8000, '\xFF'));
   EXPECT_EQ(picture.substr(8000), std::string(32'000, '\0'));
@@ -146,32 +148,34 @@ TEST_F(CgaToolTest, TransparentPartsAreDark) {
 TEST_F(CgaToolTest, BadInputIsReportedAndLeavesTheOutputAlone) {
   std::ofstream(folder / "text.png") << "not a picture\n";
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int exitCode;
     std::string message;
   };
   const Case cases[] = {
-      {"cga " + Path("none.png") + " " + Path("OUT"), 1, "cannot read"},
-      {"cga " + Path("text.png") + " " + Path("OUT"), 1, "cannot read"},
-      {"cga-png " + Path("none") + " " + Path("OUT"), 1, "cannot read"},
-      {"cga " + Path("text.png"), 2, "OUT"},
-      {"cga-png", 2, "IN"},
+      {{"cga", Path("none.png"), Path("OUT")}, 1, "cannot read"},
+      {{"cga", Path("text.png"), Path("OUT")}, 1, "cannot read"},
+      {{"cga-png", Path("none"), Path("OUT")}, 1, "cannot read"},
+      {{"cga", Path("text.png")}, 2, "OUT"},
+      {{"cga-png"}, 2, "IN"},
   };
   for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& word : c.arguments) label += word + " ";
     std::ofstream(folder / "OUT") << "kept";
-    EXPECT_EQ(Tool(c.arguments), c.exitCode) << c.arguments;
-    EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
-    EXPECT_EQ(ReadWholeFile(folder / "OUT"), "kept") << c.arguments;
-    EXPECT_FALSE(fs::exists(folder / "OUT.part")) << c.arguments;
+    EXPECT_EQ(Tool(c.arguments), c.exitCode) << label;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << label << ": " << errors;
+    EXPECT_EQ(ReadWholeFile(folder / "OUT"), "kept") << label;
+    EXPECT_FALSE(fs::exists(folder / "OUT.part")) << label;
   }
   ASSERT_TRUE(Python("Image.new('L', (4, 4)).save('small.png')\n"));
-  EXPECT_EQ(Tool("cga " + Path("small.png") + " " + Path("missing/OUT")), 1);
+  EXPECT_EQ(Tool({"cga", Path("small.png"), Path("missing/OUT")}), 1);
   EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
 }
 
 TEST_F(CgaToolTest, AShortPictureFileShowsDarkBelowItsEnd) {
   std::ofstream(folder / "short", std::ios::binary) << std::string(100, '\xF0');
-  ASSERT_EQ(Tool("cga-png " + Path("short") + " " + Path("short.png")), 0) << errors;
+  ASSERT_EQ(Tool({"cga-png", Path("short"), Path("short.png")}), 0) << errors;
   EXPECT_NE(errors.find("100 bytes"), std::string::npos) << errors;
   EXPECT_TRUE(
       Python("px = list(Image.open('short.png').convert('L').getdata())\n"

@@ -1,13 +1,13 @@
 // issue-tool pack, unpack and check, run as the program they are.
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "support/command_run.h"
+#include "support/iconv_cwi2.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -17,11 +17,7 @@ namespace fs = std::filesystem;
 
 const fs::path kIssueSources = fs::path(TEST_SOURCE_DIR) / ".." / "issue";
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using ToolRun = testing_support::CommandRun;
 
 class IssueToolTest : public ::testing::Test {
  protected:
@@ -33,23 +29,7 @@ class IssueToolTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder); }
 
-  ToolRun Run(std::vector<std::string> arguments) {
-    const fs::path out = folder / "stdout", err = folder / "stderr";
-    arguments.insert(arguments.begin(), ISSUE_TOOL);
-    const pid_t child = fork();
-    if (child == 0) {
-      std::freopen(out.c_str(), "w", stdout);
-      std::freopen(err.c_str(), "w", stderr);
-      std::vector<char*> raw;
-      for (std::string& argument : arguments) raw.push_back(argument.data());
-      raw.push_back(nullptr);
-      execv(raw[0], raw.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(out), ReadWholeFile(err)};
-  }
+  static ToolRun Run(const std::vector<std::string>& arguments) { return testing_support::RunIssueTool(arguments); }
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
     return folder / name;
@@ -60,15 +40,7 @@ class IssueToolTest : public ::testing::Test {
 
 // The independent reference: the C library's CWI-2 converter.
 std::string Utf8ToCwi2(const std::string& text) {
-  iconv_t converter = iconv_open("CWI-2", "UTF-8");
-  std::string in = text, out(text.size(), '\0');
-  char *inPointer = in.data(), *outPointer = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return "not convertible";
-  out.resize(out.size() - outLeft);
-  return out;
+  return testing_support::IconvUtf8ToCwi2(text).value_or("not convertible");
 }
 
 // Each line reversed and XOR 6, then CR LF.

@@ -1,21 +1,27 @@
 // issue-tool pcx and png, checked with Pillow as the independent reader.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
+#include "support/command_run.h"
 #include "support/reader_run.h"
 
 namespace {
 
 using testing_support::ReadWholeFile;
 
-const std::string kPillow = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py";
-const std::string kTool = ISSUE_TOOL;
+using testing_support::RunIssueTool;
+
+// Runs the Pillow helper with `arguments`; its exit code.
+int Pillow(const std::vector<std::string>& arguments) {
+  const testing_support::CommandRun run = testing_support::RunPillow(arguments);
+  if (run.exitCode != 0) std::cerr << run.err;
+  return run.exitCode;
+}
 
 struct Dumped {
   int width = 0, height = 0;
@@ -38,10 +44,6 @@ class PcxToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::string Path(const std::string& name) const { return (folder / name).string(); }
-  int Run(const std::string& command) const {
-    const int status = std::system((command + " 2>" + Path("stderr.txt")).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
   // A PNG of width x height, left half red, right half blue, written by Pillow.
   void WriteHalvesPng(const std::string& name, int width, int height) {
     std::string rgba;
@@ -49,12 +51,10 @@ class PcxToolTest : public ::testing::Test {
       for (int x = 0; x < width; ++x)
         rgba += x < width / 2 ? std::string("\xFF\x00\x00\xFF", 4) : std::string("\x00\x00\xFF\xFF", 4);
     std::ofstream(Path("rgba.bin"), std::ios::binary) << rgba;
-    ASSERT_EQ(Run(kPillow + " write-png " + std::to_string(width) + " " + std::to_string(height) + " " +
-                  Path("rgba.bin") + " " + Path(name)),
-              0);
+    ASSERT_EQ(Pillow({"write-png", std::to_string(width), std::to_string(height), Path("rgba.bin"), Path(name)}), 0);
   }
   Dumped Dump(const std::string& name) {
-    EXPECT_EQ(Run(kPillow + " dump " + Path(name) + " " + Path("dump.bin")), 0) << name;
+    EXPECT_EQ(Pillow({"dump", Path(name), Path("dump.bin")}), 0) << name;
     const std::string bytes = ReadWholeFile(Path("dump.bin"));
     Dumped d;
     if (bytes.size() < 4) return d;
@@ -77,8 +77,8 @@ bool Near(const std::string& rgb, int r, int g, int b) {
 TEST_F(PcxToolTest, PillowReadsTheToolsPcxAsTheToolDecodesIt) {
   const std::string png = std::string(TEST_SOURCE_DIR) + "/../issue/GFX/LOGO7.png";
   if (!std::filesystem::exists(png)) GTEST_SKIP() << "no " << png;
-  ASSERT_EQ(Run(kTool + " pcx " + png + " " + Path("LOGO7.PCX")), 0);
-  ASSERT_EQ(Run(kTool + " png " + Path("LOGO7.PCX") + " " + Path("back.png")), 0);
+  ASSERT_EQ(RunIssueTool({"pcx", png, Path("LOGO7.PCX")}).exitCode, 0);
+  ASSERT_EQ(RunIssueTool({"png", Path("LOGO7.PCX"), Path("back.png")}).exitCode, 0);
   const Dumped pcx = Dump("LOGO7.PCX");
   const Dumped back = Dump("back.png");
   EXPECT_EQ(pcx.width, 320);
@@ -93,20 +93,28 @@ TEST_F(PcxToolTest, PillowReadsTheToolsPcxAsTheToolDecodesIt) {
 TEST_F(PcxToolTest, FitsOrCropsToTheScreen) {
   WriteHalvesPng("wide.png", 640, 200);
   struct Case {
-    const char* option;
+    std::vector<std::string> options;
     int x, y;
     int r, g, b;
   };
   // --fit: 320 x 100 between black bars; --crop: the middle 320 x 200.
-  const Case cases[] = {{"", 160, 10, 0, 0, 0},          {"", 10, 100, 255, 0, 0},
-                        {"", 310, 100, 0, 0, 255},       {"--fit", 160, 190, 0, 0, 0},
-                        {"--crop", 10, 10, 255, 0, 0},   {"--crop", 310, 190, 0, 0, 255},
-                        {"--crop", 150, 100, 255, 0, 0}, {"--crop", 170, 100, 0, 0, 255}};
+  const Case cases[] = {{{}, 160, 10, 0, 0, 0},
+                        {{}, 10, 100, 255, 0, 0},
+                        {{}, 310, 100, 0, 0, 255},
+                        {{"--fit"}, 160, 190, 0, 0, 0},
+                        {{"--crop"}, 10, 10, 255, 0, 0},
+                        {{"--crop"}, 310, 190, 0, 0, 255},
+                        {{"--crop"}, 150, 100, 255, 0, 0},
+                        {{"--crop"}, 170, 100, 0, 0, 255}};
   for (const Case& c : cases) {
-    ASSERT_EQ(Run(kTool + " pcx " + c.option + " " + Path("wide.png") + " " + Path("OUT.PCX")), 0) << c.option;
+    std::vector<std::string> arguments{"pcx"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), {Path("wide.png"), Path("OUT.PCX")});
+    const std::string option = c.options.empty() ? "(none)" : c.options[0];
+    ASSERT_EQ(RunIssueTool(arguments).exitCode, 0) << option;
     const Dumped d = Dump("OUT.PCX");
     ASSERT_EQ(d.width, 320);
-    EXPECT_TRUE(Near(d.Rgb(c.x, c.y), c.r, c.g, c.b)) << c.option << " at " << c.x << ", " << c.y;
+    EXPECT_TRUE(Near(d.Rgb(c.x, c.y), c.r, c.g, c.b)) << option << " at " << c.x << ", " << c.y;
   }
 }
 
@@ -114,22 +122,23 @@ TEST_F(PcxToolTest, BadInputIsAClearError) {
   std::ofstream(Path("not.png")) << "not a picture";
   std::ofstream(Path("HEADER.PCX"), std::ios::binary) << std::string(128, '\0');
   struct Case {
-    std::string command;
+    std::vector<std::string> arguments;
     int exitCode;
     const char* message;
   };
   const Case cases[] = {
-      {kTool + " pcx " + Path("missing.png") + " " + Path("OUT.PCX"), 2, "missing.png"},
-      {kTool + " pcx " + Path("not.png") + " " + Path("OUT.PCX"), 1, "cannot read"},
-      {kTool + " pcx --fit --crop " + Path("not.png") + " " + Path("OUT.PCX"), 2, "crop"},
-      {kTool + " png " + Path("HEADER.PCX") + " " + Path("nofolder/out.png"), 1, "cannot write"},
-      {kTool + " png " + Path("HEADER.PCX") + " " + Path("black.png"), 0, "no palette"},
+      {{"pcx", Path("missing.png"), Path("OUT.PCX")}, 2, "missing.png"},
+      {{"pcx", Path("not.png"), Path("OUT.PCX")}, 1, "cannot read"},
+      {{"pcx", "--fit", "--crop", Path("not.png"), Path("OUT.PCX")}, 2, "crop"},
+      {{"png", Path("HEADER.PCX"), Path("nofolder/out.png")}, 1, "cannot write"},
+      {{"png", Path("HEADER.PCX"), Path("black.png")}, 0, "no palette"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.command), c.exitCode) << c.command;
-    EXPECT_NE(ReadWholeFile(Path("stderr.txt")).find(c.message), std::string::npos)
-        << c.command << "\n"
-        << ReadWholeFile(Path("stderr.txt"));
+    std::string label;
+    for (const std::string& word : c.arguments) label += word + " ";
+    const testing_support::CommandRun run = RunIssueTool(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << label;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << label << "\n" << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(Path("OUT.PCX")));
 }

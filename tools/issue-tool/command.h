@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,21 @@ struct Operand {
 };
 
 // A flag such as --crop; `excludes` names another flag it cannot go with.
+// With a `value` name it is an option that takes a value (--menu=FILE),
+// one of `choices` when there are any.
 struct Switch {
+  Switch(std::string switchName, std::string switchHelp, std::string excluded = "", std::string valueName = "",
+         std::vector<std::string> valueChoices = {})
+      : name(std::move(switchName)),
+        help(std::move(switchHelp)),
+        excludes(std::move(excluded)),
+        value(std::move(valueName)),
+        choices(std::move(valueChoices)) {}
   std::string name;
   std::string help;
   std::string excludes;
+  std::string value;
+  std::vector<std::string> choices;
 };
 
 // What the command line gave a command.
@@ -32,9 +44,12 @@ struct Invocation {
   // One word per operand, in their order ("" for an optional one left out);
   // a OneOrMore operand, always the last, takes all the words that remain.
   std::vector<std::string> operands;
-  std::vector<std::string> switches;  // the names of the switches given
+  std::vector<std::string> switches;          // the names of the switches given
+  std::map<std::string, std::string> values;  // of the options given with a value
 
   bool Has(const std::string& switchName) const;
+  // The option's value; `otherwise` when it was not given.
+  std::string Value(const std::string& optionName, const std::string& otherwise = "") const;
 };
 
 struct Command {

@@ -18,6 +18,7 @@ struct Words {
   std::deque<std::string> single;  // one per operand taking one word
   std::vector<std::string> many;   // the words of a OneOrMore operand
   std::deque<bool> flags;          // one per switch
+  std::deque<std::string> values;  // one per switch; used by those with a value
 };
 
 // Adds `command` to the parser as a subcommand whose callback runs it.
@@ -34,10 +35,14 @@ void AddCommand(CLI::App& app, const Command& command, Words& words, int& exitCo
     if (operand.existingFile) option->check(CLI::ExistingFile);
   }
   for (const Switch& flag : command.switches) {
-    CLI::Option* option = sub->add_flag(flag.name, words.flags.emplace_back(), flag.help);
+    words.flags.emplace_back();
+    std::string& value = words.values.emplace_back();
+    CLI::Option* option = flag.value.empty() ? sub->add_flag(flag.name, words.flags.back(), flag.help)
+                                             : sub->add_option(flag.name, value, flag.help)->type_name(flag.value);
     if (!flag.excludes.empty()) option->excludes(flag.excludes);
+    if (!flag.choices.empty()) option->check(CLI::IsMember(flag.choices));
   }
-  sub->callback([&command, &words, &exitCode] {
+  sub->callback([sub, &command, &words, &exitCode] {
     Invocation invocation;
     std::size_t single = 0;
     for (const Operand& operand : command.operands) {
@@ -46,8 +51,11 @@ void AddCommand(CLI::App& app, const Command& command, Words& words, int& exitCo
       else
         invocation.operands.push_back(words.single[single++]);
     }
-    for (std::size_t i = 0; i < command.switches.size(); ++i)
-      if (words.flags[i]) invocation.switches.push_back(command.switches[i].name);
+    for (std::size_t i = 0; i < command.switches.size(); ++i) {
+      const Switch& flag = command.switches[i];
+      if (flag.value.empty() && words.flags[i]) invocation.switches.push_back(flag.name);
+      if (!flag.value.empty() && sub->count(flag.name) > 0) invocation.values[flag.name] = words.values[i];
+    }
     exitCode = command.run(invocation);
   });
 }
@@ -66,6 +74,11 @@ Command::Command(std::string commandName, std::string commandDescription, std::v
 }
 
 const std::vector<const Command*>& AllCommands() { return Registry(); }
+
+std::string Invocation::Value(const std::string& optionName, const std::string& otherwise) const {
+  const auto found = values.find(optionName);
+  return found != values.end() ? found->second : otherwise;
+}
 
 bool Invocation::Has(const std::string& switchName) const {
   return std::find(switches.begin(), switches.end(), switchName) != switches.end();

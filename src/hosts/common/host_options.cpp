@@ -86,6 +86,7 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
       ->check(CLI::ExistingDirectory);
   AddChoice(app, "--adapter", options.adapter, kAdapters, "The display adapter");
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
+  app.add_option("--menu", options.menuFile, "A menu file to read in place of the built-in menu table");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
                        ->check(CLI::ExistingFile);

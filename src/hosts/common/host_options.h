@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loaded_menu.h"
 #include "platform/video_bios.h"
 #include "render/pc_colours.h"
 
@@ -22,7 +23,9 @@ struct HostOptions {
   std::string host;  // one of the hosts built into the binary
   std::string issueDirectory;
   pc::Adapter adapter = pc::Adapter::Colour;
-  std::string printerPath;  // empty: LPT1.PRN in the issue folder
+  std::string printerPath;             // empty: LPT1.PRN in the issue folder
+  std::string menuFile;                // empty: the built-in menu table
+  std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "hosts/common/bios_keys.h"
 #include "code_page/cwi2.h"
+#include "hosts/common/bios_keys.h"
 
 namespace hosts {
 namespace {
@@ -13,8 +13,8 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool ValidSnapshotName(std::string_view name) {
   if (name.empty() || name.size() > 64 || name[0] == '.') return false;
   for (const char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '_' || c == '.';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (!ok) return false;
   }
   return true;

@@ -53,8 +53,7 @@ std::string StateJson(int bells) {
          "\", \"cursorStart\": " + std::to_string(shape.start) + ", \"cursorEnd\": " + std::to_string(shape.end) +
          ", \"cursorVisible\": " + (pc::CursorVisible() ? "true" : "false") +
          ", \"cursorRow\": " + std::to_string(position.row + 1) +
-         ", \"cursorColumn\": " + std::to_string(position.column + 1) + ", \"bells\": " + std::to_string(bells) +
-         "}\n";
+         ", \"cursorColumn\": " + std::to_string(position.column + 1) + ", \"bells\": " + std::to_string(bells) + "}\n";
 }
 
 bool WriteFile(const std::string& path, const void* data, std::size_t size) {
@@ -68,9 +67,8 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
 bool WriteSnapshot(const std::string& directory, const std::string& name, int bells) {
   const std::string base = directory + "/" + name;
   const std::uint8_t mode = pc::VideoMode();
-  const std::string text = pc::InTextMode()
-                               ? render::TextPageAsUtf8(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())))
-                               : ModeLine(mode);
+  const std::string text =
+      pc::InTextMode() ? render::TextPageAsUtf8(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment()))) : ModeLine(mode);
   const std::vector<std::uint8_t> bytes = ScreenBytes(mode);
   const std::string json = StateJson(bells);
   bool ok = WriteFile(base + ".txt", text.data(), text.size());

@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "hosts/common/bios_keys.h"
 #include "code_page/cwi2.h"
+#include "hosts/common/bios_keys.h"
 
 namespace hosts {
 namespace {

@@ -57,8 +57,6 @@ TerminalPictures::~TerminalPictures() = default;
 
 PictureChoice TerminalPictures::Protocol() const { return protocol_; }
 
-render::ColourDepth TerminalPictures::SymbolColours() const { return depth_; }
-
 std::string TerminalPictures::Render(const render::IndexedFrame& frame, TerminalSize size) {
   const PicturePlace place = PlacePicture(protocol_, size);
   switch (protocol_) {

@@ -43,9 +43,8 @@ class TerminalPictures {
   TerminalPictures(const TerminalPictures&) = delete;
   TerminalPictures& operator=(const TerminalPictures&) = delete;
 
-  // What the terminal gets to see: the protocol, and for symbols the colours.
+  // How the terminal gets to see pictures.
   PictureChoice Protocol() const;
-  render::ColourDepth SymbolColours() const;
 
   // The bytes that show `frame` at the 4:3 shape of the PC's screen, as large
   // as `size` allows (its cell in pixels, when known, else about 1:2),

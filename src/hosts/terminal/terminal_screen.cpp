@@ -4,10 +4,10 @@
 #include <sstream>
 #include <vector>
 
+#include "code_page/cwi2.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
-#include "code_page/cwi2.h"
 
 namespace hosts {
 namespace {

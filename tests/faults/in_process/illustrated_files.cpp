@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/program/program_host.h"
 #include "support/file_faults.h"
+#include "support/program/program_host.h"
 #include "support/reader_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/program/program_host.h"
 #include "support/file_faults.h"
+#include "support/program/program_host.h"
 #include "support/reader_run.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "article/article_line.h"
-#include "support/program/program_host.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "support/program/program_host.h"
 #include "support/reader_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -41,15 +41,10 @@ int RunProgramOnce(ProgramHost& host, const std::vector<std::string>& arguments,
   ResetProgramState();
   pc::SetCommandLine(arguments);
   pc::SetHost(&host);
-  int exitCode = 0;
-  try {
-    exitCode = ProgramMain();
-    host.headless_.ProgramEnded();
-  } catch (const pc::RunEnded& end) {
-    exitCode = end.exitCode;
-  }
+  const pc::RunOutcome outcome = pc::RunToEnd(ProgramMain);
+  if (!outcome.endedByHost) host.headless_.ProgramEnded();
   pc::SetHost(nullptr);
-  return exitCode;
+  return outcome.exitCode;
 }
 
 bool HeapHoldsOnlyTheOpenArticle() {

@@ -1,0 +1,415 @@
+#include "menu_file/menu_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <queue>
+
+#include "code_page/cwi2.h"
+
+namespace menu_file {
+namespace {
+
+enum Action : int {
+  kNothing = 0,
+  kArticle = 1,
+  kPicture = 6,
+  kIllustrated = 7,
+  kGoToMenu = 8,
+  kAlignment = 9,
+  kBackground = 10,
+  kStory = 12,
+};
+constexpr int kOptionsMenu = 5;  // where actions 9 and 10 return to
+
+struct Row {
+  pc::LoadedMenuRow row;
+  std::size_t line = 0;
+  int target = 0;  // the menu an action-8 row leads to
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+// The next blank-separated word of `text`, removed from it.
+std::string_view NextWord(std::string_view& text) {
+  text = Trim(text);
+  std::size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  return word;
+}
+
+// A plain decimal number of at most three digits, or nothing.
+std::optional<int> Number(std::string_view word) {
+  if (word.empty() || word.size() > 3) return std::nullopt;
+  int value = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string Shown(std::string_view word) {
+  std::string shown;
+  for (std::size_t position = 0; position < word.size() && shown.size() < 40;) {
+    const char32_t c = cwi2::NextUtf8(word, position);
+    cwi2::AppendUtf8(shown, c < 0x20 || c == 0x7F ? U'?' : c);
+  }
+  return "\"" + shown + "\"";
+}
+
+std::string CodePoint(char32_t unicode) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(unicode));
+  return text;
+}
+
+// The title in CWI-2, or a message.
+std::optional<std::string> EncodeTitle(std::string_view utf8, std::string& problem) {
+  std::string code;
+  std::size_t characters = 0;
+  for (std::size_t position = 0; position < utf8.size();) {
+    const std::size_t start = position;
+    const char32_t unicode = cwi2::NextUtf8(utf8, position);
+    std::string reencoded;
+    cwi2::AppendUtf8(reencoded, unicode);
+    if (reencoded != utf8.substr(start, position - start)) {
+      char text[64];
+      std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02X in the title",
+                    static_cast<unsigned char>(utf8[start]));
+      problem = text;
+      return std::nullopt;
+    }
+    if (unicode < 0x20 || unicode == 0x7F) {
+      problem = "control character " + CodePoint(unicode) + " in the title";
+      return std::nullopt;
+    }
+    const std::optional<std::uint8_t> cwi2 = cwi2::CodeOf(unicode);
+    if (!cwi2) {
+      std::string shown;
+      cwi2::AppendUtf8(shown, unicode);
+      problem = "'" + shown + "' (" + CodePoint(unicode) + ") in the title has no CWI-2 code";
+      return std::nullopt;
+    }
+    code += static_cast<char>(*cwi2);
+    ++characters;
+  }
+  if (characters > kTitleWidth) {
+    problem = "the title is " + std::to_string(characters) + " characters long; at most " +
+              std::to_string(kTitleWidth) + " fit in a menu box";
+    return std::nullopt;
+  }
+  return code;
+}
+
+// A DOS path of the issue: plain ASCII names between backslashes, never
+// leaving the issue folder.
+std::string PathProblem(std::string_view path) {
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E)
+      return "the path " + Shown(path) + " may hold only ASCII letters, digits and signs";
+  if (path.find(':') != std::string_view::npos) return "the path " + Shown(path) + " names a drive";
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '\\' && path[i] != '/') continue;
+    const std::string_view name = path.substr(start, i - start);
+    if (name.empty() || name == "..")
+      return "the path " + Shown(path) +
+             " must name a file inside the issue folder (no leading \\, no empty "
+             "names, no ..)";
+    start = i + 1;
+  }
+  return {};
+}
+
+// Checks the parameter against what the action needs; sets `target` for
+// action 8.
+std::string ParameterProblem(int action, std::string_view parameter, int& target) {
+  const bool none = parameter == "-";
+  if (!none && parameter.size() > kParameterWidth)
+    return "the parameter is " + std::to_string(parameter.size()) + " characters long; at most " +
+           std::to_string(kParameterWidth) + " fit";
+  switch (action) {
+    case kArticle:
+    case kPicture:
+    case kIllustrated:
+    case kStory:
+      if (none) return "action " + std::to_string(action) + " needs a file path as its parameter";
+      return PathProblem(parameter);
+    case kGoToMenu: {
+      const std::optional<int> menu = Number(parameter);
+      if (!menu) return "action 8 needs a menu number as its parameter, not " + Shown(parameter);
+      if (*menu < 1 || *menu > kMenus)
+        return "action 8 leads to menu " + std::to_string(*menu) + "; menus are 1 to " + std::to_string(kMenus);
+      target = *menu;
+      return {};
+    }
+    case kAlignment:
+    case kBackground: {
+      const std::optional<int> value = Number(parameter);
+      if (!value || (*value != 1 && *value != 2))
+        return "action " + std::to_string(action) + " needs 1 or 2 as its parameter, not " + Shown(parameter);
+      return {};
+    }
+    default:
+      if (!none) return "action " + std::to_string(action) + " takes no parameter (write -)";
+      return {};
+  }
+}
+
+// One row line, or a message.
+std::optional<Row> ParseRow(std::string_view text, std::size_t line, std::string& problem) {
+  Row result;
+  result.line = line;
+  std::string_view rest = text;
+  std::string_view word = NextWord(rest);
+  if (word == "pictures") {
+    result.row.picturesOnly = true;
+    word = NextWord(rest);
+  }
+  const std::string_view menuWord = word;
+  const std::string_view rowWord = NextWord(rest);
+  const std::string_view actionWord = NextWord(rest);
+  const std::string_view parameter = NextWord(rest);
+  const std::string_view title = Trim(rest);
+  if (title.empty()) {
+    problem = "expected MENU ROW ACTION PARAMETER TITLE (PARAMETER - for none)";
+    return std::nullopt;
+  }
+  const std::optional<int> menu = Number(menuWord);
+  if (!menu || *menu < 1 || *menu > kMenus) {
+    problem = "the menu must be a number from 1 to " + std::to_string(kMenus) + ", not " + Shown(menuWord);
+    return std::nullopt;
+  }
+  const std::optional<int> row = Number(rowWord);
+  if (!row || *row < 1) {
+    problem = "the row must be a number from 1 to " + std::to_string(kShownRows) + ", not " + Shown(rowWord);
+    return std::nullopt;
+  }
+  if (*row > kTableRows) {
+    problem = "row " + std::to_string(*row) + " is past the table's " + std::to_string(kTableRows) + " rows";
+    return std::nullopt;
+  }
+  if (*row > kShownRows) {
+    problem = "row " + std::to_string(*row) + " would never be shown: menus are made of rows 1 to " +
+              std::to_string(kShownRows);
+    return std::nullopt;
+  }
+  const std::optional<int> action = Number(actionWord);
+  if (!action || *action > kLastAction) {
+    problem = "the action must be a code from 0 to " + std::to_string(kLastAction) + ", not " + Shown(actionWord);
+    return std::nullopt;
+  }
+  problem = ParameterProblem(*action, parameter, result.target);
+  if (!problem.empty()) return std::nullopt;
+  const std::optional<std::string> encodedTitle = EncodeTitle(title, problem);
+  if (!encodedTitle) return std::nullopt;
+  result.row.menu = static_cast<std::uint8_t>(*menu);
+  result.row.row = static_cast<std::uint8_t>(*row);
+  result.row.action = static_cast<std::uint8_t>(*action);
+  result.row.parameter = parameter == "-" ? std::string() : std::string(parameter);
+  result.row.title = *encodedTitle;
+  return result;
+}
+
+// The checks across rows: every menu at most 20 rows, reachable from the
+// main menu; every menu a row leads to has rows. Fills the parents.
+void CheckTree(const std::vector<Row>& rows, std::vector<Problem>& problems, pc::LoadedMenu& menu) {
+  std::array<int, kMenus + 1> rowCount{};
+  std::array<std::size_t, kMenus + 1> firstLine{};
+  for (const Row& row : rows) {
+    const int number = row.row.menu;
+    if (++rowCount[number] == kRowsPerMenu + 1)
+      problems.push_back({row.line, "menu " + std::to_string(number) + " has more than " +
+                                        std::to_string(kRowsPerMenu) + " rows; at most " +
+                                        std::to_string(kRowsPerMenu) + " fit on the screen"});
+    if (firstLine[number] == 0 || row.line < firstLine[number]) firstLine[number] = row.line;
+  }
+  if (rowCount[1] == 0) problems.push_back({0, "the main menu (menu 1) has no rows"});
+  for (const Row& row : rows) {
+    if (row.target != 0 && rowCount[row.target] == 0)
+      problems.push_back({row.line, "menu " + std::to_string(row.target) + " has no rows"});
+    if ((row.row.action == kAlignment || row.row.action == kBackground) && rowCount[kOptionsMenu] == 0)
+      problems.push_back({row.line, "action " + std::to_string(row.row.action) + " returns to menu " +
+                                        std::to_string(kOptionsMenu) + ", which has no rows"});
+  }
+  // Walk down from the main menu, rows in row order: the first row that
+  // reaches a menu makes its menu the parent.
+  std::array<bool, kMenus + 1> reached{};
+  std::array<bool, kMenus + 1> ledTo{};
+  std::queue<int> pending;
+  reached[1] = true;
+  pending.push(1);
+  while (!pending.empty()) {
+    const int current = pending.front();
+    pending.pop();
+    for (const Row& row : rows) {
+      if (row.row.menu != current || row.target == 0) continue;
+      ledTo[row.target] = true;
+      if (reached[row.target]) continue;
+      reached[row.target] = true;
+      menu.parents[static_cast<std::size_t>(row.target)] = static_cast<std::uint8_t>(current);
+      pending.push(row.target);
+    }
+  }
+  for (const Row& row : rows)
+    if (row.target != 0) ledTo[row.target] = true;
+  for (int number = 2; number <= kMenus; ++number) {
+    if (rowCount[number] == 0 || reached[number]) continue;
+    problems.push_back(
+        {firstLine[number], ledTo[number] ? "menu " + std::to_string(number) + " cannot be reached from the main menu"
+                                          : "no row leads to menu " + std::to_string(number) +
+                                                " (a row with action 8 and parameter " + std::to_string(number) + ")"});
+  }
+}
+
+}  // namespace
+
+ParseResult ParseMenuFile(std::string_view text) {
+  ParseResult result;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<Row> rows;
+  std::map<int, std::size_t> lineOfRow;
+  std::size_t line = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view content = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++line;
+    if (content.empty() || content.front() == '#') continue;
+    std::string problem;
+    std::optional<Row> row = ParseRow(content, line, problem);
+    if (!row) {
+      result.problems.push_back({line, problem});
+      continue;
+    }
+    const auto [earlier, added] = lineOfRow.emplace(row->row.row, line);
+    if (!added) {
+      result.problems.push_back({line, "row " + std::to_string(row->row.row) + " is already given on line " +
+                                           std::to_string(earlier->second)});
+      continue;
+    }
+    rows.push_back(std::move(*row));
+  }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.row.row < b.row.row; });
+  pc::LoadedMenu menu;
+  CheckTree(rows, result.problems, menu);
+  std::stable_sort(result.problems.begin(), result.problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  if (!result.problems.empty()) return result;
+  for (Row& row : rows) menu.rows.push_back(std::move(row.row));
+  result.menu = std::move(menu);
+  return result;
+}
+
+std::string FormatMenuFile(const pc::LoadedMenu& menu) {
+  std::string text =
+      "# The menu table of an issue: one row a line, fields separated by blanks.\n"
+      "#\n"
+      "#   [pictures] MENU ROW ACTION PARAMETER TITLE\n"
+      "#\n"
+      "# MENU       the menu the row belongs to, 1 to 100; 1 is the main menu\n"
+      "# ROW        the row's place in the table, 1 to 100; a menu shows its rows\n"
+      "#            in this order, at most 20 of them\n"
+      "# ACTION     what Enter on the row does:\n"
+      "#              0 nothing                  7 illustrated article: text\n"
+      "#              1 article (printable)        PARAMETER + \"1\", picture + \"2\"\n"
+      "#              2 leave the program        8 go to menu PARAMETER\n"
+      "#              3 colour editor            9 menu titles: 1 centred, 2 left\n"
+      "#              4 load the settings       10 background: 1 title, 2 pattern\n"
+      "#              5 save the settings       11 default settings\n"
+      "#              6 picture (PCX)           12 story (not printable)\n"
+      "# PARAMETER  a DOS path inside the issue folder, a number, or - for none\n"
+      "# TITLE      the rest of the line, UTF-8, at most 60 characters\n"
+      "#\n"
+      "# A row that starts with \"pictures\" exists only in the reader with the\n"
+      "# picture viewer. Esc in a menu leads to the menu it was first reached from,\n"
+      "# walking down from the main menu row by row; Esc in the main menu leaves.\n"
+      "# Lines starting with # are comments.\n"
+      "\n"
+      "#         MENU ROW ACT PARAMETER            TITLE\n";
+  std::vector<const pc::LoadedMenuRow*> rows;
+  for (const pc::LoadedMenuRow& row : menu.rows) rows.push_back(&row);
+  std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->row < b->row; });
+  int lastMenu = -1;
+  for (const pc::LoadedMenuRow* row : rows) {
+    if (lastMenu != -1 && row->menu != lastMenu) text += '\n';
+    lastMenu = row->menu;
+    std::string title;
+    for (const char c : row->title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "%-9s %3d %3d %2d  %-20s ", row->picturesOnly ? "pictures" : "", row->menu,
+                  row->row, row->action, row->parameter.empty() ? "-" : row->parameter.c_str());
+    text += fields + title + "\n";
+  }
+  return text;
+}
+
+std::string FormatProblem(std::string_view file, const Problem& problem) {
+  if (problem.line == 0) return std::string(file) + ": " + problem.message;
+  return std::string(file) + ":" + std::to_string(problem.line) + ": " + problem.message;
+}
+
+std::optional<std::string> ReadMenuFile(const std::string& path, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = path + ": cannot read the menu file: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    error = path + ": the menu file is not a regular file";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = path + ": cannot read the menu file: " + std::strerror(errno);
+      close(descriptor);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > kMaxFileBytes) {
+      close(descriptor);
+      error = path + ": the menu file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+      return std::nullopt;
+    }
+  }
+  close(descriptor);
+  return text;
+}
+
+std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages) {
+  std::string error;
+  const std::optional<std::string> text = ReadMenuFile(path, error);
+  if (!text) {
+    messages.push_back(error);
+    return std::nullopt;
+  }
+  ParseResult result = ParseMenuFile(*text);
+  for (const Problem& problem : result.problems) messages.push_back(FormatProblem(path, problem));
+  return std::move(result.menu);
+}
+
+}  // namespace menu_file

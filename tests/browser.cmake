@@ -1,0 +1,7 @@
+# The exported sample issue opened in Debian's chromium through playwright-core
+# (installed by scripts/test with npm ci from tests/browser/package-lock.json).
+# Skipped, with the reason, when either is missing.
+add_test(NAME Browser.ExportedIssueInChromium
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/export_test.sh $<TARGET_FILE:issue-tool> $<TARGET_FILE:reader>
+    ${SAMPLE_ISSUE_DIR})
+set_tests_properties(Browser.ExportedIssueInChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)

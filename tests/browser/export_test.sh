@@ -1,0 +1,33 @@
+#!/bin/sh
+# The exported sample issue in chromium: exports it with the second menu
+# file, unpacks every text, lets the headless reader show the first page of
+# one article, then runs export_check.mjs. Exits 77 (skipped) when chromium
+# or playwright-core is missing.
+#   export_test.sh ISSUE_TOOL READER SAMPLE_ISSUE
+set -eu
+tool=$1 reader=$2 issue=$3
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v chromium >/dev/null 2>&1; then
+  echo "SKIPPED: chromium is not installed (Debian package chromium; scripts/test installs it)"
+  exit 77
+fi
+if [ ! -f "$here/node_modules/playwright-core/package.json" ]; then
+  echo "SKIPPED: playwright-core is not installed (cd tests/browser && npm ci; scripts/test does it)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$issue" "$work/issue"
+"$tool" export "$work/issue" "$work/site" --menu="$work/issue/MENU2.TXT"
+: >"$work/texts"
+for file in "$work"/issue/DAT/* "$work"/issue/KALAND/*; do
+  name=${file#"$work"/issue/}
+  case $name in *.K2) continue ;; esac
+  mkdir -p "$work/unpacked/$(dirname "$name")"
+  "$tool" unpack "$file" "$work/unpacked/$name.txt"
+  echo "$name" >>"$work/texts"
+done
+mkdir "$work/snap"
+"$reader" --host=headless --issue="$work/issue" --printer=/dev/null --snap-dir="$work/snap" \
+  --keys="Space Down Enter @page Esc Esc" -- S
+HOME=$work node "$here/export_check.mjs" "$work/site" "$work/unpacked" "$work/texts" "$work/snap/page" DAT/CREDITS.DAT

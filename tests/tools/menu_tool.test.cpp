@@ -1,0 +1,59 @@
+// issue-tool menu and the sample issue's menu files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path kIssue = SAMPLE_ISSUE_DIR;
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ToolOutput(const std::string& arguments, int& status) {
+  std::string output;
+  std::FILE* pipe = popen((std::string(ISSUE_TOOL) + " " + arguments).c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  status = pclose(pipe);
+  return output;
+}
+
+// The row lines of a menu file, without comments and blank lines.
+std::vector<std::string> RowLines(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] != '#') rows.push_back(line);
+  }
+  return rows;
+}
+
+TEST(MenuTool, WritesToStandardOutputOrAFileAndTheSampleIssueShipsIt) {
+  int status = 0;
+  const std::string written = ToolOutput("menu", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(written, Read(kIssue / "MENU.TXT"));
+  EXPECT_EQ(RowLines(written).size(), 48u);  // the full build's 48 rows
+}
+
+TEST(MenuTool, TheSecondMenuFileIsTheBuiltInTableAndTheIllustratedArticle) {
+  std::vector<std::string> expected = RowLines(Read(kIssue / "MENU.TXT"));
+  const std::vector<std::string> second = RowLines(Read(kIssue / "MENU2.TXT"));
+  const auto before = std::find_if(expected.begin(), expected.end(),
+                                   [](const std::string& line) { return line.find(" 40 ") != std::string::npos; });
+  ASSERT_NE(before, expected.end());
+  expected.insert(before, "            8  39  7  DAT\\KEPES.K          Képes cikk: Ködkő vára és környéke");
+  EXPECT_EQ(second, expected);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "issue_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// No file of an issue is anywhere near this; larger ones are refused.
+constexpr off_t kLargestFile = 64 << 20;
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The entry of the folder that matches `name`: itself if present, else the
+// first that matches ignoring case.
+std::optional<std::string> FindEntry(int folder, std::string_view name) {
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return std::nullopt;
+  DIR* dir = fdopendir(listing);
+  if (dir == nullptr) {
+    close(listing);
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == name) {
+      found = std::string(entryName);
+      break;
+    }
+    if (!found && SameIgnoringCase(entryName, name)) found = std::string(entryName);
+  }
+  closedir(dir);
+  return found;
+}
+
+std::vector<std::string_view> Names(std::string_view dosPath) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= dosPath.size(); ++i) {
+    if (i == dosPath.size() || dosPath[i] == '\\' || dosPath[i] == '/') {
+      names.push_back(dosPath.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return names;
+}
+
+std::string OpenError(int error) {
+  if (error == ELOOP) return "is a symbolic link, which is not followed";
+  if (error == ENOTDIR) return "is not a folder";
+  return std::string("cannot be read: ") + std::strerror(error);
+}
+
+bool ReadAll(int descriptor, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::optional<IssueFolder> IssueFolder::Open(const std::string& path, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = "cannot open the issue folder " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return IssueFolder(descriptor);
+}
+
+IssueFolder::IssueFolder(IssueFolder&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+
+IssueFolder::~IssueFolder() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error) const {
+  const std::vector<std::string_view> names = Names(dosPath);
+  int folder = dup(descriptor_);
+  if (folder < 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    const std::string_view name = names[i];
+    if (name.empty() || name == "." || name == ".." || dosPath.find(':') != std::string_view::npos) {
+      close(folder);
+      error = "leaves the issue folder";
+      return std::nullopt;
+    }
+    const std::optional<std::string> entry = FindEntry(folder, name);
+    if (!entry) {
+      close(folder);
+      error = last ? "is missing" : "is missing (no folder " + std::string(name) + ")";
+      return std::nullopt;
+    }
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
+    const int next = openat(folder, entry->c_str(), flags);
+    const int openError = errno;
+    close(folder);
+    if (next < 0) {
+      error = OpenError(openError);
+      return std::nullopt;
+    }
+    folder = next;
+  }
+  struct stat status {};
+  if (fstat(folder, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(folder);
+    error = S_ISDIR(status.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    return std::nullopt;
+  }
+  if (status.st_size > kLargestFile) {
+    close(folder);
+    error = "is too large for a file of an issue";
+    return std::nullopt;
+  }
+  std::string bytes;
+  const bool read = ReadAll(folder, bytes);
+  const int readError = errno;
+  close(folder);
+  if (!read) {
+    error = std::string("cannot be read: ") + std::strerror(readError);
+    return std::nullopt;
+  }
+  return bytes;
+}

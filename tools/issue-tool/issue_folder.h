@@ -1,0 +1,25 @@
+// Reading an issue folder that may come from anywhere: DOS paths resolved
+// name by name, ignoring case as DOS does, never through a symbolic link and
+// never out of the folder; only regular files are read, and a named pipe is
+// refused without blocking.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class IssueFolder {
+ public:
+  // Nothing, with `error` set, when `path` is no folder that can be read.
+  static std::optional<IssueFolder> Open(const std::string& path, std::string& error);
+  IssueFolder(IssueFolder&& other) noexcept;
+  IssueFolder& operator=(IssueFolder&&) = delete;
+  ~IssueFolder();
+
+  // The bytes of the file, or nothing with `error` saying why.
+  std::optional<std::string> Read(std::string_view dosPath, std::string& error) const;
+
+ private:
+  explicit IssueFolder(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_;
+};
