@@ -60,18 +60,20 @@ int OpenAt2(int root, const std::string& relative, int flags, mode_t mode) {
 
 // `relative` as a path inside the issue folder with every link resolved, or
 // nothing (errno EXDEV) when it leads out of it. A last name that does not
-// exist yet is kept as written, below its resolved folder.
-std::optional<std::string> RealPathInside(const std::string& relative) {
+// exist yet, or is not to be followed, is kept as written, below its
+// resolved folder.
+std::optional<std::string> RealPathInside(const std::string& relative, bool followLast) {
   char* here = getcwd(nullptr, 0);
   if (here == nullptr) return std::nullopt;
   const std::string root = here;
   std::free(here);
   std::string real;
-  if (char* resolved = realpath(relative.c_str(), nullptr)) {
+  char* resolved = followLast ? realpath(relative.c_str(), nullptr) : nullptr;
+  if (resolved != nullptr) {
     real = resolved;
     std::free(resolved);
   } else {
-    if (errno != ENOENT) return std::nullopt;
+    if (followLast && errno != ENOENT) return std::nullopt;
     const std::size_t slash = relative.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : relative.substr(0, slash);
     char* resolvedFolder = realpath(folder.c_str(), nullptr);
@@ -125,7 +127,7 @@ int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
     // An absolute link is refused by RESOLVE_BENEATH even when its target is
     // inside: its resolved path, inside the folder, is opened beneath again.
     if (descriptor < 0 && errno == EXDEV) {
-      if (const std::optional<std::string> inside = RealPathInside(relative))
+      if (const std::optional<std::string> inside = RealPathInside(relative, (flags & O_NOFOLLOW) == 0))
         descriptor = OpenAt2(root, *inside, flags, mode);
       else
         errno = EXDEV;
@@ -134,12 +136,14 @@ int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
   // Without openat2 the resolved path is checked first; a link planted in
   // the moment between check and open is the one gap left.
   if (openat2Missing) {
-    const std::optional<std::string> inside = RealPathInside(relative);
+    const std::optional<std::string> inside = RealPathInside(relative, (flags & O_NOFOLLOW) == 0);
     descriptor = inside ? openat(root, inside->c_str(), flags, mode) : -1;
   }
   CloseKeepingErrno(root);
   return descriptor;
 }
+
+void UseResolvedPathCheckOnly(bool on) { openat2Missing = on; }
 
 int OpenParentBeneath(const std::string& relative, std::string& lastName) {
   const std::size_t slash = relative.rfind('/');

@@ -40,6 +40,10 @@ int OpenBeneath(const std::string& relative, int flags, mode_t mode = 0644);
 // the folder opened beneath (O_PATH), or -1 with errno set.
 int OpenParentBeneath(const std::string& relative, std::string& lastName);
 
+// Opens by the resolved-path check alone, as on kernels without openat2;
+// for tests. Off again, openat2 is used when the kernel has it.
+void UseResolvedPathCheckOnly(bool on);
+
 // The DOS error code of a failed open.
 std::uint16_t ErrorOfOpen(int error);
 
