@@ -142,13 +142,14 @@ def cells_of(text, columns, rows, top=0, left=0):
 
 def draw(grid):
     rows, columns = len(grid), len(grid[0])
-    out = np.zeros((rows * CELL_H, columns * CELL_W, 3))
-    for r, line in enumerate(grid):
-        for c, (glyph, fg, bg) in enumerate(line):
-            cover = coverage(glyph)[:, :, None]
-            out[r * CELL_H:(r + 1) * CELL_H, c * CELL_W:(c + 1) * CELL_W] = \
-                cover * np.array(fg, dtype=np.float64) + (1 - cover) * np.array(bg, dtype=np.float64)
-    return out
+    glyphs = sorted({glyph for line in grid for glyph, _, _ in line})
+    number = {glyph: i for i, glyph in enumerate(glyphs)}
+    ids = np.array([[number[glyph] for glyph, _, _ in line] for line in grid])
+    fg = np.array([[f for _, f, _ in line] for line in grid], dtype=np.float64)
+    bg = np.array([[b for _, _, b in line] for line in grid], dtype=np.float64)
+    cover = np.stack([coverage(glyph) for glyph in glyphs])[ids][..., None]
+    out = cover * fg[:, :, None, None, :] + (1 - cover) * bg[:, :, None, None, :]
+    return out.transpose(0, 2, 1, 3, 4).reshape(rows * CELL_H, columns * CELL_W, 3)
 
 
 def lab(rgb):

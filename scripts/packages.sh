@@ -9,14 +9,18 @@
 READER_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev
-  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra
-  tmux libvterm-dev chafa
+  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
+  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev
+  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
+  tmux libvterm-dev chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux debootstrap
   console-data console-setup-linux libc-bin
   clang-14 clang-format
-  chromium nodejs npm
+  chromium nodejs
 )
+# Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
+# conflicts with Debian's.
+command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
 
 missing_packages() {
   local missing=()

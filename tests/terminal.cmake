@@ -10,3 +10,11 @@ endif()
 if(TARGET render_tests)
   target_link_libraries(render_tests PRIVATE PkgConfig::VTERM)
 endif()
+# The block-symbol pictures against the chafa command: no worse in 16, 256
+# and true colour, measured by bench/picture_quality.py.
+find_program(CHAFA_COMMAND chafa)
+if(CHAFA_COMMAND)
+  add_test(NAME TerminalPictureQuality.NoWorseThanChafa
+           COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/bench/picture_quality.py
+                   --cells $<TARGET_FILE:picture_cells> --issue ${SAMPLE_ISSUE_DIR} --terminal 80x25 --check)
+endif()

@@ -14,6 +14,7 @@
 #include "hosts/common/user_paths.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/window/window_host.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int RunHeadless(hosts::HostOptions& options) {
   script = {};
   if (!keys.error.empty()) return Fail(hosts::Printable(keys.error));
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
+  if (options.snapPng) host.SnapPngs(options.phosphor);
   if (options.frameLog && !host.LogFramesTo(*options.frameLog))
     return Fail("cannot write the frame log " + hosts::Printable(*options.frameLog));
   const int exitCode = hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
@@ -51,6 +53,7 @@ int RunHeadless(hosts::HostOptions& options) {
 }
 
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
 
 // The hosts built into the reader, in the order --help names them.
 struct BuiltHost {
@@ -60,6 +63,7 @@ struct BuiltHost {
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
     {"terminal", RunTerminal},
+    {"window", RunWindow},
 };
 
 int Run(int argc, char** argv) {
@@ -74,6 +78,7 @@ int Run(int argc, char** argv) {
     return Fail("the printer " + hosts::Printable(options->printerPath) +
                 " is a terminal; the issue's bytes would reach it as control sequences");
   if (!hosts::LoadMenuOption(*options)) return 2;
+  options->screenshotDirectory = hosts::CurrentFolder();
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
                 std::strerror(errno));

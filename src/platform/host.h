@@ -30,6 +30,11 @@ class Host {
   // A vertical retrace began while the program watched for it: the moment a
   // display shows a new palette or frame.
   virtual void Retrace() {}
+
+  // The video BIOS is about to set a mode: what the display showed of the
+  // old mode (the last palette of a fade-out) is complete. Called on the
+  // program's thread.
+  virtual void ModeSetting() {}
 };
 
 // The host in force; a do-nothing host (no keys, a clock that never moves on

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/host.h"
 #include "platform/video_memory.h"
 
 namespace pc {
@@ -38,6 +39,7 @@ Adapter CurrentAdapter() { return adapter; }
 std::uint16_t DisplayedTextSegment() { return adapter == Adapter::Colour ? 0xB800 : 0xB000; }
 
 void SetVideoMode(std::uint8_t value) {
+  if (value == 0x03 || value == 0x06 || value == 0x13) CurrentHost().ModeSetting();
   switch (value) {
     case 0x03:
       ClearTextMemory();

@@ -113,6 +113,10 @@ TEST(KeyScripts, RunningOutOfMemoryIsOneLineAndExitCode2) {
     setup.secondsLimit = 60;
     setup.addressSpaceBytes = megabytes << 20;
     const ReaderRun run = RunWithKeysFile(folder, (folder / "typing.keys").string(), setup);
+    // Too little for the dynamic loader to map the libraries: the reader's
+    // own code never ran.
+    if (run.exitCode == 127 && run.standardError.find("error while loading shared libraries") != std::string::npos)
+      continue;
     if (run.exitCode == 2) {
       ++outOfMemory;
       EXPECT_EQ(run.standardError, "reader: out of memory\n") << megabytes << " MiB";

@@ -123,6 +123,32 @@ TEST(HostOptions, CommandLines) {
   }
 }
 
+TEST(HostOptions, WindowOptionsNeedTheirHost) {
+  const std::vector<std::string> refused[] = {
+      {"--host=headless", "--scale=2"},     {"--host=headless", "--fullscreen"},
+      {"--host=window", "--snap-png"},      {"--host=headless", "--snap-png"},  // without --snap-dir
+      {"--host=window", "--scale=0"},       {"--host=window", "--scale=17"},
+      {"--host=window", "--phosphor=blue"}, {"--host=window", "--keys=Enter"},
+  };
+  for (const auto& arguments : refused) {
+    const Parsed parsed = Parse(arguments, kWithWindow);
+    EXPECT_FALSE(parsed.options) << arguments.back();
+    EXPECT_EQ(parsed.exitCode, 2) << arguments.back();
+    EXPECT_EQ(std::count(parsed.error.begin(), parsed.error.end(), '\n'), 1) << parsed.error;
+  }
+  const Parsed window =
+      Parse({"--host=window", "--scale=3", "--fullscreen", "--adapter=mono", "--phosphor=amber", "--frame-log=f"},
+            kWithWindow);
+  ASSERT_TRUE(window.options) << window.error;
+  EXPECT_EQ(window.options->scale, 3);
+  EXPECT_TRUE(window.options->fullscreen);
+  EXPECT_EQ(window.options->phosphor, render::Phosphor::Amber);
+  const Parsed headless = Parse({"--host=headless", "--snap-dir=/tmp", "--snap-png", "--phosphor=white"}, kWithWindow);
+  ASSERT_TRUE(headless.options) << headless.error;
+  EXPECT_TRUE(headless.options->snapPng);
+  EXPECT_EQ(headless.options->phosphor, render::Phosphor::White);
+}
+
 TEST(HostOptions, ColourDepthFollowsTheChoiceOrTheTerminal) {
   using hosts::ColourChoice;
   using render::ColourDepth;

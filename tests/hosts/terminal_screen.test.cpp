@@ -54,8 +54,8 @@ struct TerminalCase {
   ColourDepth depth;
 };
 
-// Debian's libchafa prints no colour at all for a canvas mode the terminal's
-// entry lacks: each of these must still get colours.
+// Whatever the terminal's entry says, a symbols picture carries the colours
+// chosen.
 TEST_F(TerminalScreenTest, PicturesInSymbolsModeCarryColours) {
   const TerminalCase cases[] = {
       {"xterm-256color", "", ColourDepth::Xterm256},

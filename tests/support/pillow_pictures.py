@@ -36,6 +36,11 @@ def main(argv):
             out.write(struct.pack("<HH", image.width, image.height))
             out.write(image.tobytes())
             out.write(palette)
+    elif command == "dump-rgb":
+        image = Image.open(argv[2]).convert("RGB")
+        with open(argv[3], "wb") as out:
+            out.write(struct.pack("<HH", image.width, image.height))
+            out.write(image.tobytes())
     else:
         sys.exit("unknown command " + command)
 

@@ -30,6 +30,11 @@ std::string Describe(std::string_view wire, std::size_t at, const std::string& w
 // The length of the escape sequence at `at`, or 0 if it is none of ours.
 std::size_t SequenceLength(std::string_view wire, std::size_t at, bool kittyAllowed) {
   if (at + 1 >= wire.size()) return 0;
+  // The questions of --pictures=auto at start: the kitty graphics query and
+  // the primary device attributes.
+  for (const std::string_view query :
+       {std::string_view("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string_view("\x1b[c")})
+    if (wire.substr(at, query.size()) == query) return query.size();
   const char kind = wire[at + 1];
   if (kind == '[') {
     std::size_t end = at + 2;
@@ -44,6 +49,7 @@ std::size_t SequenceLength(std::string_view wire, std::size_t at, bool kittyAllo
   if (kind == ')' && at + 2 < wire.size() && wire[at + 2] == '0') return 3;
   if (kind == '=' || kind == '>' || kind == '7' || kind == '8') return 2;
   if (kittyAllowed && wire.substr(at, 9) == "\x1b_Ga=d\x1b\\") return 9;
+  if (kittyAllowed && wire.substr(at, 13) == "\x1b_Ga=d,q=2\x1b\\") return 13;
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "code_page/cwi2.h"
+
 namespace hosts {
 namespace {
 
@@ -60,6 +62,13 @@ pc::KeyStroke KeyOfCharacter(std::uint8_t code) {
     return {code, AsciiScanCode(static_cast<std::uint8_t>('@' + code))};  // Ctrl with the letter
   if (code >= 32 && code < 128) return {code, AsciiScanCode(code)};
   return {code, 0};
+}
+
+std::optional<pc::KeyStroke> KeyOfTypedCharacter(char32_t character) {
+  if (character < 128) return KeyOfCharacter(static_cast<std::uint8_t>(character));
+  const std::optional<std::uint8_t> code = cwi2::CodeOf(character);
+  if (code && *code >= 128) return pc::KeyStroke{*code, 0};
+  return std::nullopt;
 }
 
 std::optional<pc::KeyStroke> KeyByName(std::string_view name) {

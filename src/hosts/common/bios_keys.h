@@ -23,6 +23,12 @@ std::optional<pc::KeyStroke> KeyByName(std::string_view name);
 // no key of it types, such as the Hungarian letters.
 pc::KeyStroke KeyOfCharacter(std::uint8_t code);
 
+// The key stroke of a typed character: ASCII as KeyOfCharacter, the letters
+// beyond ASCII by their CWI-2 code (ő is 147, ű 150). Nothing for
+// characters with no CWI-2 code, nor for the glyphs that stand for control
+// codes, which are not keys.
+std::optional<pc::KeyStroke> KeyOfTypedCharacter(char32_t character);
+
 // Scan codes of the extended keys.
 enum ScanCode : std::uint8_t {
   kScanF1 = 59,

@@ -28,6 +28,8 @@ constexpr Choice<PictureChoice> kPictureChoices[] = {{"auto", PictureChoice::Aut
                                                      {"sixel", PictureChoice::Sixel},
                                                      {"iterm", PictureChoice::Iterm},
                                                      {"symbols", PictureChoice::Symbols}};
+constexpr Choice<render::Phosphor> kPhosphors[] = {
+    {"green", render::Phosphor::Green}, {"amber", render::Phosphor::Amber}, {"white", render::Phosphor::White}};
 
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -96,8 +98,22 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   auto* blink = AddChoice(app, "--blink", options.blink, kBlinkModes, "Terminal: how blinking cells show");
   auto* colours = AddChoice(app, "--colours", options.colours, kColourChoices, "Terminal: the colours it has");
   auto* pictures = AddChoice(app, "--pictures", options.pictures, kPictureChoices, "Terminal: how pictures show");
+  // The window's options exist only in a build that has the window host.
+  const bool windowBuilt = std::find(builtHosts.begin(), builtHosts.end(), "window") != builtHosts.end();
   app.add_option("--frame-log", options.frameLog,
-                 "Headless: a file for a line per retrace and per palette update, with the time");
+                 std::string("Headless: a file for a line per retrace and per palette update, with the time") +
+                     (windowBuilt ? "; window: a line per new picture shown" : ""));
+  app.add_flag("--snap-png", options.snapPng, "Headless: each snapshot also as NAME.png");
+  auto* phosphor = AddChoice(app, "--phosphor", options.phosphor, kPhosphors,
+                             windowBuilt ? "Window and PNG snapshots: the monochrome display's colour"
+                                         : "PNG snapshots: the monochrome display's colour");
+  CLI::Option* scale = nullptr;
+  CLI::Option* fullscreen = nullptr;
+  if (windowBuilt) {
+    scale = app.add_option("--scale", options.scale, "Window: the whole factor the screen is scaled by (1-16)")
+                ->check(CLI::Range(1, 16));
+    fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Window: start in full screen");
+  }
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
   try {
@@ -130,8 +146,15 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   if (options.host == "terminal" && !StandardStreamsAreTerminals())
     return fail("the terminal host needs a terminal on standard input and output; use " +
                 OtherHosts(builtHosts, "terminal"));
-  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.frameLog))
-    return fail("--keys, --keys-file, --snap-dir and --frame-log belong to --host=headless");
+  if (options.host != "headless" && (options.keys || options.keysFile || options.snapDirectory || options.snapPng))
+    return fail("--keys, --keys-file, --snap-dir and --snap-png belong to --host=headless");
+  if (options.host == "terminal" && options.frameLog)
+    return fail(std::string("--frame-log belongs to --host=headless") + (windowBuilt ? " and --host=window" : ""));
+  if (options.snapPng && !options.snapDirectory) return fail("--snap-png needs --snap-dir");
+  if (windowBuilt && options.host != "window" && (scale->count() + fullscreen->count()) > 0)
+    return fail("--scale and --fullscreen belong to --host=window");
+  if (options.host == "terminal" && phosphor->count() > 0)
+    return fail(std::string("--phosphor belongs to --host=headless") + (windowBuilt ? " and --host=window" : ""));
   if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
     return fail("--blink, --colours and --pictures belong to --host=terminal");
   return options;

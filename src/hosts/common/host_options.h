@@ -11,6 +11,7 @@
 #include "platform/loaded_menu.h"
 #include "platform/video_bios.h"
 #include "render/pc_colours.h"
+#include "render/pixel_renderer.h"
 
 namespace hosts {
 
@@ -30,11 +31,19 @@ struct HostOptions {
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
   std::optional<std::string> snapDirectory;
-  std::optional<std::string> frameLog;
+  std::optional<std::string> frameLog;  // also the window's
+  bool snapPng = false;
   // Terminal only.
   render::BlinkMode blink = render::BlinkMode::Blink;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
+  // Window (and the headless host's PNG snapshots).
+  render::Phosphor phosphor = render::Phosphor::Green;
+  // Window only: 0 picks the largest scale up to 2 that fits the screen.
+  int scale = 0;
+  bool fullscreen = false;
+  // Where F12 screenshots go: the folder the reader was started from.
+  std::string screenshotDirectory = ".";
 
   std::vector<std::string> programArguments;
 };

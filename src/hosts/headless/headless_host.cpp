@@ -38,7 +38,9 @@ void HeadlessHost::ProgramEnded() {
 
 void HeadlessHost::Snapshot(const std::string& name) {
   if (!snapDirectory_) return;
-  if (WriteSnapshot(*snapDirectory_, name, bells_)) return;
+  std::optional<SnapshotPicture> picture;
+  if (pngPhosphor_) picture = SnapshotPicture{*pngPhosphor_, render::DisplayFrameAt(now_)};
+  if (WriteSnapshot(*snapDirectory_, name, bells_, picture)) return;
   snapshotFailed_ = true;
   std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
 }

@@ -9,12 +9,17 @@
 #include "hosts/headless/frame_log.h"
 #include "hosts/headless/key_script.h"
 #include "platform/host.h"
+#include "render/pixel_renderer.h"
 
 namespace hosts {
 
 class HeadlessHost final : public pc::Host {
  public:
   HeadlessHost(KeyScript script, std::optional<std::string> snapDirectory);
+
+  // Each snapshot also as NAME.png (--snap-png), a monochrome display in
+  // `phosphor`.
+  void SnapPngs(render::Phosphor phosphor) { pngPhosphor_ = phosphor; }
 
   void WaitForKey() override;
   double ClockSeconds() override { return now_; }
@@ -41,6 +46,7 @@ class HeadlessHost final : public pc::Host {
   int bells_ = 0;
   bool snapshotFailed_ = false;
   FrameLog frameLog_;
+  std::optional<render::Phosphor> pngPhosphor_;
 };
 
 }  // namespace hosts

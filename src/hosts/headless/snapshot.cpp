@@ -3,6 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "hosts/common/display_capture.h"
+#include "hosts/common/png_output.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -64,7 +66,8 @@ bool WriteFile(const std::string& path, const void* data, std::size_t size) {
 
 }  // namespace
 
-bool WriteSnapshot(const std::string& directory, const std::string& name, int bells) {
+bool WriteSnapshot(const std::string& directory, const std::string& name, int bells,
+                   const std::optional<SnapshotPicture>& picture) {
   const std::string base = directory + "/" + name;
   const std::uint8_t mode = pc::VideoMode();
   const std::string text =
@@ -74,6 +77,12 @@ bool WriteSnapshot(const std::string& directory, const std::string& name, int be
   bool ok = WriteFile(base + ".txt", text.data(), text.size());
   ok = WriteFile(base + ".scr", bytes.data(), bytes.size()) && ok;
   ok = WriteFile(base + ".json", json.data(), json.size()) && ok;
+  if (picture) {
+    render::RgbaFrame pixels;
+    render::RenderDisplay(LiveDisplayState(picture->phosphor), picture->frame, pixels);
+    std::string error;
+    ok = WritePng(base + ".png", pixels, PngCreation::Replace, error) && ok;
+  }
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_host.h"
 
 #include <curses.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "hosts/common/program_run.h"
 #include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_pictures_probe.h"
 #include "platform/keyboard_bios.h"
 
 namespace hosts {
@@ -25,6 +27,7 @@ void TerminalHost::FinishOutput() { frames_.Finish(); }
 
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
+  screen_.SettlePicture();
   Show(true);
   for (;;) {
     int code = 0;
@@ -89,7 +92,13 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   }
   const render::ColourDepth depth =
       ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
-  TerminalPictures pictures(options.pictures, depth);
+  // Only auto and sixel need the terminal's answer: auto to choose, sixel
+  // for the cell's size in pixels.
+  TerminalReport report;
+  if (options.pictures == PictureChoice::Auto || options.pictures == PictureChoice::Sixel)
+    report = AskTerminal(STDIN_FILENO, STDOUT_FILENO);
+  TerminalPictures pictures(ChooseProtocol(options.pictures, report), depth);
+  pictures.SetCellSize(report.cellWidth, report.cellHeight);
   TerminalScreen screen(depth, options.blink, pictures);
   TerminalHost host(session, screen);
   int exitCode = 0;

@@ -5,7 +5,6 @@
 #include <array>
 #include <string_view>
 
-#include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
 
 namespace hosts {
@@ -50,12 +49,8 @@ std::optional<pc::KeyStroke> KeyFromTerminal(int code, bool isKey) {
     default:
       break;
   }
-  if (code >= 0 && code < 128) return KeyOfCharacter(static_cast<std::uint8_t>(code));
-  // Letters beyond ASCII by their CWI-2 code; the glyphs that stand for
-  // control codes (1-31, 127) are not keys.
-  const std::optional<std::uint8_t> cwi2 = cwi2::CodeOf(static_cast<char32_t>(code));
-  if (cwi2 && *cwi2 >= 128) return pc::KeyStroke{*cwi2, 0};
-  return std::nullopt;
+  if (code < 0) return std::nullopt;
+  return KeyOfTypedCharacter(static_cast<char32_t>(code));
 }
 
 }  // namespace hosts

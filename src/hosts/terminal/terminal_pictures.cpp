@@ -57,7 +57,18 @@ TerminalPictures::~TerminalPictures() = default;
 
 PictureChoice TerminalPictures::Protocol() const { return protocol_; }
 
+void TerminalPictures::SetCellSize(int width, int height) {
+  // A cell of a few pixels or of more than a screen is no answer.
+  const bool plausible = width >= 2 && height >= 2 && width <= 1000 && height <= 1000;
+  cellWidth_ = plausible ? width : 0;
+  cellHeight_ = plausible ? height : 0;
+}
+
 std::string TerminalPictures::Render(const render::IndexedFrame& frame, TerminalSize size) {
+  if (size.cellWidth <= 0 || size.cellHeight <= 0) {
+    size.cellWidth = cellWidth_;
+    size.cellHeight = cellHeight_;
+  }
   const PicturePlace place = PlacePicture(protocol_, size);
   switch (protocol_) {
     case PictureChoice::Kitty:
@@ -78,6 +89,8 @@ std::string TerminalPictures::Render(const render::IndexedFrame& frame, Terminal
       }
   }
 }
+
+bool TerminalPictures::Settle() { return protocol_ == PictureChoice::Symbols && symbols_ && symbols_->Settle(); }
 
 std::string TerminalPictures::Clear() {
   if (symbols_) symbols_->Forget();

@@ -43,6 +43,10 @@ class TerminalPictures {
   TerminalPictures(const TerminalPictures&) = delete;
   TerminalPictures& operator=(const TerminalPictures&) = delete;
 
+  // The terminal's cell in pixels as it reported it, for when the window
+  // size says none; 0: not known.
+  void SetCellSize(int width, int height);
+
   // How the terminal gets to see pictures.
   PictureChoice Protocol() const;
 
@@ -51,6 +55,9 @@ class TerminalPictures {
   // centred, without ever scrolling the terminal. For symbols only the cells
   // that changed since the last call are sent.
   std::string Render(const render::IndexedFrame& frame, TerminalSize size);
+  // The palette has come to rest: true when the picture is to be drawn
+  // again, worked out for it (a layout made during a fade-in).
+  bool Settle();
   // The bytes that take the pictures off the screen; the next Render draws
   // the whole picture anew.
   std::string Clear();
@@ -58,6 +65,7 @@ class TerminalPictures {
  private:
   PictureChoice protocol_;
   render::ColourDepth depth_;
+  int cellWidth_ = 0, cellHeight_ = 0;
   std::unique_ptr<SymbolPicture> symbols_;
   std::unique_ptr<SixelPicture> sixel_;
 };

@@ -6,7 +6,8 @@
 namespace hosts {
 namespace {
 
-constexpr int kGrid = 8;  // samples a cell across and down
+constexpr int kGrid = 8;       // samples a cell across and down
+constexpr int kDimLevel = 64;  // a palette whose brightest level is below this is dim
 
 int Popcount(std::uint64_t bits) {
   bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
@@ -139,9 +140,19 @@ std::uint64_t SymbolPicture::Coverage(std::uint8_t shape) { return kShapes[shape
 
 void SymbolPicture::Forget() { sent_.clear(); }
 
-bool SymbolPicture::LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const {
-  if (place.rows != place_.rows || place.columns != place_.columns || frame.indices != indices_) return true;
-  return brightness > 4 * brightness_ || (brightness_ == 0 && brightness > 0);
+bool SymbolPicture::LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place) const {
+  return place.rows != place_.rows || place.columns != place_.columns || frame.indices != indices_;
+}
+
+bool SymbolPicture::ShapesStale(const render::IndexedFrame& frame, long brightness, bool dim) const {
+  if (settle_) return frame.palette != shapesPalette_;
+  if (dim) return false;
+  return !shaped_ || brightness > 4 * brightness_;
+}
+
+bool SymbolPicture::Settle() {
+  settle_ = !cells_.empty() && lastPalette_ != shapesPalette_;
+  return settle_;
 }
 
 void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples) const {
@@ -246,14 +257,28 @@ SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t 
   const Groups& rows = rowGroups_[static_cast<std::size_t>(row)];
   const Groups& columns = columnGroups_[static_cast<std::size_t>(column)];
   if (rows.count > 0 && columns.count > 0) {
+    // All samples, and those of the foreground; the background is the rest.
+    Lab all{}, front{};
+    int allCount = 0, frontCount = 0;
     for (int r = 0; r < rows.count; ++r) {
       const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
       for (int c = 0; c < columns.count; ++c) {
-        const std::uint64_t samples = rows.samples[r] & columns.samples[c];
-        const int foreground = Popcount(samples & coverage);
-        add(labs_[line[columns.source[c]]], foreground, Popcount(samples) - foreground);
+        const Lab& lab = labs_[line[columns.source[c]]];
+        const int samples = rows.size[r] * columns.size[c];
+        const auto weight = static_cast<float>(samples);
+        all.l += lab.l * weight, all.a += lab.a * weight, all.b += lab.b * weight;
+        allCount += samples;
+        if (coverage == 0) continue;
+        const int foreground = Popcount(rows.samples[r] & columns.samples[c] & coverage);
+        const auto f = static_cast<float>(foreground);
+        front.l += lab.l * f, front.a += lab.a * f, front.b += lab.b * f;
+        frontCount += foreground;
       }
     }
+    sums[1] = front;
+    counts[1] = frontCount;
+    sums[0] = {all.l - front.l, all.a - front.a, all.b - front.b};
+    counts[0] = allCount - frontCount;
   } else {
     for (std::size_t y = 0; y < kGrid; ++y)
       for (std::size_t x = 0; x < kGrid; ++x) {
@@ -287,8 +312,10 @@ void SymbolPicture::GroupSamples(const std::vector<std::uint16_t>& starts, const
       }
       if (groups.count == 0 || groups.source[groups.count - 1] != starts[sample]) {
         groups.source[groups.count] = starts[sample];
+        groups.size[groups.count] = 0;
         groups.samples[groups.count++] = 0;
       }
+      ++groups.size[groups.count - 1];
       groups.samples[groups.count - 1] |=
           rows ? std::uint64_t{0xFF} << (kGrid * i) : std::uint64_t{0x0101010101010101ULL} << i;
     }
@@ -302,13 +329,20 @@ std::uint32_t SymbolPicture::Shown(const Lab& mean) const {
 
 std::string SymbolPicture::Render(const render::IndexedFrame& frame, const PicturePlace& place) {
   long brightness = 0;
+  int brightest = 0;
   for (std::size_t entry = 0; entry < 256; ++entry) {
-    labs_[entry] = LabOf(frame.palette[entry]);
-    brightness += frame.palette[entry].red + frame.palette[entry].green + frame.palette[entry].blue;
+    const render::Rgb rgb = frame.palette[entry];
+    labs_[entry] = LabOf(rgb);
+    brightness += rgb.red + rgb.green + rgb.blue;
+    brightest = std::max({brightest, int{rgb.red}, int{rgb.green}, int{rgb.blue}});
   }
+  // The first frames of a fade-in, all but black, show as cells of one
+  // colour: their shapes would be chosen from hardly any light.
+  const bool dim = brightest < kDimLevel;
   pixels_ = frame.indices.data();
   width_ = frame.width;
-  const bool stale = LayoutStale(frame, place, brightness);
+  const bool stale = LayoutStale(frame, place);
+  const bool reshape = stale || ShapesStale(frame, brightness, dim);
   if (place.rows != place_.rows || place.columns != place_.columns || place.top != place_.top ||
       place.left != place_.left)
     sent_.clear();
@@ -333,17 +367,26 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
     GroupSamples(columnStarts_, columnEnds_, place.columns, false, columnGroups_);
     GroupSamples(rowStarts_, rowEnds_, place.rows, true, rowGroups_);
     indices_ = frame.indices;
-    brightness_ = brightness;
   }
+  if (reshape) {
+    brightness_ = brightness;
+    shapesPalette_ = frame.palette;
+    shaped_ = !dim || settle_;
+  }
+  lastPalette_ = frame.palette;
+  settle_ = false;
   place_ = place;
   cells_.resize(static_cast<std::size_t>(place.rows * place.columns));
   std::array<Lab, 64> samples;
   for (int row = 0; row < place.rows; ++row)
     for (int column = 0; column < place.columns; ++column) {
       Cell& cell = cells_[static_cast<std::size_t>(row * place.columns + column)];
-      if (stale) {
-        SampleCell(row, column, samples);
-        cell.shape = ChooseShape(samples);
+      if (reshape) {
+        cell.shape = 0;
+        if (shaped_) {
+          SampleCell(row, column, samples);
+          cell.shape = ChooseShape(samples);
+        }
       }
       cell = ColourCell(row, column, cell.shape);
     }

@@ -4,9 +4,11 @@
 //
 // The shapes are chosen once per picture (its layout), in CIELAB so that the
 // error is the one the eye sees, with the colours the terminal can show; a
-// palette fade only re-colours them. The layout is worked out again when the
-// palette has grown four times as bright since, so a fade-in ends on a layout of
-// the picture's own colours.
+// palette fade only re-colours them. During a fade-in the first, all but
+// black frames are cells of one colour; the shapes are chosen at the first
+// brighter frame, again when the palette has grown four times as bright,
+// and once more when the palette has come to rest, so the picture ends on a
+// layout of its own colours.
 #pragma once
 
 #include <array>
@@ -29,6 +31,10 @@ class SymbolPicture {
   std::string Render(const render::IndexedFrame& frame, const PicturePlace& place);
   // The terminal no longer shows what was sent: the next Render sends all.
   void Forget();
+  // The palette has come to rest (the program waits for a key): true when
+  // the shapes were chosen for another palette; the next Render then
+  // chooses them again for this one.
+  bool Settle();
 
   // One cell as chosen: its shape (an index into the shape table), and the
   // foreground and background colours (a palette index, or RGB packed as
@@ -46,7 +52,8 @@ class SymbolPicture {
   static std::uint64_t Coverage(std::uint8_t shape);
 
  private:
-  bool LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place, long brightness) const;
+  bool LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place) const;
+  bool ShapesStale(const render::IndexedFrame& frame, long brightness, bool dim) const;
   void SampleCell(int row, int column, std::array<Lab, 64>& samples) const;
   std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
   Cell ColourCell(int row, int column, std::uint8_t shape) const;
@@ -59,6 +66,10 @@ class SymbolPicture {
   std::vector<std::uint8_t> indices_;
   PicturePlace place_;
   long brightness_ = -1;
+  std::array<render::Rgb, 256> shapesPalette_{};  // the palette the shapes were chosen for
+  std::array<render::Rgb, 256> lastPalette_{};
+  bool settle_ = false;
+  bool shaped_ = false;  // the shapes were chosen (else all cells are blanks)
   // The frame being drawn: its indices and its palette in Lab.
   const std::uint8_t* pixels_ = nullptr;
   int width_ = 0;
@@ -72,6 +83,7 @@ class SymbolPicture {
     int count = 0;
     std::array<std::uint16_t, 8> source{};
     std::array<std::uint64_t, 8> samples{};
+    std::array<std::uint8_t, 8> size{};  // samples across (rows down) in each
   };
   static void GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends, int cells,
                            bool rows, std::vector<Groups>& out);

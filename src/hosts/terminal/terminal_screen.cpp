@@ -149,6 +149,10 @@ void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   dacWrites_ = pc::DacWrites();
 }
 
+void TerminalScreen::SettlePicture() {
+  if (shown_ == Shown::Picture && pictures_.Settle()) dacWrites_ = pc::DacWrites() - 1;
+}
+
 std::string TerminalScreen::Leave() {
   std::string out = pictures_.Clear();
   shown_ = Shown::Nothing;

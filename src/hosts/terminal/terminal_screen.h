@@ -25,6 +25,9 @@ class TerminalScreen {
   // True while the display shows a graphics mode whose picture changed
   // since it was last drawn.
   bool PictureChanged() const;
+  // The program waits for a key: a picture whose layout was made while its
+  // palette changed is drawn again at the next Update.
+  void SettlePicture();
   // The bytes that leave the terminal clean when the host goes.
   std::string Leave();
 

@@ -1,0 +1,429 @@
+#include "hosts/window/window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "hosts/common/display_capture.h"
+#include "hosts/common/png_output.h"
+#include "hosts/common/program_run.h"
+#include "hosts/window/window_keys.h"
+#include "hosts/window/window_layout.h"
+#include "platform/host.h"
+#include "platform/keyboard_bios.h"
+#include "render/text_page.h"
+
+namespace hosts {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A copy of the display, to be shown from display frame `dueFrame` on.
+struct Picture {
+  DisplayCapture display;
+  std::uint64_t dueFrame = 0;
+};
+
+// More pictures than this waiting means the window is not being drawn
+// (hidden, or the system is stalled): the oldest are dropped.
+constexpr std::size_t kMostPicturesWaiting = 64;
+
+// What the program's thread and the event loop share, under `mutex`.
+struct Exchange {
+  std::mutex mutex;
+  std::condition_variable changed;  // keys came, or the window closed
+  std::deque<Picture> pictures;
+  std::deque<pc::KeyStroke> keys;
+  bool closing = false;
+  bool programDone = false;
+  int exitCode = 0;
+};
+
+Uint32 wakeEventType = 0;
+
+void WakeEventLoop() {
+  SDL_Event event{};
+  event.type = wakeEventType;
+  SDL_PushEvent(&event);
+}
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+Clock::time_point TimeOf(Clock::time_point start, double seconds) {
+  return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The program's side: called on the program's thread only.
+class WindowHost final : public pc::Host {
+ public:
+  WindowHost(Exchange& exchange, Clock::time_point start) : exchange_(exchange), start_(start) {}
+
+  void WaitForKey() override {
+    Publish();
+    std::unique_lock lock(exchange_.mutex);
+    exchange_.changed.wait(lock, [this] { return exchange_.closing || !exchange_.keys.empty(); });
+    if (exchange_.closing) {
+      lock.unlock();
+      pc::EndRun(0);
+    }
+    const pc::KeyStroke key = exchange_.keys.front();
+    exchange_.keys.pop_front();
+    lock.unlock();
+    pc::PushKey(key);
+  }
+
+  double ClockSeconds() override { return SecondsSince(start_); }
+
+  void WaitUntil(double seconds) override {
+    std::unique_lock lock(exchange_.mutex);
+    exchange_.changed.wait_until(lock, TimeOf(start_, seconds), [this] { return exchange_.closing; });
+    if (exchange_.closing) {
+      lock.unlock();
+      pc::EndRun(0);
+    }
+  }
+
+  // The palette and frame the program set since the last retrace go out
+  // with this one; before a mode set, the old mode's last picture does.
+  void Retrace() override { Publish(); }
+  void ModeSetting() override { Publish(); }
+
+ private:
+  void Publish() {
+    capture_.Capture();
+    if (published_ && capture_ == last_) return;
+    const std::uint64_t now = render::DisplayFrameAt(ClockSeconds());
+    // Each picture is shown for one display frame at least.
+    dueFrame_ = published_ ? std::max(now, dueFrame_ + 1) : now;
+    last_ = capture_;
+    published_ = true;
+    {
+      std::lock_guard lock(exchange_.mutex);
+      exchange_.pictures.push_back({capture_, dueFrame_});
+      if (exchange_.pictures.size() > kMostPicturesWaiting) exchange_.pictures.pop_front();
+    }
+    WakeEventLoop();
+  }
+
+  Exchange& exchange_;
+  Clock::time_point start_;
+  DisplayCapture capture_;
+  DisplayCapture last_;
+  bool published_ = false;
+  std::uint64_t dueFrame_ = 0;
+};
+
+// A 64-bit FNV-1a checksum of what a picture shows, for the frame log.
+std::uint64_t Checksum(const render::RgbaFrame& pixels) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t byte : pixels.pixels) hash = (hash ^ byte) * 0x100000001b3ull;
+  return hash;
+}
+
+// True when the text page changes with the blink phase: a cell blinks or
+// the cursor shows.
+bool ChangesWithBlink(const render::DisplayState& state) {
+  if (state.mode == 0x13 || state.mode == 0x06) return false;
+  if (state.cursorVisible && render::CursorScanLines(state.cursorStart, state.cursorEnd).last >= 0) return true;
+  for (int cell = 0; cell < 2000; ++cell)
+    if ((state.textPage[cell * 2 + 1] & 0x80) != 0) return true;
+  return false;
+}
+
+// The window's side: the event loop on the main thread.
+class WindowView {
+ public:
+  WindowView(const HostOptions& options, Exchange& exchange, Clock::time_point start)
+      : options_(options), exchange_(exchange), start_(start) {}
+  ~WindowView() {
+    if (frameLog_ != nullptr) std::fclose(frameLog_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+
+  bool Open(const char* programName, std::string& error);
+  // Runs until the program ends; the program's exit code, 0 when the
+  // window was closed.
+  int Run(std::thread& program);
+
+ private:
+  void TakeDuePictures(std::uint64_t frame);
+  void Draw(std::uint64_t frame);
+  void HandleEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void PassKeys(const std::vector<pc::KeyStroke>& keys);
+  void CopyText();
+  void Screenshot();
+  void ToggleFullscreen();
+  int TimeoutMs(std::uint64_t frame);
+
+  const HostOptions& options_;
+  Exchange& exchange_;
+  Clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  render::PixelSize textureSize_;
+  std::FILE* frameLog_ = nullptr;
+  std::optional<Picture> shown_;
+  bool shownIsNew_ = false;
+  bool redraw_ = true;
+  bool blinks_ = false;
+  std::uint64_t drawnFrame_ = 0;
+  render::RgbaFrame pixels_;
+  bool closing_ = false;
+};
+
+bool WindowView::Open(const char* programName, std::string& error) {
+  if (options_.frameLog) {
+    frameLog_ = std::fopen(options_.frameLog->c_str(), "w");
+    if (frameLog_ == nullptr) {
+      error = "cannot write the frame log " + *options_.frameLog;
+      return false;
+    }
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  int scale = options_.scale;
+  if (scale == 0) {
+    SDL_Rect usable{};
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
+  }
+  const render::PixelSize size = WindowSizeAtScale(scale);
+  const std::string title = std::string(programName) + " \u2014 Quorvantine VII.";
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowView::TakeDuePictures(std::uint64_t frame) {
+  std::lock_guard lock(exchange_.mutex);
+  // One picture a display frame: the next waits for the next frame.
+  if (!exchange_.pictures.empty() && exchange_.pictures.front().dueFrame <= frame &&
+      (!shown_ || !shownIsNew_ || drawnFrame_ < frame)) {
+    shown_ = std::move(exchange_.pictures.front());
+    exchange_.pictures.pop_front();
+    shownIsNew_ = true;
+    redraw_ = true;
+    blinks_ = ChangesWithBlink(shown_->display.State(options_.phosphor));
+  }
+}
+
+void WindowView::Draw(std::uint64_t frame) {
+  if (!shown_) return;
+  render::RenderDisplay(shown_->display.State(options_.phosphor), frame, pixels_);
+  const render::PixelSize size{pixels_.width, pixels_.height};
+  if (texture_ == nullptr || !(size == textureSize_)) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+    textureSize_ = size;
+  }
+  SDL_UpdateTexture(texture_, nullptr, pixels_.pixels.data(), pixels_.width * 4);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Placement place = PlaceDisplay({width, height}, shown_->display.Mode());
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  if (frameLog_ != nullptr && shownIsNew_) {
+    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx\n", SecondsSince(start_), shown_->display.Mode(),
+                 static_cast<unsigned long long>(Checksum(pixels_)));
+    std::fflush(frameLog_);
+  }
+  shownIsNew_ = false;
+  drawnFrame_ = frame;
+  redraw_ = false;
+}
+
+void WindowView::PassKeys(const std::vector<pc::KeyStroke>& keys) {
+  if (keys.empty()) return;
+  {
+    std::lock_guard lock(exchange_.mutex);
+    exchange_.keys.insert(exchange_.keys.end(), keys.begin(), keys.end());
+  }
+  exchange_.changed.notify_all();
+}
+
+void WindowView::CopyText() {
+  if (!shown_ || shown_->display.Mode() == 0x13 || shown_->display.Mode() == 0x06) return;
+  const render::DisplayState state = shown_->display.State(options_.phosphor);
+  SDL_SetClipboardText(render::TextPageAsUtf8(state.textPage).c_str());
+}
+
+// F12: the screen at scale 1 into a new file in the folder the reader was
+// started from; an existing file is never overwritten.
+void WindowView::Screenshot() {
+  if (!shown_) return;
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  const std::string base = options_.screenshotDirectory + "/reader-" + stamp;
+  std::string error;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string path = base + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".png";
+    if (WritePng(path, pixels_, PngCreation::Exclusive, error)) {
+      std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  std::fprintf(stderr, "cannot write a screenshot in %s: %s\n", options_.screenshotDirectory.c_str(), error.c_str());
+}
+
+void WindowView::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void WindowView::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const auto modifiers = static_cast<std::uint16_t>(key.keysym.mod);
+  switch (HostKeyOf(key.keysym.sym, modifiers)) {
+    case HostKey::CopyText:
+      CopyText();
+      return;
+    case HostKey::Screenshot:
+      Screenshot();
+      return;
+    case HostKey::ToggleFullscreen:
+      if (key.repeat == 0) ToggleFullscreen();
+      return;
+    case HostKey::None:
+      break;
+  }
+  if (const std::optional<pc::KeyStroke> stroke = KeyFromWindow(key.keysym.sym, modifiers)) PassKeys({*stroke});
+}
+
+void WindowView::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      PassKeys(KeysOfText(event.text.text));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// How long the loop may sleep at display frame `frame`: until the next
+// picture is due, or the blink phase changes, or for ever.
+int TimeoutForFrame(std::uint64_t frame, Clock::time_point start) {
+  const double seconds = static_cast<double>(frame) / render::kDisplayFramesPerSecond;
+  const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(TimeOf(start, seconds) - Clock::now());
+  return static_cast<int>(std::max<std::int64_t>(0, (wait.count() + 999) / 1000));
+}
+
+int WindowView::TimeoutMs(std::uint64_t frame) {
+  std::optional<std::uint64_t> wake;
+  {
+    std::lock_guard lock(exchange_.mutex);
+    if (!exchange_.pictures.empty())
+      wake = std::max(exchange_.pictures.front().dueFrame, frame + (shownIsNew_ ? 1 : 0));
+  }
+  if (blinks_) wake = std::min(wake.value_or(UINT64_MAX), render::NextBlinkChange(frame));
+  if (!wake) return -1;
+  if (*wake <= frame) return 0;
+  return TimeoutForFrame(*wake, start_);
+}
+
+int WindowView::Run(std::thread& program) {
+  for (;;) {
+    const std::uint64_t frame = render::DisplayFrameAt(SecondsSince(start_));
+    TakeDuePictures(frame);
+    if (redraw_ || (blinks_ && render::NextBlinkChange(drawnFrame_) <= frame)) Draw(frame);
+    {
+      std::lock_guard lock(exchange_.mutex);
+      if (exchange_.programDone) break;
+    }
+    SDL_Event event;
+    const int timeout = TimeoutMs(frame);
+    const bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (got) {
+      HandleEvent(event);
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    }
+    if (closing_) {
+      {
+        std::lock_guard lock(exchange_.mutex);
+        exchange_.closing = true;
+      }
+      exchange_.changed.notify_all();
+      break;
+    }
+  }
+  program.join();
+  std::lock_guard lock(exchange_.mutex);
+  return closing_ ? 0 : exchange_.exitCode;
+}
+
+}  // namespace
+
+int RunWindow(const HostOptions& options, const char* programName) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, SDL_GetError());
+    return 2;
+  }
+  wakeEventType = SDL_RegisterEvents(1);
+  const Clock::time_point start = Clock::now();
+  Exchange exchange;
+  int exitCode = 0;
+  {
+    WindowView view(options, exchange, start);
+    std::string error;
+    if (!view.Open(programName, error)) {
+      std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
+      SDL_Quit();
+      return 2;
+    }
+    WindowHost host(exchange, start);
+    std::thread program([&] {
+      const int code = RunProgram(host, options, {});
+      {
+        std::lock_guard lock(exchange.mutex);
+        exchange.programDone = true;
+        exchange.exitCode = code;
+      }
+      WakeEventLoop();
+    });
+    exitCode = view.Run(program);
+  }
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace hosts

@@ -1,0 +1,104 @@
+#include "hosts/window/window_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/window/window_layout.h"
+
+namespace {
+
+using hosts::HostKey;
+
+struct KeyCase {
+  const char* name;
+  SDL_Keycode key;
+  std::uint16_t modifiers;
+  std::optional<pc::KeyStroke> stroke;
+};
+
+TEST(WindowKeys, KeyPressesTakeTheBiosKeysOfTheSharedTable) {
+  auto extended = [](std::uint8_t scan) { return std::optional<pc::KeyStroke>(pc::KeyStroke{0, scan}); };
+  const KeyCase cases[] = {
+      {"Up", SDLK_UP, 0, extended(72)},
+      {"Down", SDLK_DOWN, 0, extended(80)},
+      {"PgDn", SDLK_PAGEDOWN, 0, extended(81)},
+      {"Home", SDLK_HOME, 0, extended(71)},
+      {"keypad 8 without Num Lock", SDLK_KP_8, 0, extended(72)},
+      {"keypad 8 with Num Lock types 8", SDLK_KP_8, KMOD_NUM, std::nullopt},
+      {"Enter", SDLK_RETURN, 0, pc::KeyStroke{13, 0x1C}},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, pc::KeyStroke{13, 0x1C}},
+      {"Esc", SDLK_ESCAPE, 0, pc::KeyStroke{27, 0x01}},
+      {"Backspace", SDLK_BACKSPACE, 0, pc::KeyStroke{8, 0x0E}},
+      {"Tab", SDLK_TAB, 0, pc::KeyStroke{9, 0x0F}},
+      {"Shift-Tab", SDLK_TAB, KMOD_LSHIFT, extended(15)},
+      {"F1", SDLK_F1, 0, extended(59)},
+      {"F10", SDLK_F10, 0, extended(68)},
+      {"Ctrl-C", SDLK_c, KMOD_LCTRL, pc::KeyStroke{3, 0x2E}},
+      {"Ctrl-Break", SDLK_PAUSE, KMOD_RCTRL, pc::KeyStroke{0, 0}},
+      {"Pause alone", SDLK_PAUSE, 0, std::nullopt},
+      {"a letter comes as text", SDLK_a, 0, std::nullopt},
+      {"space comes as text", SDLK_SPACE, 0, std::nullopt},
+  };
+  for (const KeyCase& c : cases) {
+    const std::optional<pc::KeyStroke> stroke = hosts::KeyFromWindow(c.key, c.modifiers);
+    ASSERT_EQ(stroke.has_value(), c.stroke.has_value()) << c.name;
+    if (!stroke) continue;
+    EXPECT_EQ(stroke->character, c.stroke->character) << c.name;
+    EXPECT_EQ(stroke->scanCode, c.stroke->scanCode) << c.name;
+  }
+}
+
+TEST(WindowKeys, TypedTextArrivesInCwi2) {
+  struct Case {
+    const char* text;
+    std::vector<std::uint8_t> codes;
+  };
+  const Case cases[] = {
+      {"ő", {147}},
+      {"ű", {150}},
+      {"Ő", {167}},
+      {"Ű", {152}},
+      {"áéíóöúü", {160, 130, 161, 162, 148, 163, 129}},
+      {"M s", {'M', ' ', 's'}},
+      {"€", {}},  // no CWI-2 code
+      {"☺", {}},  // the glyph of code 1 is no key
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> codes;
+    for (const pc::KeyStroke& key : hosts::KeysOfText(c.text)) codes.push_back(key.character);
+    EXPECT_EQ(codes, c.codes) << c.text;
+  }
+}
+
+TEST(WindowKeys, CopyScreenshotAndFullScreenBelongToTheHost) {
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_F11, 0), HostKey::CopyText);
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_F12, 0), HostKey::Screenshot);
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_RETURN, KMOD_LALT), HostKey::ToggleFullscreen);
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_RETURN, 0), HostKey::None);
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_F10, 0), HostKey::None);
+}
+
+TEST(WindowLayout, WholeFactorsAtFourToThreeCentredBetweenBars) {
+  struct Case {
+    const char* name;
+    render::PixelSize window;
+    std::uint8_t mode;
+    hosts::Placement placement;
+  };
+  const Case cases[] = {
+      {"text at scale 2", {1440, 800}, 0x03, {0, 0, 1440, 800}},
+      {"text in a wider window", {1600, 900}, 0x03, {80, 50, 1440, 800}},
+      {"text in a window short of scale 2", {1439, 1200}, 0x03, {359, 400, 720, 400}},
+      {"13h in the scale-2 window", {1440, 800}, 0x13, {240, 40, 960, 720}},
+      {"13h at scale 5", {1600, 1200}, 0x13, {0, 0, 1600, 1200}},
+      {"06h in the scale-2 window", {1440, 800}, 0x06, {400, 160, 640, 480}},
+      {"06h in the scale-1 window, shrunk to fit", {720, 400}, 0x06, {93, 0, 533, 400}},
+      {"text shrunk into a small window", {360, 400}, 0x03, {0, 100, 360, 200}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hosts::PlaceDisplay(c.window, c.mode), c.placement) << c.name;
+  EXPECT_EQ(hosts::WindowSizeAtScale(3), (render::PixelSize{2160, 1200}));
+  EXPECT_EQ(hosts::ScaleThatFits({1366, 740}, 2), 1);
+  EXPECT_EQ(hosts::ScaleThatFits({1920, 1050}, 2), 2);
+  EXPECT_EQ(hosts::ScaleThatFits({3840, 2100}, 2), 2);
+}
+
+}  // namespace

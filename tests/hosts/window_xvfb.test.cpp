@@ -1,0 +1,320 @@
+// The real reader in a real window (SDL2 on an Xvfb server of the test's
+// own), read back from the X server's screen: the logo fades in and out in
+// 16 frames each, shows the PCX file's pixels through its palette at 4:3;
+// the menu is the headless PNG snapshot scaled, with the title bar in the
+// console font's glyphs and the colour table's colours; closing exits 0.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/common/png_output.h"
+#include "render/pc_colours.h"
+#include "support/reader_run.h"
+#include "support/window/console_font.h"
+#include "support/window/xvfb_display.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::XvfbDisplay;
+using Pixel = std::array<std::uint8_t, 3>;
+
+constexpr int kScale = 2;
+
+Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
+  const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
+  return {p[0], p[1], p[2]};
+}
+
+Pixel Rgb(render::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
+
+struct FrameLine {
+  double seconds;
+  std::string mode;
+  std::string checksum;
+};
+
+std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file) {
+  std::vector<FrameLine> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    FrameLine frame;
+    std::string kind;
+    if (words >> frame.seconds >> kind >> frame.mode >> frame.checksum && kind == "frame") lines.push_back(frame);
+  }
+  return lines;
+}
+
+class WindowInXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
+    display_ = std::make_unique<XvfbDisplay>(1600, 1000);
+    ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = testing_support::MakeRunFolder("window-" + name, true);
+    headlessFolder_ = testing_support::MakeRunFolder("window-headless-" + name, true);
+  }
+
+  // Starts the reader in a window at scale 2, from a folder beside the
+  // issue's, and waits for its window.
+  void Start(const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> arguments = {READER_BINARY, "--host=window", "--issue=" + folder_.string(), "--scale=2",
+                                          "--frame-log=frames.log"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    arguments.insert(arguments.end(), {"--", "S"});
+    std::filesystem::create_directories(folder_ / "start");
+    reader_ = std::make_unique<ChildProcess>(
+        arguments, std::vector<std::string>{"DISPLAY=" + display_->Name(), "SDL_VIDEODRIVER=x11"}, folder_ / "start",
+        folder_ / "stderr.txt");
+    window_ = display_->WaitForWindow("Quorvantine", 20);
+    ASSERT_NE(window_, 0u) << "no window came; stderr: " << testing_support::ReadWholeFile(folder_ / "stderr.txt");
+  }
+
+  std::vector<FrameLine> Frames() const { return ReadFrameLog(folder_ / "start" / "frames.log"); }
+
+  // Polls the frame log until `ready` holds, at most `seconds`.
+  bool WaitForFrames(const std::function<bool(const std::vector<FrameLine>&)>& ready, double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (ready(Frames())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ready(Frames());
+  }
+
+  static int Count(const std::vector<FrameLine>& frames, const std::string& mode) {
+    int count = 0;
+    for (const FrameLine& frame : frames) count += frame.mode == mode ? 1 : 0;
+    return count;
+  }
+
+  // The window's content on the X server's screen.
+  render::RgbaFrame WindowContent() {
+    const XvfbDisplay::Geometry where = display_->WindowGeometry(window_);
+    const render::RgbaFrame screen = display_->Screenshot(folder_);
+    render::RgbaFrame content{where.width, where.height, {}};
+    if (screen.width < where.x + where.width || screen.height < where.y + where.height) return {};
+    for (int y = 0; y < where.height; ++y) {
+      const std::uint8_t* row =
+          screen.pixels.data() + (static_cast<std::size_t>(where.y + y) * screen.width + where.x) * 4;
+      content.pixels.insert(content.pixels.end(), row, row + where.width * 4);
+    }
+    return content;
+  }
+
+  // The first pixel (x, y) where the window differs from `expected` scaled
+  // by 2, or nothing when they are equal.
+  static std::optional<std::pair<int, int>> FirstDifference(const render::RgbaFrame& window,
+                                                            const render::RgbaFrame& expected) {
+    if (window.width != expected.width * kScale || window.height != expected.height * kScale) return {{-1, -1}};
+    for (int y = 0; y < window.height; ++y)
+      for (int x = 0; x < window.width; ++x)
+        if (PixelAt(window, x, y) != PixelAt(expected, x / kScale, y / kScale)) return {{x, y}};
+    return std::nullopt;
+  }
+
+  // Polls until the window shows `expected` scaled; the last content read.
+  bool WaitForPicture(const render::RgbaFrame& expected, render::RgbaFrame& last, double seconds = 10) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+      last = WindowContent();
+      if (!FirstDifference(last, expected)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
+  render::RgbaFrame HeadlessPng(const testing_support::ReaderRun& run, const std::string& name) {
+    render::RgbaFrame png;
+    std::string error;
+    EXPECT_TRUE(hosts::ReadPng((run.snapDirectory / (name + ".png")).string(), png, error)) << error;
+    return png;
+  }
+
+  // The PNG that F12 wrote into the start folder, polled for.
+  std::filesystem::path WaitForScreenshot() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder_ / "start"))
+        if (entry.path().extension() == ".png") return entry.path();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+
+  void CloseAndExpectExitZero() {
+    display_->CloseWindow(window_);
+    int exitCode = -1;
+    ASSERT_TRUE(reader_->Wait(10, exitCode)) << "the reader still runs after its window was closed";
+    EXPECT_EQ(exitCode, 0) << testing_support::ReadWholeFile(folder_ / "stderr.txt");
+  }
+
+  std::unique_ptr<XvfbDisplay> display_;
+  std::filesystem::path folder_;
+  std::filesystem::path headlessFolder_;
+  std::unique_ptr<ChildProcess> reader_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(WindowInXvfb, TheTitleBarNamesTheProgramAndClosingTheWindowExitsZero) {
+  Start();
+  EXPECT_NE(display_->WindowTitle(window_).find("reader"), std::string::npos) << display_->WindowTitle(window_);
+  // Closed while the logo waits for its key.
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  CloseAndExpectExitZero();
+}
+
+// Each fade shows 16 distinct pictures: levels 1 to 16 in, 15 to 0 out,
+// the fade-out the fade-in backwards, ending black as the screen began.
+TEST_F(WindowInXvfb, TheLogoFadesInAndOutInSixteenFramesEach) {
+  Start();
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Count(Frames(), "13h"), 17) << "the picture holds still while it waits for a key";
+  // Any key ends the picture, but F11 and F12 belong to the host.
+  display_->SendKeys(window_, {"F11", "F12"});
+  ASSERT_FALSE(WaitForScreenshot().empty()) << "F12 wrote no PNG";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Count(Frames(), "13h"), 17) << "the program saw F11 or F12";
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
+  std::vector<std::string> pictures;
+  for (const FrameLine& frame : Frames())
+    if (frame.mode == "13h") pictures.push_back(frame.checksum);
+  ASSERT_EQ(pictures.size(), 33u) << "black, 16 frames in, 16 frames out";
+  const std::vector<std::string> in(pictures.begin() + 1, pictures.begin() + 17);
+  const std::vector<std::string> out(pictures.begin() + 17, pictures.end());
+  EXPECT_EQ(std::set<std::string>(in.begin(), in.end()).size(), 16u);
+  EXPECT_EQ(std::set<std::string>(out.begin(), out.end()).size(), 16u);
+  for (int level = 1; level <= 15; ++level) EXPECT_EQ(out[15 - level], in[level - 1]) << "level " << level;
+  EXPECT_EQ(out.back(), pictures.front()) << "the fade ends black";
+  CloseAndExpectExitZero();
+}
+
+// The logo at full level: each of its 320 x 200 pixels (decoded by Pillow)
+// in its palette colour at the DAC's 6 bits, over a 4:3 area of 960 x 720
+// in the middle of the 1440 x 800 window, black around it.
+TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
+  const std::filesystem::path dump = folder_ / "logo.dump";
+  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py dump " +
+                              (folder_ / "GFX" / "LOGO7.PCX").string() + " " + dump.string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string bytes = testing_support::ReadWholeFile(dump);
+  ASSERT_EQ(bytes.size(), 4u + 64000 + 768);
+  auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  auto expected = [&](int x, int y) {
+    const std::size_t entry = byte(4 + static_cast<std::size_t>(y) * 320 + x) * 3u;
+    return Pixel{render::DacLevelTo8Bits(byte(4 + 64000 + entry) >> 2),
+                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 1) >> 2),
+                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 2) >> 2)};
+  };
+  Start();
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const render::RgbaFrame window = WindowContent();
+  ASSERT_EQ(window.width, 1440);
+  ASSERT_EQ(window.height, 800);
+  const int left = (1440 - 960) / 2;
+  const int top = (800 - 720) / 2;
+  int wrong = 0;
+  for (int y = 0; y < 200 && wrong < 10; ++y)
+    for (int x = 0; x < 320 && wrong < 10; ++x) {
+      // The middle of the pixel's 3 x 3.6 area.
+      const int windowX = left + x * 3 + 1;
+      const int windowY = top + static_cast<int>((y + 0.5) * 720 / 200);
+      if (PixelAt(window, windowX, windowY) != expected(x, y)) {
+        ++wrong;
+        ADD_FAILURE() << "picture pixel " << x << "," << y;
+      }
+    }
+  const Pixel black{0, 0, 0};
+  for (int y = 0; y < 800; y += 7) {
+    EXPECT_EQ(PixelAt(window, left - 1, y), black) << "bar left of the picture, y " << y;
+    EXPECT_EQ(PixelAt(window, left + 960, y), black) << "bar right of the picture, y " << y;
+  }
+  for (int x = 0; x < 1440; x += 7) {
+    EXPECT_EQ(PixelAt(window, x, top - 1), black) << "bar above the picture, x " << x;
+    EXPECT_EQ(PixelAt(window, x, top + 720), black) << "bar below the picture, x " << x;
+  }
+  CloseAndExpectExitZero();
+}
+
+// The main menu equals the headless host's PNG snapshot scaled by 2, pixel
+// for pixel; its title bar's cells are the console font file's glyphs in
+// the colours the text page gives them; after two Downs the selection bar
+// lies on the row the snapshot has it on.
+TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
+  const testing_support::ReaderRun run =
+      testing_support::RunReader(READER_BINARY, headlessFolder_, "Enter @menu Down Down @bar Esc", {"--snap-png", "S"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  Start();
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  display_->SendKeys(window_, {"Return"});
+  render::RgbaFrame window;
+  const render::RgbaFrame menu = HeadlessPng(run, "menu");
+  const bool same = WaitForPicture(menu, window);
+  const auto difference = FirstDifference(window, menu);
+  ASSERT_TRUE(same) << "window " << window.width << "x" << window.height << ", first difference at "
+                    << (difference ? difference->first : 0) << "," << (difference ? difference->second : 0);
+
+  const std::string page = run.Screen("menu");
+  ASSERT_EQ(page.size(), 4000u);
+  for (int column = 0; column < 80; ++column) {
+    const auto code = static_cast<std::uint8_t>(page[column * 2]);
+    const auto attribute = static_cast<std::uint8_t>(page[column * 2 + 1]);
+    ASSERT_LT(code, 128) << "the title is ASCII";
+    const std::optional<testing_support::Glyph16> glyph = testing_support::ConsoleFontGlyph(CP437_FONT_FILE, code);
+    ASSERT_TRUE(glyph) << CP437_FONT_FILE;
+    const Pixel foreground = Rgb(render::PcColourRgb(attribute & 0x0F));
+    const Pixel background = Rgb(render::PcColourRgb((attribute >> 4) & 0x07));
+    for (int line = 0; line < 16; ++line)
+      for (int x = 0; x < 9; ++x) {
+        const bool set = x < 8 && ((*glyph)[line] & (0x80 >> x)) != 0;
+        ASSERT_EQ(PixelAt(window, (column * 9 + x) * kScale, line * kScale), set ? foreground : background)
+            << "title bar column " << column + 1 << " line " << line << " x " << x;
+      }
+  }
+
+  // F12 writes the screen at scale 1 into the folder the reader started
+  // in, and F11 copies the screen's text.
+  display_->SendKeys(window_, {"F12", "F11"});
+  const std::filesystem::path screenshot = WaitForScreenshot();
+  ASSERT_FALSE(screenshot.empty()) << "F12 wrote no PNG";
+  EXPECT_EQ(screenshot.filename().string().rfind("reader-", 0), 0u) << screenshot;
+  render::RgbaFrame shot;
+  std::string error;
+  ASSERT_TRUE(hosts::ReadPng(screenshot.string(), shot, error)) << error;
+  EXPECT_EQ(shot.pixels, menu.pixels) << "the screenshot is the headless snapshot";
+  EXPECT_EQ(display_->ClipboardText(), run.Text("menu"));
+
+  display_->SendKeys(window_, {"Down", "Down"});
+  const render::RgbaFrame bar = HeadlessPng(run, "bar");
+  ASSERT_TRUE(WaitForPicture(bar, window)) << "the window after two Downs is the snapshot 'bar'";
+  // The bar's row: the one whose cells took the highlight in the snapshot.
+  const std::string before = run.Screen("menu");
+  const std::string after = run.Screen("bar");
+  int barRow = -1;
+  int barColumn = -1;
+  for (int cell = 0; cell < 2000 && barRow < 0; ++cell)
+    if (before[cell * 2 + 1] != after[cell * 2 + 1] &&
+        run.Row("bar", cell / 80 + 1).find("Novell") != std::string::npos) {
+      barRow = cell / 80;
+      barColumn = cell % 80;
+    }
+  ASSERT_GE(barRow, 0) << "the snapshot moved the bar to Novellák";
+  const Pixel barColour =
+      Rgb(render::PcColourRgb((static_cast<std::uint8_t>(after[(barRow * 80 + barColumn) * 2 + 1]) >> 4) & 7));
+  EXPECT_EQ(PixelAt(window, barColumn * 9 * kScale, barRow * 16 * kScale), barColour);
+  EXPECT_NE(PixelAt(window, barColumn * 9 * kScale, (barRow - 2) * 16 * kScale), barColour)
+      << "the row it left has the box's colour again";
+  CloseAndExpectExitZero();
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include "support/window/xvfb_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "hosts/common/png_output.h"
+
+namespace testing_support {
+namespace {
+
+Display* X(void* display) { return static_cast<Display*>(display); }
+
+bool OnPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// A window can go away between listing it and asking about it (SDL makes and
+// drops helper windows at start-up). Xlib's default handler ends the process on
+// such an error; the tests only need the failed call to fail.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool XvfbDisplay::Available() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("import"); }
+
+XvfbDisplay::XvfbDisplay(int width, int height) {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Xvfb picks a free display number and writes it to the pipe.
+    dup2(pipeFds[1], 3);
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    std::vector<std::string> words = {
+        "Xvfb",      "-displayfd", "3",
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp",        "-noreset"};
+    execvp("Xvfb", Pointers(words).data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string number;
+  char c = 0;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipeFds[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) name_.clear();
+  XSetErrorHandler(IgnoreXError);
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (display_ != nullptr) XCloseDisplay(X(display_));
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string XvfbDisplay::WindowTitle(unsigned long window) {
+  char* name = nullptr;
+  std::string title;
+  XTextProperty property{};
+  if (XGetWMName(X(display_), window, &property) != 0 && property.value != nullptr) {
+    title.assign(reinterpret_cast<char*>(property.value), property.nitems);
+    XFree(property.value);
+  } else if (XFetchName(X(display_), window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+unsigned long XvfbDisplay::WaitForWindow(const std::string& title, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(X(display_), DefaultRootWindow(X(display_)), &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(X(display_), children[i], &attributes) == 0) continue;
+        if (attributes.map_state == IsViewable && WindowTitle(children[i]).find(title) != std::string::npos) {
+          const Window found = children[i];
+          XFree(children);
+          return found;
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    Sleep(0.05);
+  }
+  return 0;
+}
+
+XvfbDisplay::Geometry XvfbDisplay::WindowGeometry(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(X(display_), window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(X(display_), window, DefaultRootWindow(X(display_)), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void XvfbDisplay::CloseWindow(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(X(display_), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(X(display_), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(X(display_), window, False, NoEventMask, &event);
+  XFlush(X(display_));
+}
+
+void XvfbDisplay::SendKeys(unsigned long window, const std::vector<std::string>& keys) {
+  std::string command = "DISPLAY=" + name_ + " xdotool key --window " + std::to_string(window);
+  for (const std::string& key : keys) command += " " + Quote(key);
+  (void)std::system(command.c_str());
+}
+
+std::string XvfbDisplay::ClipboardText(double seconds) {
+  Display* x = X(display_);
+  const Window requestor = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  const Atom property = XInternAtom(x, "READER_TEST_PASTE", False);
+  XConvertSelection(x, clipboard, utf8, property, requestor, CurrentTime);
+  XFlush(x);
+  std::string text;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    XEvent event{};
+    if (XCheckTypedWindowEvent(x, requestor, SelectionNotify, &event) == 0) {
+      Sleep(0.02);
+      continue;
+    }
+    if (event.xselection.property == None) break;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr) {
+      text.assign(reinterpret_cast<char*>(data), count);
+      XFree(data);
+    }
+    break;
+  }
+  XDestroyWindow(x, requestor);
+  return text;
+}
+
+render::RgbaFrame XvfbDisplay::Screenshot(const std::filesystem::path& scratchFolder) {
+  const std::filesystem::path file = scratchFolder / "x-screen.png";
+  std::filesystem::remove(file);
+  const std::string command = "DISPLAY=" + name_ + " import -window root " + Quote("png:" + file.string());
+  render::RgbaFrame frame;
+  std::string error;
+  if (std::system(command.c_str()) == 0) hosts::ReadPng(file.string(), frame, error);
+  return frame;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                           const std::filesystem::path& folder, const std::filesystem::path& errorFile) {
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error >= 0) dup2(error, STDERR_FILENO);
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    std::vector<std::string> words = arguments;
+    execvp(words[0].c_str(), Pointers(words).data());
+    _exit(127);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ <= 0) return;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+  }
+}
+
+bool ChildProcess::Wait(double seconds, int& exitCode) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      pid_ = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+    Sleep(0.02);
+  }
+}
+
+}  // namespace testing_support
