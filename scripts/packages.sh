@@ -1,26 +1,31 @@
 # The Debian packages that building and testing need, and how to get them.
 # Sourced by scripts/run and scripts/test.
+# What configuring and building need (scripts/run installs only these).
 # Every pkg-config module the build asks for, and every module those require
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
-# packages of the modules its .pc file requires). The DejaVu fonts draw the
-# sample issue's pictures (tools/make_pictures.py); chafa is the reference of
-# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system.
-READER_PACKAGES=(
+# packages of the modules its .pc file requires).
+READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
-  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev
-  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux libvterm-dev chafa xvfb xterm x11-apps xdotool imagemagick
+  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
+  python3 console-data console-setup-linux libc-bin
+)
+# What the tests need beyond that (scripts/test). The DejaVu fonts draw the
+# sample issue's pictures (tools/make_pictures.py); chafa is the reference of
+# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system.
+READER_TEST_PACKAGES=(
+  python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
+  tmux chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux debootstrap
-  console-data console-setup-linux libc-bin
   clang-14 clang-format
   chromium nodejs
 )
 # Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
 # conflicts with Debian's.
-command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
+command -v npm >/dev/null 2>&1 || READER_TEST_PACKAGES+=(npm)
+READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 
 missing_packages() {
   local missing=()

@@ -4,7 +4,7 @@
 # in pkg_config_modules.txt), every module in the closure of their Requires
 # and Requires.private, and every CMake package configuration found with
 # find_package (the *_DIR entries of CMakeCache.txt), must come (dpkg -S)
-# from a package named in READER_PACKAGES.
+# from a package named in READER_BUILD_PACKAGES, which scripts/run installs.
 #   package_closure.sh CMAKE_CACHE PKG_CONFIG_MODULES PACKAGES_SH
 set -euo pipefail
 cache=$1
@@ -12,7 +12,7 @@ modules_file=$2
 source "$3"
 
 declare -A named=()
-for package in "${READER_PACKAGES[@]}"; do named[$package]=1; done
+for package in "${READER_BUILD_PACKAGES[@]}"; do named[$package]=1; done
 
 failures=0
 fail() {
