@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include "platform/machine.h"
 
 namespace {
+
+// READER_BENCH_ONCE=1 (as CI sets it) runs each benchmark once.
+int Iterations(int normal) { return std::getenv("READER_BENCH_ONCE") != nullptr ? 1 : normal; }
 
 double ThreadCpuSeconds() {
   timespec now{};
@@ -93,7 +97,7 @@ void FadeOnTheRealClock(benchmark::State& state) {
   state.counters["frames"] = wallSeconds / iterations * 70.086;
 }
 
-BENCHMARK(FadeOnTheRealClock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FadeOnTheRealClock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations(10));
 
 }  // namespace
 

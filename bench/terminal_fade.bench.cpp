@@ -4,7 +4,8 @@
 //   fade_in_ms     from the logo's first frame to the last one before the key
 //   fade_out_ms    from the key to the text screen's first bytes
 //   dismiss_ms     from the key to the last byte of the menu
-//   fade_out_cpu_ms, fade_in_cpu_ms  the reader's CPU time over those spans
+//   fade_out_cpu_ms  the reader's CPU time from the key to the menu
+//   fade_in_cpu_ms   the reader's CPU time from the logo's first frame to the key
 //   fade_out_kb    bytes written from the key to the text screen
 //   threads        the most threads the reader had at any time
 // One fade lasts 16 frames at 70.086 Hz: 228.3 ms.
@@ -33,10 +34,27 @@ struct Chunk {
   std::string bytes;
 };
 
+// The CPU time of all the process's threads, in seconds.
+double ProcessCpuSeconds(int pid) {
+  double seconds = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    seconds += nanoseconds * 1e-9;
+  }
+  return seconds;
+}
+
 // Reads the pane's output from a FIFO as it comes, with the time of each read.
 class WireReader {
  public:
   explicit WireReader(const std::filesystem::path& fifo) : thread_([this, fifo] { Run(fifo); }) {}
+  // The reader's process: its CPU time is taken when the first clear of the
+  // screen (the logo's start) comes by.
+  std::atomic<int> pid{0};
+  std::atomic<double> cpuAtFirstClear{-1};
   ~WireReader() {
     stop_ = true;
     thread_.join();
@@ -58,8 +76,12 @@ class WireReader {
     while (!stop_) {
       const ssize_t count = read(fd, buffer, sizeof buffer);
       if (count > 0) {
+        const Clock::time_point at = Clock::now();
+        const std::string bytes(buffer, static_cast<std::size_t>(count));
+        if (cpuAtFirstClear < 0 && pid != 0 && bytes.find("\x1b[2J") != std::string::npos)
+          cpuAtFirstClear = ProcessCpuSeconds(pid);
         std::lock_guard lock(mutex_);
-        chunks_.push_back({Clock::now(), std::string(buffer, static_cast<std::size_t>(count))});
+        chunks_.push_back({at, bytes});
       } else {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
@@ -72,19 +94,6 @@ class WireReader {
   std::vector<Chunk> chunks_;
   std::thread thread_;
 };
-
-// The CPU time of all the process's threads, in seconds.
-double ProcessCpuSeconds(int pid) {
-  double seconds = 0;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream stat(task.path() / "schedstat");
-    double nanoseconds = 0;
-    stat >> nanoseconds;
-    seconds += nanoseconds * 1e-9;
-  }
-  return seconds;
-}
 
 int Threads(int pid) {
   int count = 0;
@@ -115,6 +124,7 @@ void LogoFadesInTmux(benchmark::State& state) {
   int threads = 0;
   for (auto _ : state) {
     std::filesystem::remove(folder / "REVO6.CFG");
+    std::filesystem::remove(folder / "pid");  // the last round's reader
     const std::filesystem::path fifo = folder / "wire.fifo";
     std::filesystem::remove(fifo);
     mkfifo(fifo.c_str(), 0600);
@@ -131,13 +141,14 @@ void LogoFadesInTmux(benchmark::State& state) {
       std::ifstream(folder / "pid") >> pid;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    wire.pid = pid;
     WaitQuiet(wire, started, pid, threads);
     const double cpuAtKey = ProcessCpuSeconds(pid);
     const Clock::time_point key = Clock::now();
     terminal.SendKeys({"Space"});
     WaitQuiet(wire, key, pid, threads);
     outCpu += ProcessCpuSeconds(pid) - cpuAtKey;
-    inCpu += cpuAtKey;  // from the start: the logo's reading and its fade-in
+    inCpu += cpuAtKey - std::max(wire.cpuAtFirstClear.load(), 0.0);
     const std::vector<Chunk> chunks = wire.Chunks();
     Clock::time_point logoStart{}, lastBeforeKey{}, textStart{}, last{};
     for (const Chunk& chunk : chunks) {

@@ -4,7 +4,7 @@
 //                  the program's step, the diff and the write to /dev/null)
 //   BarMoveOverPty the same through a real pseudo-terminal: from writing the
 //                  key's bytes to the last byte of the answer
-//   IdleAtMenu     CPU time the reader uses while it waits at a menu for 10 s
+//   IdleAtMenu     CPU time the reader uses while it waits at a menu, per 10 s
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// READER_BENCH_ONCE=1 (as CI sets it) runs each benchmark once and idles for
+// 1 s instead of 10, only to show that every benchmark still runs.
+bool Once() { return std::getenv("READER_BENCH_ONCE") != nullptr; }
+int Iterations(int normal) { return Once() ? 1 : normal; }
 
 std::filesystem::path IssueCopy() {
   static const std::filesystem::path folder = [] {
@@ -48,6 +54,7 @@ class BarMoveHost final : public pc::Host {
   void WaitForKey() override {
     const std::string out = screen_.Update({25, 80, 0, 0});
     if (write(sink_, out.data(), out.size()) < 0) pc::EndRun(1);
+    if (keys_ == 1) menuScreenBytes = out.size();
     if (keys_ > 1 && keys_ <= moves_ + 1) {
       bytes += out.size();
       seconds += std::chrono::duration<double>(Clock::now() - pressed_).count();
@@ -62,6 +69,7 @@ class BarMoveHost final : public pc::Host {
   void WaitUntil(double) override {}
 
   std::size_t bytes = 0;
+  std::size_t menuScreenBytes = 0;  // the whole screen of the first menu
   double seconds = 0;
 
  private:
@@ -77,6 +85,7 @@ void BarMove(benchmark::State& state) {
   const int sink = open("/dev/null", O_WRONLY);
   constexpr int kMoves = 200;
   std::size_t bytes = 0;
+  std::size_t menuScreenBytes = 0;
   double seconds = 0;
   std::int64_t moves = 0;
   for (auto _ : state) {
@@ -87,11 +96,13 @@ void BarMove(benchmark::State& state) {
     hosts::HostOptions options;
     hosts::RunProgram(host, options, {});
     bytes += host.bytes;
+    menuScreenBytes = host.menuScreenBytes;
     seconds += host.seconds;
     moves += kMoves;
   }
   close(sink);
   state.counters["bytes_per_move"] = static_cast<double>(bytes) / static_cast<double>(moves);
+  state.counters["bytes_menu_screen"] = static_cast<double>(menuScreenBytes);
   state.counters["ms_key_to_output"] = seconds * 1000 / static_cast<double>(moves);
 }
 // Argument: 0 16 colours, 1 256 colours, 2 true colour.
@@ -174,7 +185,7 @@ void BarMoveOverPty(benchmark::State& state) {
   state.counters["bytes_per_move"] = static_cast<double>(bytes) / static_cast<double>(moves);
   state.counters["ms_key_to_output"] = seconds * 1000 / static_cast<double>(moves);
 }
-BENCHMARK(BarMoveOverPty)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarMoveOverPty)->Iterations(Iterations(100))->Unit(benchmark::kMillisecond);
 
 double CpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -192,13 +203,14 @@ double CpuSeconds(pid_t pid) {
 void IdleAtMenu(benchmark::State& state) {
   PtyReader reader;
   if (!reader.ReachMenu()) return state.SkipWithError("no menu on the pty");
+  const int idleSeconds = Once() ? 1 : 10;
   double used = 0;
   for (auto _ : state) {
     const double before = CpuSeconds(reader.pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));  // the idle time being measured
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));  // the idle time being measured
     used = CpuSeconds(reader.pid) - before;
   }
-  state.counters["cpu_seconds_in_10s"] = used;
+  state.counters["cpu_seconds_per_10s"] = used * 10 / idleSeconds;
 }
 BENCHMARK(IdleAtMenu)->Iterations(1)->Unit(benchmark::kSecond);
 

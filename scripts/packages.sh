@@ -22,10 +22,14 @@ READER_TEST_PACKAGES=(
   clang-14 clang-format
   chromium nodejs
 )
-# Debian's npm; a Node.js from elsewhere (NodeSource) brings its own npm and
-# conflicts with Debian's.
+# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
+# (NodeSource's) bring it along and conflict with that package.
 command -v npm >/dev/null 2>&1 || READER_TEST_PACKAGES+=(npm)
 READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
+
+# What scripts/bench needs besides: the references it compares with and the
+# tools that measure.
+READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
 
 missing_packages() {
   local missing=()

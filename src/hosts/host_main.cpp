@@ -26,7 +26,8 @@ int Fail(const std::string& message) {
 // Every path the user gave is taken relative to where the reader was started,
 // before it enters the issue folder.
 void ResolveUserPaths(hosts::HostOptions& options) {
-  options.printerPath = hosts::AbsolutePath(options.printerPath);
+  // "|COMMAND" is a command, run in the folder the reader was started from.
+  if (options.printerPath.rfind('|', 0) != 0) options.printerPath = hosts::AbsolutePath(options.printerPath);
   for (std::optional<std::string>* path : {&options.keysFile, &options.snapDirectory, &options.frameLog})
     if (*path) **path = hosts::AbsolutePath(**path);
 }
@@ -74,7 +75,8 @@ int Run(int argc, char** argv) {
       hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
   if (!options) return exitCode;
   ResolveUserPaths(*options);
-  if (!options->printerPath.empty() && hosts::IsTerminal(options->printerPath))
+  options->startFolder = hosts::CurrentFolder();
+  if (!options->printerPath.empty() && options->printerPath[0] != '|' && hosts::IsTerminal(options->printerPath))
     return Fail("the printer " + hosts::Printable(options->printerPath) +
                 " is a terminal; the issue's bytes would reach it as control sequences");
   if (!hosts::LoadMenuOption(*options)) return 2;

@@ -11,6 +11,9 @@
 
 #include "platform/dos_paths.h"
 
+#include "code_page/cwi2.h"
+#include "platform/printer_command.h"
+
 namespace pc {
 namespace {
 
@@ -21,6 +24,27 @@ std::string path;  // empty: the default file in the issue folder
 int device = -1;
 std::uint16_t errorState = 0;
 int failingWrites = 0;
+PrinterEncoding encoding = PrinterEncoding::Cwi2;
+int printedLines = 0;
+
+// The bytes as they reach the file in the chosen encoding.
+std::string Encoded(std::string_view bytes) {
+  if (encoding == PrinterEncoding::Cwi2) return std::string(bytes);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+      continue;
+    }
+    text += cwi2::GlyphUtf8(static_cast<std::uint8_t>(bytes[i]));
+  }
+  return text;
+}
+
+// "|COMMAND" names a command rather than a file; only the user's own
+// command line sets the printer's path.
+bool IsCommand() { return !path.empty() && path[0] == '|'; }
 
 void CloseDevice() {
   if (device >= 0) close(device);
@@ -73,6 +97,15 @@ bool WriteWithinLimit(std::string_view bytes) {
 }  // namespace
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
+void SetPrinterEncoding(PrinterEncoding value) { encoding = value; }
+
+int TakePrintedLines() {
+  const int lines = printedLines;
+  printedLines = 0;
+  // A printout has ended: a command's job is complete.
+  if (lines > 0 && IsCommand()) EndPrinterCommandJob(0.5);
+  return lines;
+}
 
 void OpenPrinter() {
   // A printer file that is a pipe whose reader went away must fail the write
@@ -87,10 +120,22 @@ void PrinterWrite(std::string_view bytes) {
     errorState = kDeviceWriteFault;
     return;
   }
-  if (device < 0) device = OpenDevice();
-  // Unbuffered: a failed line leaves nothing behind that a later write could
-  // still push out.
-  if (device < 0 || !WriteWithinLimit(bytes)) errorState = kDeviceWriteFault;
+  const std::string out = Encoded(bytes);
+  if (IsCommand()) {
+    if (!PrinterCommandWrite(path.substr(1), out)) {
+      errorState = kDeviceWriteFault;
+      return;
+    }
+  } else {
+    if (device < 0) device = OpenDevice();
+    // Unbuffered: a failed line leaves nothing behind that a later write
+    // could still push out.
+    if (device < 0 || !WriteWithinLimit(out)) {
+      errorState = kDeviceWriteFault;
+      return;
+    }
+  }
+  if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") ++printedLines;
 }
 
 std::uint16_t PrinterErrorState() {
@@ -102,10 +147,13 @@ std::uint16_t PrinterErrorState() {
 void FailPrinterWrites(int count) { failingWrites = count; }
 
 void ResetPrinter() {
+  EndPrinterCommandJob(2);
   CloseDevice();
   errorState = 0;
   failingWrites = 0;
   path.clear();
+  encoding = PrinterEncoding::Cwi2;
+  printedLines = 0;
 }
 
 }  // namespace pc

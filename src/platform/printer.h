@@ -22,6 +22,16 @@ constexpr int kPrinterWriteLimitSeconds = 5;
 
 // Hosts name the file before the program starts; empty: the default file.
 void SetPrinterPath(std::string path);
+
+// What reaches the file: the program's CWI-2 bytes with CR LF, as LPT1 got
+// them (the default), or text for today's machines: UTF-8 glyphs of the
+// code page, each CR LF a line feed.
+enum class PrinterEncoding { Cwi2, Utf8 };
+void SetPrinterEncoding(PrinterEncoding encoding);
+
+// Lines that went out whole (ending in CR LF) since the last call: hosts ask
+// when the program waits for a key, to tell that a printout has ended.
+int TakePrintedLines();
 // The program opens LPT1 for output in raw mode at start; it stays open.
 // The file itself is opened at the first write, and again at the next write
 // after an open failed.

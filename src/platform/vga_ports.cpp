@@ -15,7 +15,11 @@ constexpr double kRetraceSeconds = kFrameSeconds * 2.0 / 449.0;
 std::array<DacEntry, 256> palette{};
 std::uint8_t writeIndex = 0;
 int component = 0;  // 0 red, 1 green, 2 blue
-DacEntry pending{};
+// The red and green of the entry being written, kept apart: read back as
+// one word after two byte stores they would stall the store buffer at every
+// entry.
+std::uint8_t pendingRed = 0;
+std::uint8_t pendingGreen = 0;
 std::uint64_t dacWrites = 0;
 
 // The retrace signal as a sequence of edges counted from clock 0: edge 2n
@@ -45,14 +49,13 @@ bool InRetrace(std::uint64_t edge) { return edge % 2 == 0; }
 void WriteDacData(std::uint8_t value) {
   const std::uint8_t sixBits = value & 0x3F;
   if (component == 0) {
-    pending.red = sixBits;
+    pendingRed = sixBits;
     component = 1;
   } else if (component == 1) {
-    pending.green = sixBits;
+    pendingGreen = sixBits;
     component = 2;
   } else {
-    pending.blue = sixBits;
-    palette[writeIndex] = pending;
+    palette[writeIndex] = {pendingRed, pendingGreen, sixBits};
     ++writeIndex;  // wraps from 255 to 0
     ++dacWrites;
     component = 0;
@@ -119,7 +122,7 @@ void ResetVgaPorts() {
   palette.fill({0, 0, 0});
   writeIndex = 0;
   component = 0;
-  pending = {};
+  pendingRed = pendingGreen = 0;
   dacWrites = 0;
   statusRead = false;
   lastEdge = 0;

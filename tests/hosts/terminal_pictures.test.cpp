@@ -5,6 +5,8 @@
 #include "hosts/terminal/terminal_pictures.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "hosts/terminal/terminal_pictures_place.h"
 #include "hosts/terminal/terminal_pictures_png.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
+#include "hosts/terminal/terminal_pictures_wire.h"
 #include "support/reader_run.h"
 #include "support/vterm_screen.h"
 
@@ -402,6 +405,44 @@ TEST(SymbolPictures, AFadeEndsOnThePictureDrawnAtOnce) {
     expected.Feed(atOnce.Render(full, size));
     EXPECT_EQ(Differences(terminal, expected), "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal that does not read: a frame is handed over at once however
+// large, the wire stays busy (the host then drops the retraces' frames)
+// until the terminal has read it all, and nothing of it is lost.
+TEST(FrameWire, AFrameNeverWaitsForTheTerminalAndArrivesWhole) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct termios modes {};
+  tcgetattr(slave, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(slave, TCSANOW, &modes);
+  hosts::FrameWire wire(slave);
+  std::string frame;
+  for (int i = 0; frame.size() < 1'000'000; ++i) frame += "frame byte " + std::to_string(i) + ";";
+  ASSERT_TRUE(wire.Idle());
+  wire.Send(frame);  // returns although nobody reads
+  EXPECT_FALSE(wire.Idle()) << "a megabyte does not fit into the terminal's buffer";
+  std::string received;
+  std::thread terminal([&] {
+    char buffer[65536];
+    while (received.size() < frame.size()) {
+      const ssize_t count = read(master, buffer, sizeof buffer);
+      if (count <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(count));
+    }
+  });
+  wire.Finish();
+  terminal.join();
+  EXPECT_TRUE(wire.Idle());
+  EXPECT_EQ(received.size(), frame.size());
+  EXPECT_TRUE(received == frame);
+  close(master);
+  close(slave);
 }
 
 }  // namespace

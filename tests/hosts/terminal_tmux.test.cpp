@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "article/scramble_key.h"
+#include "hosts/common/print_notice.h"
 #include "render/pc_colours.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
@@ -149,6 +153,28 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
     ASSERT_EQ(background, render::AnsiIndexOfPcColour(look.background));
     ASSERT_EQ(shown.blink, look.blink);
   }
+}
+
+TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTerminalsTitle) {
+  terminal_->Start(Script("--printer=printout.txt --printer-encoding=utf8 -- S"));
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
+  terminal_->SendKeys({"Down", "Enter"});
+  ASSERT_TRUE(WaitForSubstring("Ezt a számot", last)) << last;
+  EXPECT_EQ(terminal_->Format("#{pane_title}").find("printing ended"), std::string::npos);
+  terminal_->SendKeys({"P"});
+  std::string title;
+  for (int tries = 0; tries < 100 && title.find("printing ended") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title = terminal_->Format("#{pane_title}");
+  }
+  const std::string printed = ReadWholeFile(folder_ / "printout.txt");
+  const std::size_t lines = static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\n'));
+  EXPECT_GT(lines, 20u);
+  EXPECT_NE(title.find("printing ended: " + std::to_string(lines) + " lines went out"), std::string::npos) << title;
+  EXPECT_EQ(hosts::PrintNotice(1), "printing ended: 1 line went out");
+  terminal_->SendKeys({"Escape", "Escape"});
+  ExpectShellBack();
 }
 
 TEST_F(TerminalInTmux, AShrunkTerminalShowsANoticeAndThenTheScreenAgain) {

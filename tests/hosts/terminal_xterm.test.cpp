@@ -3,9 +3,6 @@
 // comes up whole, from its top row to its bottom one, with the terminal's
 // last row free, as a screenshot of the window shows.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "support/reader_run.h"
+#include "support/window/xvfb_display.h"
 
 namespace {
 
@@ -24,30 +22,12 @@ using testing_support::ReadWholeFile;
 // The terminal's background: whatever is not this colour is the picture.
 constexpr int kGreen[3] = {0, 255, 0};
 
-pid_t Spawn(const std::vector<std::string>& words, int displayFd = -1) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (displayFd >= 0) dup2(displayFd, 3);
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
 struct Image {
   int width = 0, height = 0;
-  std::string rgb;
+  int channels = 3;
+  std::string bytes;
   const unsigned char* At(int x, int y) const {
-    return reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+    return reinterpret_cast<const unsigned char*>(bytes.data()) + (static_cast<std::size_t>(y) * width + x) * channels;
   }
   bool Background(int x, int y) const {
     const unsigned char* p = At(x, y);
@@ -71,7 +51,7 @@ Image ReadDump(const std::filesystem::path& dump) {
   if (bytes.size() < 4) return image;
   image.width = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
   image.height = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
-  image.rgb = bytes.substr(4);
+  image.bytes = bytes.substr(4);
   return image;
 }
 
@@ -88,34 +68,41 @@ double Difference(const std::array<double, 3>& a, const std::array<double, 3>& b
 }
 
 TEST(TerminalInXterm, AutoPicksSixelAndTheLogoShowsWholeWithoutScrolling) {
-  for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xterm", "/usr/bin/xwd", "/usr/bin/convert"})
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!testing_support::XvfbDisplay::Available() || !std::filesystem::exists("/usr/bin/xterm"))
+    GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or xterm is not installed";
   const std::filesystem::path folder = testing_support::MakeRunFolder("xterm-sixel", true);
-  int displayPipe[2];
-  ASSERT_EQ(pipe(displayPipe), 0);
-  const pid_t server =
-      Spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, displayPipe[1]);
-  close(displayPipe[1]);
-  std::string display;
-  char c = 0;
-  while (read(displayPipe[0], &c, 1) == 1 && c != '\n') display += c;
-  close(displayPipe[0]);
-  ASSERT_FALSE(display.empty()) << "Xvfb gave no display";
-  setenv("DISPLAY", (":" + display).c_str(), 1);
-  const std::string script = "cd '" + folder.string() + "' && exec " READER_BINARY " --issue=. S";
-  const pid_t terminal =
-      Spawn({"/usr/bin/xterm", "-ti", "vt340", "-geometry", "90x30+0+0", "-fa", "Mono", "-fs", "10", "-bg",
-             "#00ff00",        "-fg", "black", "+sb",       "-bw",       "0",   "-e",   "sh",  "-c", script});
+  testing_support::XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  const std::string script = "exec " READER_BINARY " --issue=. S";
+  testing_support::ChildProcess terminal({"/usr/bin/xterm",
+                                          "-T",
+                                          "reader-in-xterm",
+                                          "-ti",
+                                          "vt340",
+                                          "-geometry",
+                                          "90x30+0+0",
+                                          "-fa",
+                                          "Mono",
+                                          "-fs",
+                                          "10",
+                                          "-bg",
+                                          "#00ff00",
+                                          "-fg",
+                                          "black",
+                                          "+sb",
+                                          "-bw",
+                                          "0",
+                                          "-e",
+                                          "sh",
+                                          "-c",
+                                          script},
+                                         {"DISPLAY=" + display.Name()}, folder, folder / "xterm.err");
+  ASSERT_NE(display.WaitForWindow("reader-in-xterm"), 0u);
   // The logo's fade-in is over well within this time.
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  const std::filesystem::path shot = folder / "screen.xwd";
-  const std::string capture = "/usr/bin/xwd -root -silent -out '" + shot.string() +
-                              "' && /usr/bin/convert 'xwd:" + shot.string() + "' '" + folder.string() + "/screen.png'";
-  const int captured = std::system(capture.c_str());
-  Stop(terminal);
-  Stop(server);
-  ASSERT_EQ(captured, 0) << capture;
-  const Image screen = PillowImage(folder / "screen.png");
+  const render::RgbaFrame shot = display.Screenshot(folder);
+  const Image screen{shot.width, shot.height, 4,
+                     std::string(reinterpret_cast<const char*>(shot.pixels.data()), shot.pixels.size())};
   ASSERT_GT(screen.width, 0);
 
   // The window is the green area from the top-left corner; the picture is

@@ -5,6 +5,7 @@
 // console font's glyphs and the colour table's colours; closing exits 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -168,6 +169,24 @@ TEST_F(WindowInXvfb, TheTitleBarNamesTheProgramAndClosingTheWindowExitsZero) {
   EXPECT_NE(display_->WindowTitle(window_).find("reader"), std::string::npos) << display_->WindowTitle(window_);
   // Closed while the logo waits for its key.
   ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  CloseAndExpectExitZero();
+}
+
+TEST_F(WindowInXvfb, TheEndOfAPrintoutIsToldInTheTitleBar) {
+  Start({"--printer=printout.txt", "--printer-encoding=utf8"});
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  display_->SendKeys(window_, {"space", "Down", "Return", "p"});
+  std::string title;
+  for (int tries = 0; tries < 200 && title.find("printing ended") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title = display_->WindowTitle(window_);
+  }
+  const std::string printed = testing_support::ReadWholeFile(folder_ / "start" / "printout.txt");
+  const auto lines = std::count(printed.begin(), printed.end(), '\n');
+  EXPECT_GT(lines, 20);
+  EXPECT_NE(title.find("Quorvantine VII. \u2014 printing ended: " + std::to_string(lines) + " lines went out"),
+            std::string::npos)
+      << title;
   CloseAndExpectExitZero();
 }
 

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/heap.h"
@@ -134,6 +138,52 @@ TEST_F(DevicesTest, HeapIsBoundedAndCounted) {
   EXPECT_EQ(pc::HeapBlocksInUse(), 2u);
   pc::HeapFree(a);
   pc::HeapFree(b);
+  EXPECT_EQ(pc::HeapBlocksInUse(), 0u);
+  EXPECT_EQ(pc::HeapBytesInUse(), 0u);
+}
+
+// Blocks of several sizes, far more than one slab holds, each filled with its
+// own pattern and freed in a shuffled order: every block is zero when given,
+// none overlaps another, and the counts follow each step.
+TEST_F(DevicesTest, HeapBlocksNeverOverlapAndAreZeroWhenGiven) {
+  struct Block {
+    std::uint8_t* bytes;
+    std::size_t size;
+    std::uint8_t mark;
+  };
+  const std::size_t sizes[] = {1, 88, 96, 600, 4096, 5000, 70'000};
+  pc::SetHeapLimit(std::size_t{256} << 20);
+  std::vector<Block> blocks;
+  std::size_t bytes = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3000; ++i) {
+      const std::size_t size = sizes[i % std::size(sizes)] + (i % 3 == 0 ? 0 : i % 5);
+      auto* block = static_cast<std::uint8_t*>(pc::HeapAllocate(size));
+      ASSERT_NE(block, nullptr) << size;
+      for (std::size_t k = 0; k < size; ++k) ASSERT_EQ(block[k], 0) << "block of " << size << ", byte " << k;
+      const auto mark = static_cast<std::uint8_t>(1 + blocks.size() % 250);
+      std::memset(block, mark, size);
+      blocks.push_back({block, size, mark});
+      bytes += size;
+    }
+    EXPECT_EQ(pc::HeapBlocksInUse(), blocks.size());
+    EXPECT_EQ(pc::HeapBytesInUse(), bytes);
+    std::mt19937 random(19970601 + round);
+    std::shuffle(blocks.begin(), blocks.end(), random);
+    // Free half, then allocate again in the next round over the freed slots.
+    for (std::size_t i = 0; i < blocks.size() / 2; ++i) {
+      const Block& b = blocks.back();
+      for (std::size_t k = 0; k < b.size; ++k) ASSERT_EQ(b.bytes[k], b.mark) << "overwritten";
+      pc::HeapFree(b.bytes);
+      bytes -= b.size;
+      blocks.pop_back();
+    }
+    EXPECT_EQ(pc::HeapBlocksInUse(), blocks.size());
+    EXPECT_EQ(pc::HeapBytesInUse(), bytes);
+  }
+  for (const Block& b : blocks)
+    for (std::size_t k = 0; k < b.size; ++k) ASSERT_EQ(b.bytes[k], b.mark) << "overwritten";
+  pc::ResetHeap();
   EXPECT_EQ(pc::HeapBlocksInUse(), 0u);
   EXPECT_EQ(pc::HeapBytesInUse(), 0u);
 }

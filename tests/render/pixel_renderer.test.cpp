@@ -235,7 +235,7 @@ TEST(PixelRenderer, MonochromeAttributesShowAsTheMonochromeDisplayDrawsThem) {
     const render::RgbaFrame frame = screen.Render(c.frame);
     for (int line = 0; line < 16; ++line)
       for (int x = 0; x < 9; ++x) {
-        const bool set = x < 8 && (render::kVgaFont['H'][line] & (0x80 >> x)) != 0;
+        const bool set = x < 8 && (render::kVgaFont[static_cast<unsigned char>('H')][line] & (0x80 >> x)) != 0;
         const bool lit = set || (c.underline && line == 15);
         EXPECT_EQ(PixelAt(frame, 45 + x, 80 + line), lit ? c.glyph : c.background)
             << c.name << " line " << line << " x " << x;

@@ -3,6 +3,7 @@
 // reader before the program starts, with every problem on its line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,64 @@ TEST(MenuFileScenario, ABadMenuFileStopsBeforeTheProgramStarts) {
                                      ":4: '€' (U+20AC) in the title has no CWI-2 code\n");
     EXPECT_FALSE(std::filesystem::exists(run.snapDirectory / "menu.txt"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+std::string Unpacked(const std::filesystem::path& file) {
+  std::string output;
+  std::FILE* pipe = popen((std::string(ISSUE_TOOL) + " unpack '" + file.string() + "'").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+// A printout in UTF-8 is the text as unpack gives it, line for line; the
+// default stays the CWI-2 bytes with CR LF of LPT1.
+TEST(PrinterEncodingScenario, AUtf8PrintoutIsTheUnpackedTextInBothBuilds) {
+  for (const Build& build : kBuilds) {
+    SCOPED_TRACE(build.binary);
+    const auto folder = MakeRunFolder("printer-encoding", true);
+    const std::filesystem::path printout = folder / "printout.txt";
+    const ReaderRun run = RunReader(build.binary, folder, std::string(build.logoKey) + "Down Enter 'P' Esc Esc",
+                                    {"--printer=" + printout.string(), "--printer-encoding=utf8", "--", "S"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadWholeFile(printout), Unpacked(folder / "DAT" / "CREDITS.DAT"));
+  }
+  const auto folder = MakeRunFolder("printer-encoding-bad", true);
+  const ReaderRun bad = RunReader(READER_TEXT_BINARY, folder, "Esc", {"--printer-encoding=latin2", "--", "S"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.standardError.find("--printer-encoding"), std::string::npos) << bad.standardError;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// --printer='|COMMAND': each printout is one run of the command, reading it
+// on standard input; a command that reads nothing leaves the reader going.
+TEST(PrinterCommandScenario, EachPrintoutIsOneRunOfTheCommand) {
+  const auto folder = MakeRunFolder("printer-command", true);
+  const std::filesystem::path jobs = folder / "jobs.txt";
+  const std::string command = "|cat >> '" + jobs.string() + "'; echo JOB-ENDED >> '" + jobs.string() + "'";
+  const ReaderRun run = RunReader(READER_TEXT_BINARY, folder, "Down Enter 'P' 'P' Esc Esc",
+                                  {"--printer=" + command, "--printer-encoding=utf8", "--", "S"});
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  const std::string text = Unpacked(folder / "DAT" / "CREDITS.DAT");
+  EXPECT_EQ(ReadWholeFile(jobs), text + "JOB-ENDED\n" + text + "JOB-ENDED\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "LPT1.PRN"));
+
+  const ReaderRun quitting =
+      RunReader(READER_TEXT_BINARY, folder, "Down Enter 'P' @page Esc @menu Esc", {"--printer=|exit 3", "--", "S"});
+  EXPECT_EQ(quitting.exitCode, 0) << quitting.standardError;
+  EXPECT_NE(quitting.Text("menu").find("Bevezető"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back by the reader's text-file rules.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,6 +39,23 @@ std::string ScrambleLine(std::string_view plain);
 // (and one LF right after it), Ctrl-Z ends the file, a line keeps at most
 // 255 characters; an empty file is one empty line.
 std::vector<std::string> StoredLines(std::string_view bytes);
+// The same lines without copying them: `visit` gets each as a view into
+// `bytes`, cut to the 255 characters kept.
+template <typename Visit>
+void ForEachStoredLine(std::string_view bytes, Visit visit) {
+  std::size_t position = 0;
+  auto atEnd = [&] { return position >= bytes.size() || bytes[position] == 26; };
+  do {
+    const std::size_t start = position;
+    std::size_t end = position;
+    while (!atEnd() && bytes[position] != 13) end = ++position;
+    if (position < bytes.size() && bytes[position] == 13) {
+      ++position;
+      if (position < bytes.size() && bytes[position] == 10) ++position;
+    }
+    visit(bytes.substr(start, std::min<std::size_t>(end - start, 255)));
+  } while (!atEnd());
+}
 // The first 80 characters of a stored line read backwards, unscrambled.
 std::string UnscrambleLine(std::string_view stored);
 

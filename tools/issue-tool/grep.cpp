@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "article/scramble_key.h"
 #include "article_format.h"
 #include "code_page/cwi2.h"
 #include "command.h"
@@ -39,15 +40,16 @@ const Marks kColourMarks{"\x1b[35m", "\x1b[32m", "\x1b[01;31m", "\x1b[m", "\x1b[
 const Marks kPlainMarks{"", "", "\u27E6", "\u27E7", ""};
 
 // The starts of the matches of `pattern` in `line`, not overlapping.
-std::vector<std::size_t> Matches(const std::u32string& line, const std::u32string& pattern) {
+std::vector<std::size_t> Matches(std::u32string_view line, std::u32string_view pattern) {
   std::vector<std::size_t> starts;
   if (pattern.empty()) return starts;
-  for (std::size_t at = line.find(pattern); at != std::u32string::npos; at = line.find(pattern, at + pattern.size()))
+  for (std::size_t at = line.find(pattern); at != std::u32string_view::npos;
+       at = line.find(pattern, at + pattern.size()))
     starts.push_back(at);
   return starts;
 }
 
-std::string MarkedLine(const std::string& line, const std::vector<std::size_t>& starts, std::size_t length,
+std::string MarkedLine(std::string_view line, const std::vector<std::size_t>& starts, std::size_t length,
                        const Marks& marks) {
   std::string out;
   std::size_t next = 0;
@@ -95,19 +97,25 @@ int RunGrep(const GrepOptions& options) {
     std::string path;
     for (const std::string& title : entry.path) path += (path.empty() ? "" : " \u203A ") + title;
     std::size_t number = 0;
-    for (const std::string& stored : article_format::StoredLines(*bytes)) {
+    char line[article_format::kLineWidth];
+    char32_t text[article_format::kLineWidth];
+    article_format::ForEachStoredLine(*bytes, [&](std::string_view stored) {
       ++number;
-      const std::string line = article_format::UnscrambleLine(stored);
-      std::u32string text;
-      for (const char c : line)
-        text += fold ? text_folding::FoldCode(static_cast<std::uint8_t>(c)) : cwi2::Glyph(static_cast<std::uint8_t>(c));
-      const std::vector<std::size_t> starts = Matches(text, pattern);
-      if (starts.empty() && !pattern.empty()) continue;
+      // The line as the reader shows it: its first 80 characters read
+      // backwards and unscrambled, folded for the search.
+      std::size_t length = 0;
+      for (auto c = stored.rbegin(); c != stored.rend() && length < article_format::kLineWidth; ++c, ++length) {
+        const auto code = static_cast<std::uint8_t>(*c ^ ScrambleKey);
+        line[length] = static_cast<char>(code);
+        text[length] = fold ? text_folding::FoldCode(code) : cwi2::Glyph(code);
+      }
+      const std::vector<std::size_t> starts = Matches({text, length}, pattern);
+      if (starts.empty() && !pattern.empty()) return;
       found = true;
       std::printf("%s%s%s: %s%s%s:%s%zu%s: %s\n", marks.pathStart.c_str(), path.c_str(), marks.plainEnd.c_str(),
                   marks.pathStart.c_str(), file.c_str(), marks.plainEnd.c_str(), marks.numberStart.c_str(), number,
-                  marks.plainEnd.c_str(), MarkedLine(line, starts, pattern.size(), marks).c_str());
-    }
+                  marks.plainEnd.c_str(), MarkedLine({line, length}, starts, pattern.size(), marks).c_str());
+    });
   }
   if (std::fflush(stdout) != 0) {
     std::fprintf(stderr, "issue-tool grep: cannot write the standard output\n");

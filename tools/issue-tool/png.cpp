@@ -3,7 +3,6 @@
 // the reader shows at full level, so that an editor sees the same picture.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "command.h"
 #include "pcx_file.h"
@@ -17,8 +16,11 @@ constexpr std::streamoff kLongestFile = 64 << 20;
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in || in.tellg() > kLongestFile) return false;
+  // In one read: a character at a time costs more than the decoding.
+  bytes.resize(static_cast<std::size_t>(in.tellg()));
   in.seekg(0);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return !in.bad();
 }
 

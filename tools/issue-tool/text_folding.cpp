@@ -22,6 +22,8 @@ constexpr Folding kFoldings[] = {
     {U'Æ', U'æ'}, {U'Γ', U'γ'}, {U'Σ', U'σ'}, {U'Φ', U'φ'}, {U'Θ', U'θ'}, {U'Ω', U'ω'},
 };
 
+}  // namespace
+
 constexpr std::array<char32_t, 256> kFoldedCodes = [] {
   std::array<char32_t, 256> folded{};
   for (std::size_t code = 0; code < 256; ++code) {
@@ -34,16 +36,12 @@ constexpr std::array<char32_t, 256> kFoldedCodes = [] {
   return folded;
 }();
 
-}  // namespace
-
 char32_t Fold(char32_t unicode) {
   if (unicode >= U'A' && unicode <= U'Z') return unicode - U'A' + U'a';
   for (const Folding& folding : kFoldings)
     if (folding.from == unicode) return folding.to;
   return unicode;
 }
-
-char32_t FoldCode(std::uint8_t code) { return kFoldedCodes[code]; }
 
 std::u32string Prepare(std::string_view utf8, bool fold) {
   std::u32string text;

@@ -3,6 +3,7 @@
 // always folds to one character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@
 namespace text_folding {
 
 char32_t Fold(char32_t unicode);
-// The folded glyph of a CWI-2 code.
-char32_t FoldCode(std::uint8_t code);
+// The folded glyphs of the CWI-2 codes.
+extern const std::array<char32_t, 256> kFoldedCodes;
+inline char32_t FoldCode(std::uint8_t code) { return kFoldedCodes[code]; }
 // A UTF-8 text, folded or not, as code points.
 std::u32string Prepare(std::string_view utf8, bool fold);
 

@@ -16,6 +16,8 @@ struct Choice {
   Value value;
 };
 
+constexpr Choice<pc::PrinterEncoding> kPrinterEncodings[] = {{"cwi2", pc::PrinterEncoding::Cwi2},
+                                                             {"utf8", pc::PrinterEncoding::Utf8}};
 constexpr Choice<pc::Adapter> kAdapters[] = {{"colour", pc::Adapter::Colour}, {"mono", pc::Adapter::Monochrome}};
 constexpr Choice<render::BlinkMode> kBlinkModes[] = {
     {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
@@ -88,6 +90,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
       ->check(CLI::ExistingDirectory);
   AddChoice(app, "--adapter", options.adapter, kAdapters, "The display adapter");
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
+  AddChoice(app, "--printer-encoding", options.printerEncoding, kPrinterEncodings,
+            "What the printout holds: the CWI-2 bytes with CR LF as LPT1 got them, or UTF-8 text");
   app.add_option("--menu", options.menuFile, "A menu file to read in place of the built-in menu table");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/loaded_menu.h"
+#include "platform/printer.h"
 #include "platform/video_bios.h"
 #include "render/pc_colours.h"
 #include "render/pixel_renderer.h"
@@ -24,7 +25,9 @@ struct HostOptions {
   std::string host;  // one of the hosts built into the binary
   std::string issueDirectory;
   pc::Adapter adapter = pc::Adapter::Colour;
-  std::string printerPath;             // empty: LPT1.PRN in the issue folder
+  std::string printerPath;  // empty: LPT1.PRN in the issue folder
+  pc::PrinterEncoding printerEncoding = pc::PrinterEncoding::Cwi2;
+  std::string startFolder;             // where the reader was started; a printer command runs there
   std::string menuFile;                // empty: the built-in menu table
   std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
   // Headless only.

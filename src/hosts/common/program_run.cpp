@@ -7,6 +7,7 @@
 #include "platform/loaded_menu.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "platform/printer_command.h"
 #include "platform/program_entry.h"
 
 namespace hosts {
@@ -24,6 +25,8 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
   pc::SetCommandLine(options.programArguments);
   pc::SetLoadedMenu(options.menu);
   if (!options.printerPath.empty()) pc::SetPrinterPath(options.printerPath);
+  pc::SetPrinterEncoding(options.printerEncoding);
+  if (!options.startFolder.empty()) pc::SetPrinterCommandFolder(options.startFolder);
   pc::SetHost(&host);
   const pc::RunOutcome outcome = pc::RunToEnd(ProgramMain);
   if (!outcome.endedByHost && ended) ended();

@@ -4,6 +4,7 @@
 
 #include "hosts/headless/snapshot.h"
 #include "platform/keyboard_bios.h"
+#include "platform/printer.h"
 
 namespace hosts {
 
@@ -12,6 +13,7 @@ HeadlessHost::HeadlessHost(KeyScript script, std::optional<std::string> snapDire
 
 void HeadlessHost::WaitForKey() {
   frameLog_.EndDacBatch(now_);
+  pc::TakePrintedLines();  // a printout has ended: a printer command's job is complete
   while (next_ < script_.steps.size()) {
     const ScriptStep& step = script_.steps[next_++];
     if (const auto* snapshot = std::get_if<SnapshotStep>(&step)) {

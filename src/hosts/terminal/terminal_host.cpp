@@ -8,10 +8,12 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
 #include "platform/keyboard_bios.h"
+#include "platform/printer.h"
 
 namespace hosts {
 
@@ -25,10 +27,19 @@ void TerminalHost::Show(bool pictureDue) {
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
+// The end of a printout, told outside the program's screen: in the
+// terminal's title, which the host's own text alone ever reaches.
+static void ShowPrintNotice() {
+  const int lines = pc::TakePrintedLines();
+  if (lines == 0) return;
+  TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+}
+
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
   screen_.SettlePicture();
   Show(true);
+  ShowPrintNotice();
   for (;;) {
     int code = 0;
     bool isKey = false;

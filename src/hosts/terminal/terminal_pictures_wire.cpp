@@ -6,13 +6,11 @@
 
 #include <cerrno>
 
-#include "hosts/terminal/terminal_session.h"
-
 namespace hosts {
 
-FrameWire::FrameWire() {
-  if (isatty(STDOUT_FILENO) == 0) return;
-  const char* name = ttyname(STDOUT_FILENO);
+FrameWire::FrameWire(int terminal) : terminal_(terminal) {
+  if (isatty(terminal) == 0) return;
+  const char* name = ttyname(terminal);
   if (name != nullptr) fd_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
@@ -38,7 +36,12 @@ bool FrameWire::Idle() {
 
 void FrameWire::Send(std::string frame) {
   if (fd_ < 0) {
-    TerminalSession::Write(frame);
+    for (std::size_t done = 0; done < frame.size();) {
+      const ssize_t count = write(terminal_, frame.data() + done, frame.size() - done);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return;  // the terminal is gone
+      done += static_cast<std::size_t>(count);
+    }
     return;
   }
   frame_ = std::move(frame);

@@ -11,10 +11,10 @@ namespace hosts {
 
 class FrameWire {
  public:
-  // Writes through a description of its own of the terminal on standard
-  // output, non-blocking (the shell's stays as it is). Without a terminal
-  // there, frames are written whole.
-  FrameWire();
+  // Writes through a description of its own of the terminal on `terminal`
+  // (standard output), non-blocking (the shell's stays as it is). Without a
+  // terminal there, frames are written whole.
+  explicit FrameWire(int terminal = 1);
   ~FrameWire();
   FrameWire(const FrameWire&) = delete;
   FrameWire& operator=(const FrameWire&) = delete;
@@ -28,6 +28,7 @@ class FrameWire {
   void Finish();
 
  private:
+  int terminal_;
   int fd_ = -1;
   std::string frame_;
   std::size_t written_ = 0;

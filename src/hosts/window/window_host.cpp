@@ -15,11 +15,13 @@
 
 #include "hosts/common/display_capture.h"
 #include "hosts/common/png_output.h"
+#include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
+#include "platform/printer.h"
 #include "render/text_page.h"
 
 namespace hosts {
@@ -43,6 +45,7 @@ struct Exchange {
   std::condition_variable changed;  // keys came, or the window closed
   std::deque<Picture> pictures;
   std::deque<pc::KeyStroke> keys;
+  std::string notice;  // for the title: a printout has ended
   bool closing = false;
   bool programDone = false;
   int exitCode = 0;
@@ -69,6 +72,13 @@ class WindowHost final : public pc::Host {
 
   void WaitForKey() override {
     Publish();
+    if (const int lines = pc::TakePrintedLines(); lines > 0) {
+      {
+        std::lock_guard lock(exchange_.mutex);
+        exchange_.notice = PrintNotice(lines);
+      }
+      WakeEventLoop();
+    }
     std::unique_lock lock(exchange_.mutex);
     exchange_.changed.wait(lock, [this] { return exchange_.closing || !exchange_.keys.empty(); });
     if (exchange_.closing) {
@@ -171,6 +181,7 @@ class WindowView {
   Exchange& exchange_;
   Clock::time_point start_;
   SDL_Window* window_ = nullptr;
+  std::string title_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   render::PixelSize textureSize_;
@@ -199,7 +210,8 @@ bool WindowView::Open(const char* programName, std::string& error) {
     scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
   }
   const render::PixelSize size = WindowSizeAtScale(scale);
-  const std::string title = std::string(programName) + " \u2014 Quorvantine VII.";
+  title_ = std::string(programName) + " \u2014 Quorvantine VII.";
+  const std::string& title = title_;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
@@ -220,6 +232,11 @@ bool WindowView::Open(const char* programName, std::string& error) {
 
 void WindowView::TakeDuePictures(std::uint64_t frame) {
   std::lock_guard lock(exchange_.mutex);
+  // The end of a printout, told in the title bar, outside the screen.
+  if (!exchange_.notice.empty()) {
+    SDL_SetWindowTitle(window_, (title_ + " \u2014 " + exchange_.notice).c_str());
+    exchange_.notice.clear();
+  }
   // One picture a display frame: the next waits for the next frame.
   if (!exchange_.pictures.empty() && exchange_.pictures.front().dueFrame <= frame &&
       (!shown_ || !shownIsNew_ || drawnFrame_ < frame)) {

@@ -1,0 +1,554 @@
+"""The benchmark table of scripts/bench.
+
+Every row compares one figure of ours with a reference measured in the same
+round, as a ratio ours / reference (below 1: ours is smaller or faster).
+Each row runs several rounds; the table shows the median ratio and its
+range, with both sides' medians.
+
+Adding a row: write a function that takes the Bench context and returns one
+round's (ours, reference) pair, and register it with @row. Example:
+
+    @row("window", "peak RSS, window host at a menu", "MiB", goal="<= 0.10")
+    def window_rss(bench):
+        return measure_ours(bench), dosbox_waiting_rss(bench)
+
+A row that yields several figures per round registers one function per
+figure, or returns a dict {"label": (ours, reference)} with @rows.
+Public tools only: Google Benchmark in process, hyperfine, /usr/bin/time -v,
+/proc, tmux, Debian's DOSBox and Pillow.
+"""
+
+import argparse
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import timeit
+
+FRAME_HZ = 70.086
+FADE_MS = 16 * 1000 / FRAME_HZ  # 228.3 ms
+
+ROWS = []  # (name, title, unit, goal, function, many)
+
+
+def row(name, title, unit, goal=""):
+    def register(function):
+        ROWS.append((name, {title: (unit, goal)}, function, False))
+        return function
+    return register
+
+
+def rows(name, titles):
+    """titles: {label: (unit, goal)}; the function returns {label: (ours, reference)}."""
+    def register(function):
+        ROWS.append((name, titles, function, True))
+        return function
+    return register
+
+
+class Bench:
+    def __init__(self, build, once):
+        self.build = os.path.abspath(build)
+        build = self.build
+        self.once = once
+        self.temp = tempfile.mkdtemp(prefix="reader-bench-")
+        self.issue = os.path.join(build, "sample-issue")
+        self.reader = os.path.join(build, "src", "reader")
+        self.reader_text = os.path.join(build, "src", "reader_text")
+        self.dos = os.path.join(self.temp, "dos")
+        os.makedirs(self.dos)
+        self.home = os.path.join(self.temp, "home")
+        os.makedirs(self.home)
+        self._write_dos_programs()
+        self._cache = {}
+
+    # -- the DOSBox side ------------------------------------------------------
+
+    def _write_dos_programs(self):
+        # QUIT.COM: mov ax,4C00h / int 21h. WAITKEY.COM: mov ah,0 / int 16h first.
+        with open(os.path.join(self.dos, "QUIT.COM"), "wb") as f:
+            f.write(bytes([0xB8, 0x00, 0x4C, 0xCD, 0x21]))
+        with open(os.path.join(self.dos, "WAITKEY.COM"), "wb") as f:
+            f.write(bytes([0xB4, 0x00, 0xCD, 0x16, 0xB8, 0x00, 0x4C, 0xCD, 0x21]))
+        # No sound devices: the dummy drivers have nothing to play on.
+        with open(os.path.join(self.dos, "bench.conf"), "w") as f:
+            f.write("[midi]\nmpu401=none\nmididevice=none\n[sblaster]\nsbtype=none\n"
+                    "[gus]\ngus=false\n[speaker]\npcspeaker=false\ntandy=off\n"
+                    "[mixer]\nnosound=true\n")
+
+    def dosbox_command(self, program):
+        return ["dosbox", "-conf", os.path.join(self.dos, "bench.conf"), "-c", "mount c " + self.dos,
+                "-c", "c:", "-c", program, "-c", "exit"]
+
+    def dosbox_env(self):
+        env = dict(os.environ, HOME=self.home, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        return env
+
+    def start_dosbox_waiting(self):
+        """DOSBox running WAITKEY.COM; returns the process once it waits."""
+        process = subprocess.Popen(self.dosbox_command("WAITKEY.COM"), env=self.dosbox_env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        time.sleep(2.0)  # start-up is about 0.7 s; then it waits in the keyboard BIOS
+        return process
+
+    # -- helpers --------------------------------------------------------------
+
+    def issue_copy(self, name, article=None):
+        """A fresh copy of the sample issue; `article` (a path) replaces DAT\\BEVEZET.DAT."""
+        folder = os.path.join(self.temp, name)
+        if os.path.exists(folder):
+            shutil.rmtree(folder)
+        shutil.copytree(self.issue, folder, ignore=shutil.ignore_patterns("REVO6.*", "LPT1.PRN"))
+        if article is not None:
+            target = os.path.join(folder, "DAT", "BEVEZET.DAT")
+            os.remove(target)
+            os.link(article, target)  # the 8 GB one stays sparse
+        return folder
+
+    def hyperfine(self, commands, runs, warmup=2, env=None):
+        """Median seconds of each command (a list of argument lists)."""
+        out = os.path.join(self.temp, "hyperfine.json")
+        quoted = [" ".join(shell_quote(a) for a in c) for c in commands]
+        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
+                        "--export-json", out] + quoted, check=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(out) as f:
+            return [r["median"] for r in json.load(f)["results"]]
+
+    def google_benchmark(self, program, filter_):
+        """{name: result} of one run of a Google Benchmark program."""
+        arguments = [os.path.join(self.build, "bench", program), "--benchmark_filter=" + filter_,
+                     "--benchmark_format=json"]
+        env = dict(os.environ)
+        if self.once:
+            arguments.append("--benchmark_min_time=0")
+            env["READER_BENCH_ONCE"] = "1"
+        result = subprocess.run(arguments, check=True, capture_output=True, text=True, env=env)
+        data = json.loads(result.stdout)
+        found = {}
+        for b in data["benchmarks"]:
+            if b.get("error_occurred"):
+                raise RuntimeError(program + " " + b["name"] + ": " + b.get("error_message", "error"))
+            found[b["name"]] = b
+        return found
+
+    def runs(self, normal):
+        return 1 if self.once else normal
+
+
+def shell_quote(argument):
+    if re.fullmatch(r"[\w@%+=:,./-]+", argument):
+        return argument
+    return "'" + argument.replace("'", "'\\''") + "'"
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_rss_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    raise RuntimeError("no VmHWM for %d" % pid)
+
+
+def time_v_rss_mib(command, env=None):
+    """Peak RSS of a run, as /usr/bin/time -v reports it."""
+    result = subprocess.run(["/usr/bin/time", "-v"] + command, capture_output=True, text=True, env=env)
+    match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
+    if not match:
+        raise RuntimeError("no peak RSS from /usr/bin/time for " + " ".join(command))
+    return int(match.group(1)) / 1024
+
+
+def stop(process):
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+class Tmux:
+    """The reader in a tmux window of 120 x 40 in 256 colours."""
+
+    def __init__(self, bench, binary, name, keys_to_menu=()):
+        self.socket = os.path.join(bench.temp, "socket-" + name)
+        self.name = name
+        issue = bench.issue_copy("tmux-" + name)
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "120", "-y", "40", "-s", name,
+                  "env", "TERM=tmux-256color", "LANG=C.UTF-8", binary, "--issue=" + issue, "S")
+        self.pid = int(self.tmux("list-panes", "-t", name, "-F", "#{pane_pid}").strip())
+
+    def tmux(self, *arguments):
+        result = subprocess.run(["tmux", "-S", self.socket] + list(arguments), capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (arguments[0], result.stderr.strip()))
+        return result.stdout
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", self.name)
+
+    def wait_for(self, text, seconds=10):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if text in self.screen():
+                return time.monotonic()
+            time.sleep(0.002)
+        raise RuntimeError("tmux: %r never showed" % text)
+
+    def wait_quiet(self, seconds=0.5):
+        """Until the screen has not changed for `seconds`."""
+        last, since = None, time.monotonic()
+        while time.monotonic() - since < seconds:
+            now = self.screen()
+            if now != last:
+                last, since = now, time.monotonic()
+            time.sleep(0.02)
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", self.name, *keys)
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+
+
+def reach_menu(terminal, full):
+    """The first menu; the full build shows its logo first, left with Enter."""
+    if full:
+        terminal.wait_quiet(0.5)
+        terminal.keys("Enter")
+    terminal.wait_for("uorvantine")
+    terminal.wait_quiet(0.3)
+
+
+# ---------------------------------------------------------------------------
+# The rows.
+
+@rows("start-up", {
+    "start-up to the first menu and out, reader_text (headless)": ("ms", "<= 0.02"),
+    "start-up to the first menu and out, reader with its logo (headless)": ("ms", "<= 0.02"),
+})
+def startup(bench):
+    issue = bench.issue_copy("start-up")
+    text = [bench.reader_text, "--host=headless", "--issue=" + issue, "--keys=Esc", "S"]
+    full = [bench.reader, "--host=headless", "--issue=" + issue, "--keys=Enter Esc", "S"]
+    ours = bench.hyperfine([text, full], runs=bench.runs(20))
+    dosbox = bench.hyperfine([bench.dosbox_command("QUIT.COM")], runs=bench.runs(3), warmup=1,
+                             env=bench.dosbox_env())[0]
+    return {
+        "start-up to the first menu and out, reader_text (headless)": (ours[0] * 1e3, dosbox * 1e3),
+        "start-up to the first menu and out, reader with its logo (headless)": (ours[1] * 1e3, dosbox * 1e3),
+    }
+
+
+RSS_ROWS = {
+    "peak RSS, reader_text headless, menu and out": ("MiB", "<= 0.10"),
+    "peak RSS, reader headless, logo, menu and out": ("MiB", "<= 0.10"),
+    "peak RSS, reader_text in tmux at a menu": ("MiB", "<= 0.10"),
+    "peak RSS, reader in tmux at a menu": ("MiB", "<= 0.10"),
+    "peak RSS, reader in tmux, picture viewer": ("MiB", "<= 0.10"),
+}
+
+
+@rows("rss", RSS_ROWS)
+def peak_rss(bench):
+    dosbox = bench.start_dosbox_waiting()
+    try:
+        reference = peak_rss_mib(dosbox.pid)
+    finally:
+        stop(dosbox)
+    issue = bench.issue_copy("rss")
+    figures = {
+        "peak RSS, reader_text headless, menu and out":
+            time_v_rss_mib([bench.reader_text, "--host=headless", "--issue=" + issue, "--keys=Esc", "S"]),
+        "peak RSS, reader headless, logo, menu and out":
+            time_v_rss_mib([bench.reader, "--host=headless", "--issue=" + issue, "--keys=Enter Esc", "S"]),
+    }
+    for binary, label, full in ((bench.reader_text, "reader_text in tmux at a menu", False),
+                                (bench.reader, "reader in tmux at a menu", True)):
+        terminal = Tmux(bench, binary, "rss" + str(full))
+        try:
+            reach_menu(terminal, full)
+            figures["peak RSS, " + label] = peak_rss_mib(terminal.pid)
+            if full:
+                terminal.keys("Down", "Down", "Down", "Enter", "Enter")  # the gallery's first picture
+                terminal.wait_quiet(1.0)
+                figures["peak RSS, reader in tmux, picture viewer"] = peak_rss_mib(terminal.pid)
+        finally:
+            terminal.close()
+    return {label: (value, reference) for label, value in figures.items()}
+
+
+CPU_ROWS = {
+    "CPU while idle at a menu (tmux), per 10 s": ("s", "<= 0.01"),
+    "CPU while idle in the picture viewer (tmux), per 10 s": ("s", "<= 0.01"),
+}
+
+
+@rows("idle-cpu", CPU_ROWS)
+def idle_cpu(bench):
+    """Both readers and DOSBox wait for a key over the same seconds."""
+    seconds = 1 if bench.once else 10
+    dosbox = bench.start_dosbox_waiting()
+    menu = Tmux(bench, bench.reader, "idle-menu")
+    viewer = Tmux(bench, bench.reader, "idle-viewer")
+    try:
+        reach_menu(menu, True)
+        reach_menu(viewer, True)
+        viewer.keys("Down", "Down", "Down", "Enter", "Enter")
+        viewer.wait_quiet(1.0)
+        before = [cpu_seconds(p) for p in (menu.pid, viewer.pid, dosbox.pid)]
+        time.sleep(seconds)
+        after = [cpu_seconds(p) for p in (menu.pid, viewer.pid, dosbox.pid)]
+    finally:
+        menu.close()
+        viewer.close()
+        stop(dosbox)
+    used = [(a - b) * 10 / seconds for a, b in zip(after, before)]
+    return {
+        "CPU while idle at a menu (tmux), per 10 s": (used[0], used[2]),
+        "CPU while idle in the picture viewer (tmux), per 10 s": (used[1], used[2]),
+    }
+
+
+@row("fade", "fade-out on the real clock, in process (headless)", "ms", goal="<= 1.07")
+def fade_headless(bench):
+    result = bench.google_benchmark("fade", "FadeOnTheRealClock")
+    only = next(iter(result.values()))
+    return only["fade_wall_ms"], FADE_MS
+
+
+TMUX_FADE_ROWS = {
+    "fade-in of the logo in tmux, first to last frame": ("ms", "<= 1.07"),
+    "fade-out of the logo in tmux, key to the text screen": ("ms", "<= 1.07"),
+    "CPU of the fade-out in tmux, against its length": ("ms", "<= 0.10"),
+    "logo left in tmux, key to the last byte of the menu": ("ms", "<= 1.07"),
+}
+
+
+@rows("fade", TMUX_FADE_ROWS)
+def fade_tmux(bench):
+    """The full reader in tmux at 120 x 40 in 256 colours (bench/terminal_fade)."""
+    result = next(iter(bench.google_benchmark("terminal_fade", "LogoFadesInTmux").values()))
+    return {
+        "fade-in of the logo in tmux, first to last frame": (result["fade_in_ms"], FADE_MS),
+        "fade-out of the logo in tmux, key to the text screen": (result["fade_out_ms"], FADE_MS),
+        "CPU of the fade-out in tmux, against its length": (result["fade_out_cpu_ms"], FADE_MS),
+        "logo left in tmux, key to the last byte of the menu": (result["dismiss_ms"], FADE_MS),
+    }
+
+
+def pillow_us(path):
+    from PIL import Image
+
+    def load():
+        with Image.open(path) as image:
+            image.load()
+    number = 200
+    return min(timeit.repeat(load, number=number, repeat=3)) / number * 1e6
+
+
+PCX_ROWS = {
+    "PCX, viewer: file to video memory and DAC at full colours": ("us", "<= 0.25"),
+    "PCX, viewer: the whole showing, both fades' DAC writes": ("us", "<= 0.25"),
+    "PCX, the tool's decoder: file to pixels and palette": ("us", "<= 0.25"),
+}
+
+
+@rows("pcx", PCX_ROWS)
+def pcx(bench):
+    picture = os.path.join(bench.issue, "GFX", "LOGO7.PCX")
+    ours = bench.google_benchmark("pcx", ".")
+    reference = pillow_us(picture)
+
+    def us(name):
+        b = ours[name]
+        return b["real_time"] * {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+    return {
+        "PCX, viewer: file to video memory and DAC at full colours": (us("ViewerToFullColours/manual_time"), reference),
+        "PCX, viewer: the whole showing, both fades' DAC writes": (us("ViewerWholePath"), reference),
+        "PCX, the tool's decoder: file to pixels and palette": (us("ToolDecoder"), reference),
+    }
+
+
+def long_article(bench):
+    path = os.path.join(bench.temp, "long-article.dat")
+    if not os.path.exists(path):
+        rng = random.Random(19970601)
+        letters = b"abcdefghijklmnopqrstuvwxyz    "
+        with open(path, "wb") as f:
+            for _ in range(32767):
+                f.write(bytes(rng.choice(letters) for _ in range(rng.randint(30, 43))) + b"\r\n")
+    return path
+
+
+def no_line_end(bench):
+    path = os.path.join(bench.temp, "no-line-end.dat")
+    if not os.path.exists(path):
+        size = (8 if bench.once else 300) * 1000 * 1000
+        block = bytes(b for b in os.urandom(1 << 20) if b not in (13, 26))
+        with open(path, "wb") as f:
+            written = 0
+            while written < size:
+                f.write(block[:size - written])
+                written += min(len(block), size - written)
+    return path
+
+
+def sparse(bench):
+    path = os.path.join(bench.temp, "sparse.dat")
+    if not os.path.exists(path):
+        with open(path, "wb") as f:
+            f.truncate(8 << 30)
+    return path
+
+
+def article_ratio(bench, name, article, runs=10, warmup=1):
+    """(open and close from the menu, minus start-up and out) against wc -l."""
+    issue = bench.issue_copy("article-" + name, article)
+    base = [bench.reader_text, "--host=headless", "--issue=" + issue, "S"]
+    runs = bench.runs(runs)
+    opened, menu_only, wc = bench.hyperfine(
+        [base[:-1] + ["--keys=Enter Esc Esc", "S"], base[:-1] + ["--keys=Esc", "S"],
+         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=warmup)
+    return max(opened - menu_only, 0) * 1e3, wc * 1e3
+
+
+@row("articles", "article of 32,767 lines (1.26 MB) opened and closed, vs wc -l", "ms", goal="<= 2")
+def article_lines(bench):
+    return article_ratio(bench, "lines", long_article(bench))
+
+
+@row("articles", "article of 300 MB without a line end, vs wc -l", "ms", goal="<= 2")
+def article_no_line_end(bench):
+    return article_ratio(bench, "no-line-end", no_line_end(bench))
+
+
+@row("articles", "article of 8 GB, all of it a hole, vs wc -l", "ms", goal="<= 2")
+def article_sparse(bench):
+    return article_ratio(bench, "sparse", sparse(bench), runs=1, warmup=0)  # wc -l reads all 8 GB
+
+
+PTY_ROWS = {
+    "bar move over a pty, bytes, vs the whole menu screen": ("B", ""),
+    "bar move over a pty, key to last byte, vs one frame": ("ms", "<= 0.1"),
+}
+
+
+@rows("pty", PTY_ROWS)
+def pty(bench):
+    over_pty = bench.google_benchmark("terminal_output", "BarMoveOverPty")
+    moves = next(iter(over_pty.values()))
+    in_process = bench.google_benchmark("terminal_output", "BarMove/1")["BarMove/1"]
+    return {
+        "bar move over a pty, bytes, vs the whole menu screen": (moves["bytes_per_move"], in_process["bytes_menu_screen"]),
+        "bar move over a pty, key to last byte, vs one frame": (moves["ms_key_to_output"], 1000 / FRAME_HZ),
+    }
+
+
+# ---------------------------------------------------------------------------
+
+def every_benchmark_once(bench):
+    """Each benchmark program (bench/NAME.bench.cpp), every benchmark in it, once."""
+    sources = os.path.dirname(os.path.abspath(__file__))
+    failed = []
+    for source in sorted(os.listdir(sources)):
+        if not source.endswith(".bench.cpp"):
+            continue
+        program = source[:-len(".bench.cpp")]
+        try:
+            bench.google_benchmark(program, ".")
+            print("benchmark %s: ran" % program, file=sys.stderr, flush=True)
+        except (OSError, RuntimeError, subprocess.CalledProcessError, json.JSONDecodeError) as error:
+            failed.append(program)
+            print("benchmark %s: FAILED: %s" % (program, error), file=sys.stderr, flush=True)
+    return failed
+
+
+def format_value(value):
+    if value == 0:
+        return "0"
+    if abs(value) >= 100:
+        return "%.0f" % value
+    if abs(value) >= 10:
+        return "%.1f" % value
+    if abs(value) >= 0.01:
+        return "%.2f" % value
+    return "%.2g" % value
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--once", action="store_true")
+    parser.add_argument("only", nargs="*")
+    options = parser.parse_args()
+    bench = Bench(options.build, options.once)
+    rounds = 1 if options.once else options.runs
+    failed = []
+    try:
+        if options.once:
+            failed += every_benchmark_once(bench)
+        table = []
+        for name, titles, function, many in ROWS:
+            if options.only and not any(o in name for o in options.only):
+                continue
+            samples = {title: [] for title in titles}
+            try:
+                for _ in range(rounds):
+                    result = function(bench)
+                    if not many:
+                        result = {next(iter(titles)): result}
+                    for title, pair in result.items():
+                        samples[title].append(pair)
+            except Exception as error:  # a row that cannot run is a failure of the run
+                failed.append(name)
+                print("row %s: FAILED: %s" % (name, error), file=sys.stderr, flush=True)
+                continue
+            for title, pairs in samples.items():
+                unit, goal = titles[title]
+                ratios = [o / r if r else float("inf") for o, r in pairs]
+                line = "| %s | %s %s | %s %s | **%s** | %s–%s | %s |" % (
+                    title, format_value(statistics.median(o for o, _ in pairs)), unit,
+                    format_value(statistics.median(r for _, r in pairs)), unit,
+                    format_value(statistics.median(ratios)), format_value(min(ratios)),
+                    format_value(max(ratios)), goal)
+                table.append(line)
+                print(line, file=sys.stderr, flush=True)
+        print("| figure | ours (median) | reference (median) | ratio (median) | ratio min–max | goal |")
+        print("|---|---|---|---|---|---|")
+        for line in table:
+            print(line)
+        print("\n%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz."
+              % (rounds, dosbox_version(), FRAME_HZ))
+    finally:
+        shutil.rmtree(bench.temp, ignore_errors=True)
+    if failed:
+        print("failed: " + ", ".join(failed), file=sys.stderr)
+        sys.exit(1)
+
+
+def dosbox_version():
+    try:
+        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dosbox"], capture_output=True, text=True).stdout
+        return out.strip() or "?"
+    except OSError:
+        return "?"
+
+
+if __name__ == "__main__":
+    main()
