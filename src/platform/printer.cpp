@@ -9,9 +9,8 @@
 #include <chrono>
 #include <csignal>
 
-#include "platform/dos_paths.h"
-
 #include "code_page/cwi2.h"
+#include "platform/dos_paths.h"
 #include "platform/printer_command.h"
 
 namespace pc {
