@@ -351,6 +351,41 @@ def fade_tmux(bench):
     }
 
 
+WINDOW_ROWS = {
+    "fade-in of the logo in a window (Xvfb), paced frames": ("ms", "<= 1.07"),
+    "fade-out of the logo in a window (Xvfb), paced frames": ("ms", "<= 1.07"),
+    "CPU of the window at the question, cursor blinking, per 10 s": ("s", "<= 0.01"),
+    "CPU of the window idle at a menu, per 10 s": ("s", "<= 0.01"),
+    "peak RSS, reader in a window (Xvfb)": ("MiB", "<= 0.50"),
+    "pixel renderer: a text frame, vs one display frame": ("ms", "<= 0.035"),
+}
+
+
+@rows("window", WINDOW_ROWS)
+def window(bench):
+    """The window host on Xvfb (bench/window) and the pixel renderer
+    (bench/pixel_renderer). CPU against a whole core over the same time, the
+    fades against 16 frames, RSS against DOSBox waiting for a key."""
+    result = next(iter(bench.google_benchmark("window", "WindowHost").values()))
+    text = bench.google_benchmark("pixel_renderer", "TextFrame")
+    frame = next(iter(text.values()))
+    text_ms = frame["cpu_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1}[frame["time_unit"]]
+    dosbox = bench.start_dosbox_waiting()
+    try:
+        reference_rss = peak_rss_mib(dosbox.pid)
+    finally:
+        stop(dosbox)
+    return {
+        "fade-in of the logo in a window (Xvfb), paced frames": (result["fade_in_paced_ms"], FADE_MS),
+        "fade-out of the logo in a window (Xvfb), paced frames": (result["fade_out_paced_ms"], FADE_MS),
+        "CPU of the window at the question, cursor blinking, per 10 s":
+            (result["question_idle_cpu_pct"] / 10.0, 10.0),
+        "CPU of the window idle at a menu, per 10 s": (result["menu_idle_cpu_pct"] / 10.0, 10.0),
+        "peak RSS, reader in a window (Xvfb)": (result["peak_rss_mb"], reference_rss),
+        "pixel renderer: a text frame, vs one display frame": (text_ms, 1000 / FRAME_HZ),
+    }
+
+
 def pillow_us(path):
     from PIL import Image
 
@@ -440,6 +475,38 @@ def article_no_line_end(bench):
 @row("articles", "article of 8 GB, all of it a hole, vs wc -l", "ms", goal="<= 2")
 def article_sparse(bench):
     return article_ratio(bench, "sparse", sparse(bench), runs=1, warmup=0)  # wc -l reads all 8 GB
+
+
+def issue_tool(bench):
+    return os.path.join(bench.build, "bin", "issue-tool")
+
+
+@row("issue-tool", "issue-tool export of the sample issue to HTML, vs the 0.5 s allowed", "ms", goal="<= 1")
+def export_html(bench):
+    issue = bench.issue
+    out = os.path.join(bench.temp, "export-site")
+    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out, "--menu=" + os.path.join(issue, "MENU2.TXT")]],
+                                runs=bench.runs(10))
+    return export * 1e3, 500.0
+
+
+@row("issue-tool", "issue-tool grep over the sample issue, vs grep -c on its unpacked texts", "ms", goal="<= 2")
+def grep_ratio(bench):
+    issue = bench.issue
+    unpacked = os.path.join(bench.temp, "unpacked")
+    os.makedirs(unpacked, exist_ok=True)
+    texts = []
+    for folder in ("DAT", "KALAND"):
+        for name in sorted(os.listdir(os.path.join(issue, folder))):
+            if name == "KEPES.K2":
+                continue
+            text = os.path.join(unpacked, name + ".txt")
+            subprocess.run([issue_tool(bench), "unpack", os.path.join(issue, folder, name), text], check=True)
+            texts.append(text)
+    ours, grep = bench.hyperfine(
+        [[issue_tool(bench), "grep", "orszem", issue, "--menu=" + os.path.join(issue, "MENU2.TXT"), "--color=never"],
+         ["grep", "-c", "-i", "őrszem"] + texts], runs=bench.runs(30))
+    return ours * 1e3, grep * 1e3
 
 
 PTY_ROWS = {

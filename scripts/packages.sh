@@ -27,6 +27,9 @@ READER_TEST_PACKAGES=(
 command -v npm >/dev/null 2>&1 || READER_TEST_PACKAGES+=(npm)
 READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 
+# What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
+READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # What scripts/bench needs besides: the references it compares with and the
 # tools that measure.
 READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)

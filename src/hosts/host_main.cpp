@@ -97,6 +97,18 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
+// LeakSanitizer (sanitizer builds only) takes its default suppressions from
+// this function. The system libraries under the window host's SDL keep some
+// allocations until the process ends (D-Bus's connection data, Xlib's and
+// XCB's caches); they are not the reader's leaks. Other builds never call it.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n"
+         "leak:libX11.so\n"
+         "leak:libxcb.so\n"
+         "leak:libSDL2-2.0.so\n";
+}
+
 int main(int argc, char** argv) {
   // Running out of memory ends the reader with one line, never with an abort.
   try {

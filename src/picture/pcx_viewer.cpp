@@ -64,6 +64,9 @@ bool FileAtEnd(PictureReading& reading, bool& atEnd) {
 bool ReadBlock(PictureReading& reading) {
   const std::int32_t unread = reading.fileSize - reading.bytesRead;
   const auto wanted = static_cast<std::uint16_t>(unread >= kBlockSize ? kBlockSize : unread);
+  // Nothing left by the size while the file is not at its end: it grew
+  // after the size was taken. Reading on would never finish.
+  if (wanted == 0) return false;
   const std::uint32_t got = pc::BlockRead(reading.file, reading.readBlock, wanted);
   if (!FileOperationSucceeded() || got != wanted) return false;
   const bool firstBlock = reading.bytesRead == 0;

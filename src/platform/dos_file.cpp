@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -239,8 +240,16 @@ std::int32_t FileSize(DosFile& file) {
     Fail(kFileNotOpen);
     return -1;
   }
+  // A DOS file size is a signed 32-bit count: a larger file (a sparse one
+  // of gigabytes, say) fails rather than wrapping to a wrong size that a
+  // reader would trust.
+  const std::int64_t records = status.st_size / file.recordSize;
+  if (records > INT32_MAX) {
+    Fail(kDiskReadError);
+    return -1;
+  }
   Succeed();
-  return static_cast<std::int32_t>(status.st_size / file.recordSize);
+  return static_cast<std::int32_t>(records);
 }
 
 bool AtEof(DosFile& file) {

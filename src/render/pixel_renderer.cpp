@@ -58,29 +58,57 @@ std::array<Pixel, 16> TextColours(const DisplayState& state) {
 
 void Put(std::uint8_t* at, const Pixel& pixel) { std::memcpy(at, pixel.data(), 4); }
 
+// A pixel as one 32-bit word, in the byte order of the image.
+std::uint32_t Packed(const Pixel& pixel) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, pixel.data(), 4);
+  return word;
+}
+
+// One line of a cell: bit 8 of `bits` is the leftmost of its nine pixels.
+// Pixels go out two at a time, from a table of the four pairs.
+void DrawCellLine(std::uint8_t* out, unsigned bits, const std::array<std::uint64_t, 4>& pairs, std::uint32_t foreground,
+                  std::uint32_t background) {
+  for (int pair = 0; pair < 4; ++pair) {
+    const std::uint64_t words = pairs[(bits >> (7 - pair * 2)) & 3u];
+    std::memcpy(out + pair * 8, &words, 8);
+  }
+  const std::uint32_t last = (bits & 1u) != 0 ? foreground : background;
+  std::memcpy(out + 32, &last, 4);
+}
+
+// The two pixels of a pair for the bit pairs 00, 01, 10 and 11 (high bit
+// leftmost), in the byte order of the image.
+std::array<std::uint64_t, 4> PixelPairs(std::uint32_t foreground, std::uint32_t background) {
+  std::array<std::uint64_t, 4> pairs{};
+  for (unsigned bits = 0; bits < 4; ++bits) {
+    const std::uint32_t left = (bits & 2u) != 0 ? foreground : background;
+    const std::uint32_t right = (bits & 1u) != 0 ? foreground : background;
+    const std::uint32_t both[2] = {left, right};
+    std::memcpy(&pairs[bits], both, 8);
+  }
+  return pairs;
+}
+
 // One cell: glyph rows in the foreground, the rest in the background; the
 // ninth column repeats the eighth for the line-drawing codes C0h-DFh.
-void DrawCell(std::uint8_t* topLeft, std::uint8_t code, const Pixel& foreground, const Pixel& background,
+void DrawCell(std::uint8_t* topLeft, std::uint8_t code, std::uint32_t foreground, std::uint32_t background,
               bool glyphShown, bool underline, CursorLines cursor) {
   const bool lineGraphics = code >= 0xC0 && code <= 0xDF;
+  const std::array<std::uint64_t, 4> pairs = PixelPairs(foreground, background);
   for (int line = 0; line < kCellHeight; ++line) {
-    std::uint8_t* out = topLeft + static_cast<std::ptrdiff_t>(line) * kTextWidth * 4;
-    unsigned bits = glyphShown ? kVgaFont[code][line] : 0;
-    if (glyphShown && underline && line == kUnderlineLine) bits = 0xFF;
-    unsigned ninth = lineGraphics ? bits & 1 : 0;
-    if (glyphShown && underline && line == kUnderlineLine) ninth = 1;
-    if (line >= cursor.first && line <= cursor.last) {
-      bits = 0xFF;
-      ninth = 1;
-    }
-    for (int column = 0; column < 8; ++column)
-      Put(out + column * 4, (bits & (0x80u >> column)) ? foreground : background);
-    Put(out + 8 * 4, ninth ? foreground : background);
+    unsigned bits = glyphShown ? kVgaFont[code][line] : 0u;
+    bits = bits << 1 | (lineGraphics ? bits & 1u : 0u);
+    if (glyphShown && underline && line == kUnderlineLine) bits = 0x1FF;
+    if (line >= cursor.first && line <= cursor.last) bits = 0x1FF;
+    DrawCellLine(topLeft + static_cast<std::ptrdiff_t>(line) * kTextWidth * 4, bits, pairs, foreground, background);
   }
 }
 
 void RenderText(const DisplayState& state, std::uint64_t frameNumber, RgbaFrame& out) {
-  const std::array<Pixel, 16> colours = TextColours(state);
+  std::array<std::uint32_t, 16> colours{};
+  const std::array<Pixel, 16> pixels = TextColours(state);
+  for (int colour = 0; colour < 16; ++colour) colours[colour] = Packed(pixels[colour]);
   const bool blinkShown = BlinkingCellsShown(frameNumber);
   CursorLines cursor = state.cursorVisible && CursorShown(frameNumber)
                            ? CursorScanLines(state.cursorStart, state.cursorEnd)

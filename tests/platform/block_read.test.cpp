@@ -1,4 +1,5 @@
 // Block reads of untyped files: what a short file leaves in the buffer.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,19 @@ TEST_F(BlockReadTest, AMissingFileReadsNothingAndLaterFilesWork) {
   EXPECT_EQ(pc::IoResult(), pc::kNoError);
   pc::CloseFile(there);
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(160, 'x'));
+}
+
+// The size of a file beyond what a 32-bit DOS size holds is an error, not a
+// wrapped number (8 GiB would read as 0 and a reader would never finish).
+TEST_F(BlockReadTest, ASizeBeyondThirtyTwoBitsIsAnError) {
+  WriteFile("BIG", "");
+  std::filesystem::resize_file(std::filesystem::current_path() / "BIG", std::uintmax_t{8} << 30);
+  pc::DosFile file;
+  ASSERT_TRUE(pc::OpenExisting(file, "BIG", 1));
+  EXPECT_EQ(pc::FileSize(file), -1);
+  EXPECT_EQ(pc::IoResult(), pc::kDiskReadError);
+  pc::CloseFile(file);
+  std::filesystem::remove(std::filesystem::current_path() / "BIG");
 }
 
 }  // namespace

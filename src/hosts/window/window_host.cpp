@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -156,8 +157,6 @@ class WindowView {
       : options_(options), exchange_(exchange), start_(start) {}
   ~WindowView() {
     if (frameLog_ != nullptr) std::fclose(frameLog_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
   }
 
@@ -182,16 +181,17 @@ class WindowView {
   Clock::time_point start_;
   SDL_Window* window_ = nullptr;
   std::string title_;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  render::PixelSize textureSize_;
+  // What the window shows, to find what the next picture changes.
+  render::RgbaFrame onScreen_;
+  Placement placed_;
+  bool wholeWindow_ = true;  // the window needs all of it drawn
   std::FILE* frameLog_ = nullptr;
   std::optional<Picture> shown_;
   bool shownIsNew_ = false;
   bool redraw_ = true;
   bool blinks_ = false;
   std::uint64_t drawnFrame_ = 0;
-  render::RgbaFrame pixels_;
+  render::RgbaFrame pixels_;  // the picture being drawn
   bool closing_ = false;
 };
 
@@ -203,7 +203,9 @@ bool WindowView::Open(const char* programName, std::string& error) {
       return false;
     }
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's own surface, drawn in software and sent in part: no GPU
+  // renderer (and no software GL with its threads) for a 720x400 screen.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = options_.scale;
   if (scale == 0) {
     SDL_Rect usable{};
@@ -212,18 +214,12 @@ bool WindowView::Open(const char* programName, std::string& error) {
   const render::PixelSize size = WindowSizeAtScale(scale);
   title_ = std::string(programName) + " \u2014 Quorvantine VII.";
   const std::string& title = title_;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
   SDL_StartTextInput();
@@ -248,29 +244,65 @@ void WindowView::TakeDuePictures(std::uint64_t frame) {
   }
 }
 
+// The box around the pixels where two pictures of the same size differ;
+// empty when they are equal.
+SDL_Rect ChangedBox(const render::RgbaFrame& before, const render::RgbaFrame& after) {
+  int top = after.height, bottom = -1, left = after.width, right = -1;
+  const std::size_t rowBytes = static_cast<std::size_t>(after.width) * 4;
+  for (int y = 0; y < after.height; ++y) {
+    const std::uint8_t* a = before.pixels.data() + y * rowBytes;
+    const std::uint8_t* b = after.pixels.data() + y * rowBytes;
+    if (std::memcmp(a, b, rowBytes) == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    for (int x = 0; x < after.width; ++x)
+      if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  }
+  if (bottom < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Draws the picture into the window's surface, only where it changed when
+// the scale is whole (a blinking cursor redraws one cell), and shows it.
 void WindowView::Draw(std::uint64_t frame) {
   if (!shown_) return;
   render::RenderDisplay(shown_->display.State(options_.phosphor), frame, pixels_);
-  const render::PixelSize size{pixels_.width, pixels_.height};
-  if (texture_ == nullptr || !(size == textureSize_)) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
-    textureSize_ = size;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const Placement place = PlaceDisplay({surface->w, surface->h}, shown_->display.Mode());
+  const bool whole =
+      wholeWindow_ || !(place == placed_) || onScreen_.width != pixels_.width || onScreen_.height != pixels_.height;
+  const bool wholeFactor = place.width % pixels_.width == 0 && place.height % pixels_.height == 0;
+  SDL_Rect from = {0, 0, pixels_.width, pixels_.height};
+  if (!whole && wholeFactor) from = ChangedBox(onScreen_, pixels_);
+  if (from.w > 0) {
+    const int factorX = place.width / pixels_.width;
+    const int factorY = place.height / pixels_.height;
+    SDL_Rect to{place.x, place.y, place.width, place.height};
+    if (wholeFactor) to = {place.x + from.x * factorX, place.y + from.y * factorY, from.w * factorX, from.h * factorY};
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), pixels_.width, pixels_.height, 32,
+                                                             pixels_.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (source != nullptr) {
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(source, &from, surface, &to);
+      SDL_FreeSurface(source);
+    }
+    if (whole)
+      SDL_UpdateWindowSurface(window_);
+    else
+      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
   }
-  SDL_UpdateTexture(texture_, nullptr, pixels_.pixels.data(), pixels_.width * 4);
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const Placement place = PlaceDisplay({width, height}, shown_->display.Mode());
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  std::swap(onScreen_, pixels_);  // the next picture is drawn over the old one's pixels
+  placed_ = place;
+  wholeWindow_ = false;
   if (frameLog_ != nullptr && shownIsNew_) {
-    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx\n", SecondsSince(start_), shown_->display.Mode(),
-                 static_cast<unsigned long long>(Checksum(pixels_)));
+    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu\n", SecondsSince(start_), shown_->display.Mode(),
+                 static_cast<unsigned long long>(Checksum(onScreen_)),
+                 static_cast<unsigned long long>(shown_->dueFrame));
     std::fflush(frameLog_);
   }
   shownIsNew_ = false;
@@ -296,7 +328,7 @@ void WindowView::CopyText() {
 // F12: the screen at scale 1 into a new file in the folder the reader was
 // started from; an existing file is never overwritten.
 void WindowView::Screenshot() {
-  if (!shown_) return;
+  if (onScreen_.pixels.empty()) return;
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
@@ -304,7 +336,7 @@ void WindowView::Screenshot() {
   std::string error;
   for (int attempt = 1; attempt <= 100; ++attempt) {
     const std::string path = base + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".png";
-    if (WritePng(path, pixels_, PngCreation::Exclusive, error)) {
+    if (WritePng(path, onScreen_, PngCreation::Exclusive, error)) {
       std::fprintf(stderr, "screenshot: %s\n", path.c_str());
       return;
     }
@@ -317,6 +349,7 @@ void WindowView::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_ = true;
+  wholeWindow_ = true;
 }
 
 void WindowView::HandleKeyDown(const SDL_KeyboardEvent& key) {
@@ -349,8 +382,10 @@ void WindowView::HandleEvent(const SDL_Event& event) {
       PassKeys(KeysOfText(event.text.text));
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         redraw_ = true;
+        wholeWindow_ = true;
+      }
       break;
     default:
       break;
