@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "menu/menu_table.h"
 #include "menu_file/menu_file.h"
 #include "platform/machine.h"
+#include "support/command_run.h"
 
 namespace {
 
@@ -29,20 +31,16 @@ TableBytes Built() {
   return bytes;
 }
 
-std::string ToolOutput(const std::string& arguments) {
-  std::string output;
-  std::FILE* pipe = popen((std::string(ISSUE_TOOL) + " " + arguments).c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  EXPECT_EQ(pclose(pipe), 0);
-  return output;
+std::string ToolOutput(const std::vector<std::string>& arguments) {
+  const testing_support::CommandRun run = testing_support::RunIssueTool(arguments);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  return run.out;
 }
 
 TEST(LoadedMenu, TheToolsMenuFileGivesTheBuiltInTableByteForByte) {
   pc::ResetMachine();
   const TableBytes builtIn = Built();
-  const menu_file::ParseResult parsed = menu_file::ParseMenuFile(ToolOutput("menu"));
+  const menu_file::ParseResult parsed = menu_file::ParseMenuFile(ToolOutput({"menu"}));
   ASSERT_TRUE(parsed.menu) << parsed.problems.front().message;
   pc::SetLoadedMenu(parsed.menu);
   const TableBytes loaded = Built();

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "support/command_run.h"
 
 namespace {
 
@@ -18,13 +21,10 @@ std::string Read(const std::filesystem::path& path) {
   return text.str();
 }
 
-std::string ToolOutput(const std::string& arguments, int& status) {
-  std::string output;
-  std::FILE* pipe = popen((std::string(ISSUE_TOOL) + " " + arguments).c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  status = pclose(pipe);
-  return output;
+std::string ToolOutput(const std::vector<std::string>& arguments, int& status) {
+  const testing_support::CommandRun run = testing_support::RunIssueTool(arguments);
+  status = run.exitCode;
+  return run.out;
 }
 
 // The row lines of a menu file, without comments and blank lines.
@@ -40,7 +40,7 @@ std::vector<std::string> RowLines(const std::string& text) {
 
 TEST(MenuTool, WritesToStandardOutputOrAFileAndTheSampleIssueShipsIt) {
   int status = 0;
-  const std::string written = ToolOutput("menu", status);
+  const std::string written = ToolOutput({"menu"}, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(written, Read(kIssue / "MENU.TXT"));
   EXPECT_EQ(RowLines(written).size(), 48u);  // the full build's 48 rows
