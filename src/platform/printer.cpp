@@ -1,15 +1,13 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 
 #include "code_page/cwi2.h"
+#include "platform/bounded_write.h"
 #include "platform/dos_paths.h"
 #include "platform/printer_command.h"
 
@@ -72,27 +70,6 @@ int OpenDevice() {
   return descriptor;
 }
 
-// Writes all of `bytes`, waiting for a device that is not ready as long as
-// the limit allows.
-bool WriteWithinLimit(std::string_view bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPrinterWriteLimitSeconds);
-  while (!bytes.empty()) {
-    const ssize_t put = write(device, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno != EAGAIN) return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd ready{device, POLLOUT, 0};
-    if (poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
@@ -129,7 +106,7 @@ void PrinterWrite(std::string_view bytes) {
     if (device < 0) device = OpenDevice();
     // Unbuffered: a failed line leaves nothing behind that a later write
     // could still push out.
-    if (device < 0 || !WriteWithinLimit(out)) {
+    if (device < 0 || !WriteWithin(device, out, kPrinterWriteLimitSeconds)) {
       errorState = kDeviceWriteFault;
       return;
     }

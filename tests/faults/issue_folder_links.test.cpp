@@ -6,11 +6,13 @@
 // folder work as before.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -270,6 +272,42 @@ TEST(NamedPipePrinter, NobodyReadingIsAPrinterError) {
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
   for (const char* snapshot : {"printed", "back"})
     EXPECT_TRUE(run.Screen(snapshot) == intact.Screen(snapshot)) << snapshot << "\n" << run.Text(snapshot);
+}
+
+// A printer command that never reads its input, with an article longer than
+// a pipe holds: the write that does not finish in time is the printer's
+// error state, as with the named pipe above.
+TEST(CommandPrinter, NeverReadingIsAPrinterError) {
+  const fs::path source = MakeRunFolder("printer-command-source", false);
+  {
+    std::FILE* text = std::fopen((source / "long.txt").c_str(), "wb");
+    ASSERT_NE(text, nullptr);
+    for (int line = 1; line <= 3000; ++line)
+      std::fprintf(text, "Sor %04d: a nyomtató nem olvas, a pipe megtelik.\n", line);
+    std::fclose(text);
+  }
+  std::vector<fs::path> folders;
+  for (const char* name : {"printer-command-intact", "printer-command"}) {
+    folders.push_back(MakeRunFolder(name, true));
+    const std::string pack = std::string(ISSUE_TOOL) + " pack '" + (source / "long.txt").string() + "' '" +
+                             (folders.back() / "DAT" / "BEVEZET.DAT").string() + "'";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
+  }
+  ASSERT_GT(fs::file_size(folders[0] / "DAT" / "BEVEZET.DAT"), 2 * 65536u) << "longer than a pipe holds";
+  const ReaderRun intact = RunReader(READER_BINARY, folders[0], kPrint, {"S"});
+  ASSERT_EQ(intact.exitCode, 0) << intact.standardError;
+  ASSERT_GT(fs::file_size(folders[0] / "LPT1.PRN"), 2 * 65536u);
+  // The command outlives the run's time limit; the test ends it afterwards.
+  const fs::path pidFile = source / "command.pid";
+  const std::string command = "|echo $$ > '" + pidFile.string() + "'; exec sleep 1000";
+  const ReaderRun run =
+      RunReader(READER_BINARY, folders[1], kPrint, {"--printer=" + command, "S"}, {{}, {}, kSecondsLimit});
+  const pid_t commandPid = static_cast<pid_t>(std::atoi(ReadWholeFile(pidFile).c_str()));
+  if (commandPid > 0) kill(commandPid, SIGKILL);
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  for (const char* snapshot : {"printed", "back"})
+    EXPECT_TRUE(run.Screen(snapshot) == intact.Screen(snapshot)) << snapshot << "\n" << run.Text(snapshot);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folders[1] / "LPT1.PRN"))) << "the command is the printer";
 }
 
 TEST(TerminalPrinter, IsAnErrorAtStart) {
