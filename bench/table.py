@@ -334,6 +334,7 @@ def fade_headless(bench):
 TMUX_FADE_ROWS = {
     "fade-in of the logo in tmux, first to last frame": ("ms", "<= 1.07"),
     "fade-out of the logo in tmux, key to the text screen": ("ms", "<= 1.07"),
+    "CPU of the fade-in in tmux, against its length": ("ms", "<= 0.10"),
     "CPU of the fade-out in tmux, against its length": ("ms", "<= 0.10"),
     "logo left in tmux, key to the last byte of the menu": ("ms", "<= 1.07"),
 }
@@ -346,6 +347,7 @@ def fade_tmux(bench):
     return {
         "fade-in of the logo in tmux, first to last frame": (result["fade_in_ms"], FADE_MS),
         "fade-out of the logo in tmux, key to the text screen": (result["fade_out_ms"], FADE_MS),
+        "CPU of the fade-in in tmux, against its length": (result["fade_in_cpu_ms"], FADE_MS),
         "CPU of the fade-out in tmux, against its length": (result["fade_out_cpu_ms"], FADE_MS),
         "logo left in tmux, key to the last byte of the menu": (result["dismiss_ms"], FADE_MS),
     }

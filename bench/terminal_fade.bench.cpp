@@ -1,11 +1,14 @@
 // The picture viewer's fades in a real terminal: the full reader in tmux at
 // 120 x 40 in 256 colours, block symbols, the start-up logo. Everything the
 // reader writes is read back with the time it reached tmux.
-//   fade_in_ms     from the logo's first frame to the last one before the key
+//   fade_in_ms     from the logo's first frame (its first cell colour, at the
+//                  black palette the fade starts from) to the last bytes
+//                  before the key
 //   fade_out_ms    from the key to the text screen's first bytes
 //   dismiss_ms     from the key to the last byte of the menu
 //   fade_out_cpu_ms  the reader's CPU time from the key to the menu
 //   fade_in_cpu_ms   the reader's CPU time from the logo's first frame to the key
+//                    (not the start-up, the terminal's set-up or the decoding)
 //   fade_out_kb    bytes written from the key to the text screen
 //   threads        the most threads the reader had at any time
 // One fade lasts 16 frames at 70.086 Hz: 228.3 ms.
@@ -29,6 +32,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A picture cell's background in 256 colours: the logo's first frame (the
+// terminal's own set-up before it clears the screen too).
+constexpr const char* kPictureCell = "\x1b[48;5;";
+
 struct Chunk {
   Clock::time_point at;
   std::string bytes;
@@ -51,10 +58,10 @@ double ProcessCpuSeconds(int pid) {
 class WireReader {
  public:
   explicit WireReader(const std::filesystem::path& fifo) : thread_([this, fifo] { Run(fifo); }) {}
-  // The reader's process: its CPU time is taken when the first clear of the
-  // screen (the logo's start) comes by.
+  // The reader's process: its CPU time is taken when the logo's first frame
+  // comes by.
   std::atomic<int> pid{0};
-  std::atomic<double> cpuAtFirstClear{-1};
+  std::atomic<double> cpuAtLogo{-1};
   ~WireReader() {
     stop_ = true;
     thread_.join();
@@ -78,8 +85,8 @@ class WireReader {
       if (count > 0) {
         const Clock::time_point at = Clock::now();
         const std::string bytes(buffer, static_cast<std::size_t>(count));
-        if (cpuAtFirstClear < 0 && pid != 0 && bytes.find("\x1b[2J") != std::string::npos)
-          cpuAtFirstClear = ProcessCpuSeconds(pid);
+        if (cpuAtLogo < 0 && pid != 0 && bytes.find(kPictureCell) != std::string::npos)
+          cpuAtLogo = ProcessCpuSeconds(pid);
         std::lock_guard lock(mutex_);
         chunks_.push_back({at, bytes});
       } else {
@@ -148,13 +155,14 @@ void LogoFadesInTmux(benchmark::State& state) {
     terminal.SendKeys({"Space"});
     WaitQuiet(wire, key, pid, threads);
     outCpu += ProcessCpuSeconds(pid) - cpuAtKey;
-    inCpu += cpuAtKey - std::max(wire.cpuAtFirstClear.load(), 0.0);
+    inCpu += cpuAtKey - std::max(wire.cpuAtLogo.load(), 0.0);
     const std::vector<Chunk> chunks = wire.Chunks();
     Clock::time_point logoStart{}, lastBeforeKey{}, textStart{}, last{};
     for (const Chunk& chunk : chunks) {
       const bool clears = chunk.bytes.find("\x1b[2J") != std::string::npos;
       if (chunk.at < key) {
-        if (clears && logoStart == Clock::time_point{}) logoStart = chunk.at;
+        if (logoStart == Clock::time_point{} && chunk.bytes.find(kPictureCell) != std::string::npos)
+          logoStart = chunk.at;
         lastBeforeKey = chunk.at;
       } else {
         if (clears && textStart == Clock::time_point{}) textStart = chunk.at;

@@ -1,7 +1,9 @@
 // The terminal host's picture output per frame, at 120 x 40 cells of 10 x 20
 // pixels, for the sample issue's logo:
-//   FadeFrames/PROTOCOL  the 16 frames of a fade-in, each a new palette of
-//                        the same picture (bytes: all 16 frames together)
+//   FadeFrames/PROTOCOL  a fade-in as the reader shows it: the picture at the
+//                        black palette, its 16 frames, each a new palette of
+//                        the same picture, and the picture drawn again once
+//                        the palette has come to rest (bytes: all together)
 //   NewPicture/PROTOCOL  a picture seen for the first time: its layout
 #include "hosts/terminal/terminal_pictures.h"
 
@@ -57,11 +59,12 @@ void FadeFrames(benchmark::State& state, hosts::PictureChoice protocol, render::
   for (auto _ : state) {
     hosts::TerminalPictures pictures(protocol, depth);
     bytes = 0;
-    for (int k = 1; k <= 16; ++k) {
+    for (int k = 0; k <= 16; ++k) {
       Level(logo, k, dac);
       render::Mode13Indexed(logo.frame.data(), dac.data(), frame);
       bytes += pictures.Render(frame, kSize).size();
     }
+    if (pictures.Settle()) bytes += pictures.Render(frame, kSize).size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }

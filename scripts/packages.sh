@@ -14,10 +14,11 @@ READER_BUILD_PACKAGES=(
 )
 # What the tests need beyond that (scripts/test). The DejaVu fonts draw the
 # sample issue's pictures (tools/make_pictures.py); chafa is the reference of
-# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system.
+# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
+# locales' localedef makes the terminal tests' ISO-8859-2 locale.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux chafa xvfb xterm x11-apps xdotool imagemagick
+  tmux locales chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux debootstrap
   clang-14 clang-format
   chromium nodejs

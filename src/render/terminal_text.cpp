@@ -11,41 +11,9 @@ constexpr int kLongestGap = 4;
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-void AppendForeground(int colour, ColourDepth depth, std::string& out) {
-  if (depth == ColourDepth::Ansi16) {
-    const int ansi = AnsiIndexOfPcColour(colour);
-    AppendNumber(out, ansi < 8 ? 30 + ansi : 90 + ansi - 8);
-  } else if (depth == ColourDepth::Xterm256) {
-    out += "38;5;";
-    AppendNumber(out, Xterm256Of(PcColourRgb(colour)));
-  } else {
-    const Rgb rgb = PcColourRgb(colour);
-    out += "38;2;";
-    AppendNumber(out, rgb.red);
-    out += ';';
-    AppendNumber(out, rgb.green);
-    out += ';';
-    AppendNumber(out, rgb.blue);
-  }
-}
+const TerminalCodes kEcma48;
 
-void AppendBackground(int colour, ColourDepth depth, std::string& out) {
-  if (depth == ColourDepth::Ansi16) {
-    const int ansi = AnsiIndexOfPcColour(colour);
-    AppendNumber(out, ansi < 8 ? 40 + ansi : 100 + ansi - 8);
-  } else if (depth == ColourDepth::Xterm256) {
-    out += "48;5;";
-    AppendNumber(out, Xterm256Of(PcColourRgb(colour)));
-  } else {
-    const Rgb rgb = PcColourRgb(colour);
-    out += "48;2;";
-    AppendNumber(out, rgb.red);
-    out += ';';
-    AppendNumber(out, rgb.green);
-    out += ';';
-    AppendNumber(out, rgb.blue);
-  }
-}
+const TerminalCodes& CodesOf(const TerminalCodes* codes) { return codes != nullptr ? *codes : kEcma48; }
 
 std::uint8_t CellByte(const std::uint8_t* page, int row, int column, int which) {
   return page[(row * kTextColumns + column) * 2 + which];
@@ -66,8 +34,9 @@ void AppendCell(const std::uint8_t* page, int row, int column, const TextLayout&
   // A blank keeps the pen's foreground, which saves a colour change on
   // either side of it.
   if (IsBlank(CellByte(page, row, column, 0)) && !look.underline && state.known) look.foreground = state.pen.foreground;
-  AppendPen(look, layout.depth, state, out);
-  out += cwi2::GlyphUtf8(CellByte(page, row, column, 0));
+  const TerminalCodes& codes = CodesOf(layout.codes);
+  codes.Pen(look, layout.depth, state, out);
+  codes.Glyph(CellByte(page, row, column, 0), state, out);
   ++state.column;
 }
 
@@ -83,7 +52,7 @@ void AppendRowChanges(const std::uint8_t* before, const std::uint8_t* after, int
     int end = column + 1;
     for (int next = end; next < kTextColumns && next - end <= kLongestGap; ++next)
       if (CellChanged(before, after, row, next)) end = next + 1;
-    AppendMove(layout.originRow + row, layout.originColumn + column, state, out);
+    AppendMove(layout.originRow + row, layout.originColumn + column, state, out, layout.codes);
     for (int cell = column; cell < end; ++cell) AppendCell(after, row, cell, layout, state, out);
     // After the last column a terminal as wide as the page holds its cursor
     // in a pending wrap: its position is not to be relied on.
@@ -93,6 +62,58 @@ void AppendRowChanges(const std::uint8_t* before, const std::uint8_t* after, int
 }
 
 }  // namespace
+
+void AppendColourParameters(int colour, bool background, ColourDepth depth, std::string& out) {
+  if (depth == ColourDepth::Ansi16) {
+    const int ansi = AnsiIndexOfPcColour(colour);
+    AppendNumber(out, (ansi < 8 ? 30 : 90 - 8) + ansi + (background ? 10 : 0));
+    return;
+  }
+  out += background ? "48;" : "38;";
+  if (depth == ColourDepth::Xterm256) {
+    out += "5;";
+    AppendNumber(out, Xterm256Of(PcColourRgb(colour)));
+    return;
+  }
+  const Rgb rgb = PcColourRgb(colour);
+  out += "2;";
+  AppendNumber(out, rgb.red);
+  out += ';';
+  AppendNumber(out, rgb.green);
+  out += ';';
+  AppendNumber(out, rgb.blue);
+}
+
+void TerminalCodes::Pen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) const {
+  AppendPen(look, depth, state, out);
+}
+
+void TerminalCodes::Move(int row, int column, std::string& out) const {
+  out += "\x1b[";
+  if (row != 0 || column != 0) {
+    AppendNumber(out, row + 1);
+    if (column != 0) {
+      out += ';';
+      AppendNumber(out, column + 1);
+    }
+  }
+  out += 'H';
+}
+
+void TerminalCodes::Glyph(std::uint8_t code, TerminalState&, std::string& out) const { out += cwi2::GlyphUtf8(code); }
+
+void TerminalCodes::Cursor(bool visible, std::string& out) const { out += visible ? "\x1b[?25h" : "\x1b[?25l"; }
+
+void TerminalCodes::Reset(TerminalState& state, std::string& out) const {
+  out += "\x1b[0m";
+  state.known = false;
+}
+
+void TerminalCodes::Clear(TerminalState& state, std::string& out) const {
+  Reset(state, out);
+  out += "\x1b[2J";
+  state.row = state.column = -1;
+}
 
 void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) {
   if (state.known && state.pen == look) return;
@@ -111,11 +132,11 @@ void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, st
   }
   if (look.foreground != state.pen.foreground) {
     separate();
-    AppendForeground(look.foreground, depth, out);
+    AppendColourParameters(look.foreground, false, depth, out);
   }
   if (look.background != state.pen.background) {
     separate();
-    AppendBackground(look.background, depth, out);
+    AppendColourParameters(look.background, true, depth, out);
   }
   if (look.blink != state.pen.blink) {
     separate();
@@ -129,17 +150,9 @@ void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, st
   state.pen = look;
 }
 
-void AppendMove(int row, int column, TerminalState& state, std::string& out) {
+void AppendMove(int row, int column, TerminalState& state, std::string& out, const TerminalCodes* codes) {
   if (state.row == row && state.column == column) return;
-  out += "\x1b[";
-  if (row != 0 || column != 0) {
-    AppendNumber(out, row + 1);
-    if (column != 0) {
-      out += ';';
-      AppendNumber(out, column + 1);
-    }
-  }
-  out += 'H';
+  CodesOf(codes).Move(row, column, out);
   state.row = row;
   state.column = column;
 }
@@ -150,9 +163,9 @@ void AppendTextChanges(const std::uint8_t* before, const std::uint8_t* after, co
 }
 
 void AppendCursor(bool visible, int row, int column, const TextLayout& layout, TerminalState& state, std::string& out) {
-  if (visible) AppendMove(layout.originRow + row, layout.originColumn + column, state, out);
+  if (visible) AppendMove(layout.originRow + row, layout.originColumn + column, state, out, layout.codes);
   if (visible == state.cursorShown) return;
-  out += visible ? "\x1b[?25h" : "\x1b[?25l";
+  CodesOf(layout.codes).Cursor(visible, out);
   state.cursorShown = visible;
 }
 

@@ -1,7 +1,8 @@
 // The 80x25 text page as terminal output: cursor moves, colour changes
-// (SGR) and each cell's glyph in UTF-8. Only cells that changed are sent, and
-// nothing but these sequences and the code page's glyphs is ever produced:
-// the bytes of the page never reach the terminal themselves.
+// and each cell's glyph. Only cells that changed are sent, and nothing but
+// the terminal's sequences and the code page's glyphs is ever produced: the
+// bytes of the page never reach the terminal themselves. How the terminal is
+// spoken to is a TerminalCodes; by default ECMA-48 (SGR, CSI H) and UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -17,27 +18,52 @@ constexpr int kTextPageBytes = kTextColumns * kTextRows * 2;
 
 enum class ColourDepth { Ansi16, Xterm256, TrueColour };
 
+// What the terminal was left with: its pen, character set and cursor.
+// `known` false after anything else wrote to the terminal; the next output
+// then sets all.
+struct TerminalState {
+  bool known = false;
+  CellLook pen;
+  bool alternate = false;  // the alternate (line drawing) character set is in use
+  int row = -1;            // -1: unknown position
+  int column = -1;
+  bool cursorShown = true;
+};
+
+// The sequences of one kind of terminal. This base speaks ECMA-48 with
+// UTF-8 glyphs, as xterm and its kin understand them.
+class TerminalCodes {
+ public:
+  virtual ~TerminalCodes() = default;
+  // Sets the pen from `state.pen` (from nothing when !state.known) to
+  // `look`, and updates the state.
+  virtual void Pen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) const;
+  // Moves the cursor to terminal cell (row, column), from 0.
+  virtual void Move(int row, int column, std::string& out) const;
+  // The glyph of a code, switching the character set when it needs to.
+  virtual void Glyph(std::uint8_t code, TerminalState& state, std::string& out) const;
+  virtual void Cursor(bool visible, std::string& out) const;
+  // The terminal's default pen and normal character set; the pen is then
+  // unknown to the state.
+  virtual void Reset(TerminalState& state, std::string& out) const;
+  // Clears the screen in the default pen; the state is then all unknown.
+  virtual void Clear(TerminalState& state, std::string& out) const;
+};
+
 struct TextLayout {
   int originRow = 0;  // the terminal cell (from 0) of the page's top-left corner
   int originColumn = 0;
   ColourDepth depth = ColourDepth::Ansi16;
   BlinkMode blink = BlinkMode::Blink;
   bool monochrome = false;
-};
-
-// What the terminal was left with: its pen and cursor. `known` false after
-// anything else wrote to the terminal; the next output then sets all.
-struct TerminalState {
-  bool known = false;
-  CellLook pen;
-  int row = -1;  // -1: unknown position
-  int column = -1;
-  bool cursorShown = true;
+  const TerminalCodes* codes = nullptr;  // nothing: the ECMA-48 base
 };
 
 // The SGR sequence that sets `look` on a terminal whose pen is `state.pen`
 // (all of it when the state is not known).
 void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out);
+// The SGR parameters of one colour, e.g. "31", "38;5;12", "48;2;0;0;170".
+void AppendColourParameters(int colour, bool background, ColourDepth depth, std::string& out);
 
 // Appends what turns the screen `before` into `after` (4000-byte pages:
 // character, attribute). With `before` null every cell is sent.
@@ -48,6 +74,6 @@ void AppendTextChanges(const std::uint8_t* before, const std::uint8_t* after, co
 void AppendCursor(bool visible, int row, int column, const TextLayout& layout, TerminalState& state, std::string& out);
 
 // Moves the terminal's cursor to terminal cell (row, column), from 0.
-void AppendMove(int row, int column, TerminalState& state, std::string& out);
+void AppendMove(int row, int column, TerminalState& state, std::string& out, const TerminalCodes* codes = nullptr);
 
 }  // namespace render

@@ -83,10 +83,12 @@ TEST(HostOptions, CommandLines) {
       {{"--blink=fast"}, kHeadlessAndTerminal, 2, "", {"fast"}, {}},
       {{"--colours=8"}, kHeadlessAndTerminal, 2, "", {"8"}, {}},
       {{"--pictures=ascii"}, kHeadlessAndTerminal, 2, "", {"ascii"}, {}},
+      {{"--hints=maybe"}, kHeadlessAndTerminal, 2, "", {"maybe"}, {}},
       // The terminal's options belong to the terminal host.
       {{"--host=headless", "--blink=bright"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
       {{"--host=headless", "--colours=16"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
       {{"--host=headless", "--pictures=symbols"}, kHeadlessAndTerminal, 2, "", {"--host=terminal"}, {}},
+      {{"--host=headless", "--hints=off"}, kHeadlessAndTerminal, 2, "", {"--hints", "--host=terminal"}, {}},
       // Only the hosts of this build are offered and accepted.
       {{"--host=window"}, kHeadlessAndTerminal, 2, "", {"not part of this build", "--host=headless"}, {}},
       {{"--host=window", "--adapter=mono"}, kWithWindow, -1, "window mono blink0 colours0 pictures0 |", {}, {}},

@@ -13,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <thread>
 
+#include "hosts/terminal/terminal_pictures_colours.h"
 #include "hosts/terminal/terminal_pictures_place.h"
 #include "hosts/terminal/terminal_pictures_png.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
+#include "hosts/terminal/terminal_pictures_symbols.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
 #include "support/reader_run.h"
 #include "support/vterm_screen.h"
@@ -404,6 +407,89 @@ TEST(SymbolPictures, AFadeEndsOnThePictureDrawnAtOnce) {
     testing_support::VtermScreen expected(25, 80);
     expected.Feed(atOnce.Render(full, size));
     EXPECT_EQ(Differences(terminal, expected), "");
+  }
+}
+
+// The sample of a cell's 8 x 8 grid: the source pixels of sample `i` of
+// `samples` over `source` pixels, as the layout takes them.
+std::pair<int, int> SampleRange(int i, int samples, int source) {
+  int start = i * source / samples;
+  int end = (i + 1) * source / samples;
+  if (end <= start) {
+    start = std::min((2 * i + 1) * source / (2 * samples), source - 1);
+    end = start + 1;
+  }
+  return {start, end};
+}
+
+// In true colour each cell gets the split with the least error, each part in
+// its mean colour: against every split tried on the cell's samples, at sizes
+// that enlarge the picture and that shrink it.
+TEST(SymbolPictures, EachCellGetsTheSplitWithTheLeastError) {
+  render::IndexedFrame frame;
+  frame.width = 320;
+  frame.height = 200;
+  frame.indices.resize(64000);
+  std::mt19937 random(11);
+  for (render::Rgb& entry : frame.palette)
+    entry = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+             static_cast<std::uint8_t>(random())};
+  // Runs of a colour, as in a dithered picture, and some noise.
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      frame.indices[static_cast<std::size_t>(y * 320 + x)] =
+          random() % 4 == 0 ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>((x / 3 + y / 5) * 7);
+  for (const auto& [rows, columns] : {std::pair{39, 107}, std::pair{24, 64}, std::pair{10, 13}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + " cells");
+    hosts::SymbolPicture picture(render::ColourDepth::TrueColour);
+    hosts::PicturePlace place;
+    place.rows = rows;
+    place.columns = columns;
+    picture.Render(frame, place);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        std::array<hosts::Lab, 64> samples{};
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x) {
+            const auto [top, bottom] = SampleRange(row * 8 + y, rows * 8, 200);
+            const auto [left, right] = SampleRange(column * 8 + x, columns * 8, 320);
+            double l = 0, a = 0, b = 0;
+            for (int sy = top; sy < bottom; ++sy)
+              for (int sx = left; sx < right; ++sx) {
+                const hosts::Lab lab =
+                    hosts::LabOf(frame.palette[frame.indices[static_cast<std::size_t>(sy * 320 + sx)]]);
+                l += lab.l, a += lab.a, b += lab.b;
+              }
+            const double n = (bottom - top) * (right - left);
+            samples[static_cast<std::size_t>(y * 8 + x)] = {static_cast<float>(l / n), static_cast<float>(a / n),
+                                                            static_cast<float>(b / n)};
+          }
+        auto error = [&](std::uint8_t shape) {
+          const std::uint64_t coverage = hosts::SymbolPicture::Coverage(shape);
+          double sum[2][3] = {}, count[2] = {};
+          for (int i = 0; i < 64; ++i) {
+            const int part = static_cast<int>((coverage >> i) & 1);
+            sum[part][0] += samples[static_cast<std::size_t>(i)].l;
+            sum[part][1] += samples[static_cast<std::size_t>(i)].a;
+            sum[part][2] += samples[static_cast<std::size_t>(i)].b;
+            ++count[part];
+          }
+          double total = 0;
+          for (int i = 0; i < 64; ++i) {
+            const int part = static_cast<int>((coverage >> i) & 1);
+            const double dl = samples[static_cast<std::size_t>(i)].l - sum[part][0] / count[part];
+            const double da = samples[static_cast<std::size_t>(i)].a - sum[part][1] / count[part];
+            const double db = samples[static_cast<std::size_t>(i)].b - sum[part][2] / count[part];
+            total += dl * dl + da * da + db * db;
+          }
+          return total;
+        };
+        double best = 1e30;
+        for (std::uint8_t shape = 0; shape < 20; ++shape) best = std::min(best, error(shape));  // every split
+        const std::uint8_t chosen = picture.Cells()[static_cast<std::size_t>(row * columns + column)].shape;
+        ASSERT_LE(error(chosen), best * 1.001 + 0.01)
+            << "row " << row << " column " << column << " shape " << int{chosen};
+      }
   }
 }
 

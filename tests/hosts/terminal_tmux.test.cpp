@@ -155,13 +155,25 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
   }
 }
 
-TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTerminalsTitle) {
+// The terminal's last row, trimmed at both ends.
+std::string LastRow(const std::string& capture) {
+  std::string row = capture.substr(capture.find_last_of('\n', capture.size() - 2) + 1);
+  while (!row.empty() && (row.back() == ' ' || row.back() == '\n')) row.pop_back();
+  const std::size_t first = row.find_first_not_of(' ');
+  return first == std::string::npos ? "" : row.substr(first);
+}
+
+// In the title, and in the hint line below the screen until the next key.
+TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTitleAndTheHintLine) {
+  const std::string keysHint = "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print";
+  terminal_ = std::make_unique<TmuxTerminal>(folder_, 80, 26);
   terminal_->Start(Script("--printer=printout.txt --printer-encoding=utf8 -- S"));
   std::string last;
   ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
   terminal_->SendKeys({"Down", "Enter"});
   ASSERT_TRUE(WaitForSubstring("Ezt a számot", last)) << last;
   EXPECT_EQ(terminal_->Format("#{pane_title}").find("printing ended"), std::string::npos);
+  EXPECT_EQ(LastRow(terminal_->Capture()), keysHint);
   terminal_->SendKeys({"P"});
   std::string title;
   for (int tries = 0; tries < 100 && title.find("printing ended") == std::string::npos; ++tries) {
@@ -171,8 +183,15 @@ TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTerminalsTitle) {
   const std::string printed = ReadWholeFile(folder_ / "printout.txt");
   const std::size_t lines = static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\n'));
   EXPECT_GT(lines, 20u);
-  EXPECT_NE(title.find("printing ended: " + std::to_string(lines) + " lines went out"), std::string::npos) << title;
+  const std::string notice = "printing ended: " + std::to_string(lines) + " lines went out";
+  EXPECT_NE(title.find(notice), std::string::npos) << title;
   EXPECT_EQ(hosts::PrintNotice(1), "printing ended: 1 line went out");
+  ASSERT_TRUE(terminal_->WaitFor([&](const std::string& text) { return LastRow(text) == notice; }, last)) << last;
+  // The next key brings the keys' hint back; the screen above is the
+  // program's as before.
+  terminal_->SendKeys({"Down"});
+  ASSERT_TRUE(terminal_->WaitFor([&](const std::string& text) { return LastRow(text) == keysHint; }, last)) << last;
+  EXPECT_NE(last.find("Ezt a számot"), std::string::npos) << last;
   terminal_->SendKeys({"Escape", "Escape"});
   ExpectShellBack();
 }

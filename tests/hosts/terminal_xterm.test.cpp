@@ -73,7 +73,8 @@ TEST(TerminalInXterm, AutoPicksSixelAndTheLogoShowsWholeWithoutScrolling) {
   const std::filesystem::path folder = testing_support::MakeRunFolder("xterm-sixel", true);
   testing_support::XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
-  const std::string script = "exec " READER_BINARY " --issue=. S";
+  // The picture alone: the key hint line would show as text below it.
+  const std::string script = "exec " READER_BINARY " --issue=. --hints=off S";
   testing_support::ChildProcess terminal({"/usr/bin/xterm",
                                           "-T",
                                           "reader-in-xterm",

@@ -42,6 +42,8 @@ std::size_t SequenceLength(std::string_view wire, std::size_t at, bool kittyAllo
                                  wire[end] == '?' || wire[end] == '>'))
       ++end;
     if (end < wire.size() && kAllowedFinals.find(wire[end]) != std::string_view::npos) return end - at + 1;
+    // The Linux console's cursor shape (its civis and cnorm), never a request.
+    if (end < wire.size() && wire[end] == 'c' && wire[at + 2] == '?') return end - at + 1;
     return 0;
   }
   // Character sets: G0 ASCII, and G1 line drawing that curses designates at start.
@@ -65,7 +67,7 @@ std::string FindControlLeak(std::string_view wire, bool kittyAllowed) {
       at += length;
       continue;
     }
-    if (byte == '\r' || byte == '\n' || byte == '\b' || byte == 0x0F) {
+    if (byte == '\r' || byte == '\n' || byte == '\b' || byte == 0x0E || byte == 0x0F) {
       ++at;
       continue;
     }

@@ -53,9 +53,11 @@ std::string TmuxTerminal::Tmux(const std::string& arguments) {
   return Run("tmux -u -L " + socket_ + " -f " + Quote(config_.string()) + " " + arguments + " 2>/dev/null");
 }
 
-void TmuxTerminal::Start(const std::string& command) {
-  Tmux("new-session -d -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) +
-       " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e COLORTERM= " + Quote(command));
+void TmuxTerminal::Start(const std::string& command, const std::vector<std::string>& environment) {
+  std::string settings = " -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e COLORTERM=";
+  for (const std::string& setting : environment) settings += " -e " + Quote(setting);
+  Tmux("new-session -d -x " + std::to_string(columns_) + " -y " + std::to_string(rows_) + settings + " " +
+       Quote(command));
 }
 
 std::string TmuxTerminal::Capture(bool escapes) {

@@ -18,8 +18,10 @@ class TmuxTerminal {
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
-  // Runs `command` through sh in the window.
-  void Start(const std::string& command);
+  // Runs `command` through sh in the window, with the environment's
+  // NAME=VALUE settings on top of a UTF-8 locale (tmux sets TERM itself:
+  // the command sets another one through env).
+  void Start(const std::string& command, const std::vector<std::string>& environment = {});
   // The window's text, trailing blanks removed; with `escapes` its colours
   // too, as SGR sequences, every cell kept.
   std::string Capture(bool escapes = false);

@@ -6,9 +6,9 @@
 
 namespace testing_support {
 
-VtermScreen::VtermScreen(int rows, int columns)
+VtermScreen::VtermScreen(int rows, int columns, bool utf8)
     : vterm_(vterm_new(rows, columns)), screen_(nullptr), rows_(rows), columns_(columns) {
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, utf8 ? 1 : 0);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_reset(screen_, 1);
 }
@@ -41,6 +41,7 @@ VtermCell VtermScreen::Cell(int row, int column) const {
   cell.blink = raw.attrs.blink != 0;
   cell.underline = raw.attrs.underline != 0;
   cell.bold = raw.attrs.bold != 0;
+  cell.reverse = raw.attrs.reverse != 0;
   return cell;
 }
 

@@ -24,11 +24,14 @@ struct VtermCell {
   bool blink = false;
   bool underline = false;
   bool bold = false;
+  bool reverse = false;
 };
 
 class VtermScreen {
  public:
-  VtermScreen(int rows, int columns);
+  // `utf8` false: an 8-bit terminal, whose upper half shows as Latin-1
+  // (U+00A0-U+00FF stand for the bytes A0h-FFh).
+  VtermScreen(int rows, int columns, bool utf8 = true);
   ~VtermScreen();
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;

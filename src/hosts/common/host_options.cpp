@@ -30,6 +30,7 @@ constexpr Choice<PictureChoice> kPictureChoices[] = {{"auto", PictureChoice::Aut
                                                      {"sixel", PictureChoice::Sixel},
                                                      {"iterm", PictureChoice::Iterm},
                                                      {"symbols", PictureChoice::Symbols}};
+constexpr Choice<bool> kHintChoices[] = {{"on", true}, {"off", false}};
 constexpr Choice<render::Phosphor> kPhosphors[] = {
     {"green", render::Phosphor::Green}, {"amber", render::Phosphor::Amber}, {"white", render::Phosphor::White}};
 
@@ -102,6 +103,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   auto* blink = AddChoice(app, "--blink", options.blink, kBlinkModes, "Terminal: how blinking cells show");
   auto* colours = AddChoice(app, "--colours", options.colours, kColourChoices, "Terminal: the colours it has");
   auto* pictures = AddChoice(app, "--pictures", options.pictures, kPictureChoices, "Terminal: how pictures show");
+  auto* hints =
+      AddChoice(app, "--hints", options.hints, kHintChoices, "Terminal: a line of key hints below the screen");
   // The window's options exist only in a build that has the window host.
   const bool windowBuilt = std::find(builtHosts.begin(), builtHosts.end(), "window") != builtHosts.end();
   app.add_option("--frame-log", options.frameLog,
@@ -159,8 +162,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     return fail("--scale and --fullscreen belong to --host=window");
   if (options.host == "terminal" && phosphor->count() > 0)
     return fail(std::string("--phosphor belongs to --host=headless") + (windowBuilt ? " and --host=window" : ""));
-  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count()) > 0)
-    return fail("--blink, --colours and --pictures belong to --host=terminal");
+  if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count() + hints->count()) > 0)
+    return fail("--blink, --colours, --pictures and --hints belong to --host=terminal");
   return options;
 }
 

@@ -40,6 +40,7 @@ struct HostOptions {
   render::BlinkMode blink = render::BlinkMode::Blink;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
+  bool hints = true;  // a line of key hints below the screen when there is room
   // Window (and the headless host's PNG snapshots).
   render::Phosphor phosphor = render::Phosphor::Green;
   // Window only: 0 picks the largest scale up to 2 that fits the screen.

@@ -10,36 +10,53 @@
 
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
+#include "hosts/terminal/terminal_codes.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
 
 namespace hosts {
+namespace {
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen)
-    : session_(session), screen_(screen), start_(std::chrono::steady_clock::now()) {}
+constexpr int kCtrlZ = 26;
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints)
+    : session_(session), screen_(screen), hints_(hints), start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
   frames_.Finish();
+  if (RedrawAfterResume()) pictureDue = true;
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
 }
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
+// After a stop the shell had the terminal: everything is drawn anew.
+bool TerminalHost::RedrawAfterResume() {
+  if (!TerminalSession::TakeResumed()) return false;
+  screen_.Invalidate();
+  return true;
+}
+
 // The end of a printout, told outside the program's screen: in the
-// terminal's title, which the host's own text alone ever reaches.
-static void ShowPrintNotice() {
+// terminal's title, which the host's own text alone ever reaches, and in the
+// hint line until the next key.
+void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
+  frames_.Finish();  // never inside a picture's frame
   TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+  if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
   screen_.SettlePicture();
-  Show(true);
   ShowPrintNotice();
+  Show(true);
   for (;;) {
     int code = 0;
     bool isKey = false;
@@ -48,7 +65,15 @@ void TerminalHost::WaitForKey() {
       Show(true);
       continue;
     }
+    // Ctrl-Z stops the reader, as in other full-screen programs; the
+    // program never sees it.
+    if (!isKey && code == kCtrlZ) {
+      TerminalSession::Suspend();
+      Show(true);
+      continue;
+    }
     if (const std::optional<pc::KeyStroke> key = KeyFromTerminal(code, isKey)) {
+      if (hints_ != nullptr) hints_->KeyPressed();
       pc::PushKey(*key);
       return;
     }
@@ -75,6 +100,7 @@ void TerminalHost::Retrace() {
     Show(false);
     return;
   }
+  RedrawAfterResume();
   frames_.Send(screen_.Update(TerminalSession::Size(), true));
 }
 
@@ -101,6 +127,11 @@ int RunTerminal(const HostOptions& options, const char* programName) {
     std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
     return 2;
   }
+  TerminfoStrings strings = ReadTerminfo();
+  const TerminalCharset charset(session.Codeset(), strings.enterAlternate.empty() ? "" : strings.lineDrawing);
+  // Without colours in the entry, and none asked for, attributes show as on
+  // a monochrome display.
+  const bool colourless = options.colours == ColourChoice::Auto && strings.colours < 8;
   const render::ColourDepth depth =
       ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
   // Only auto and sixel need the terminal's answer: auto to choose, sixel
@@ -110,18 +141,21 @@ int RunTerminal(const HostOptions& options, const char* programName) {
     report = AskTerminal(STDIN_FILENO, STDOUT_FILENO);
   TerminalPictures pictures(ChooseProtocol(options.pictures, report), depth);
   pictures.SetCellSize(report.cellWidth, report.cellHeight);
-  TerminalScreen screen(depth, options.blink, pictures);
-  TerminalHost host(session, screen);
+  const TerminfoCodes codes(std::move(strings), charset, colourless);
+  TerminalSession::Write(codes.Enter());
+  HintLine hints(options.hints, charset);
+  TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
+  TerminalHost host(session, screen, &hints);
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});
   } catch (...) {
     host.FinishOutput();
-    session.Close(screen.Leave());
+    session.Close(screen.Leave() + codes.Leave());
     throw;
   }
   host.FinishOutput();
-  session.Close(screen.Leave());
+  session.Close(screen.Leave() + codes.Leave());
   return exitCode;
 }
 

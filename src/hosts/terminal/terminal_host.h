@@ -16,7 +16,8 @@ namespace hosts {
 
 class TerminalHost final : public pc::Host {
  public:
-  TerminalHost(TerminalSession& session, TerminalScreen& screen);
+  // `hints`: told of each key, so that a notice makes way for the keys' hint.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints = nullptr);
 
   void WaitForKey() override;
   double ClockSeconds() override;
@@ -28,9 +29,12 @@ class TerminalHost final : public pc::Host {
 
  private:
   void Show(bool pictureDue);
+  bool RedrawAfterResume();
+  void ShowPrintNotice();
 
   TerminalSession& session_;
   TerminalScreen& screen_;
+  HintLine* hints_;
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;
 };

@@ -10,26 +10,36 @@ namespace {
 constexpr float kWhiteX = 0.95047F, kWhiteY = 1.0F, kWhiteZ = 1.08883F;
 
 // The sRGB transfer curve as tables: the linear light of each 8-bit level,
-// and the light halfway between neighbouring levels.
+// the light halfway between neighbouring levels, and for each of `kSteps`
+// equal steps of light the levels below it, where a search can start.
+constexpr int kSteps = 4096;
 struct Curve {
   std::array<float, 256> linear{};
   std::array<float, 255> between{};
+  std::array<std::uint8_t, kSteps> below{};
   Curve() {
     auto light = [](float c) { return c <= 0.04045F ? c / 12.92F : std::pow((c + 0.055F) / 1.055F, 2.4F); };
     for (int level = 0; level < 256; ++level)
       linear[static_cast<std::size_t>(level)] = light(static_cast<float>(level) / 255.0F);
     for (int level = 0; level < 255; ++level)
       between[static_cast<std::size_t>(level)] = light((static_cast<float>(level) + 0.5F) / 255.0F);
+    for (int step = 0; step < kSteps; ++step)
+      below[static_cast<std::size_t>(step)] = static_cast<std::uint8_t>(
+          std::upper_bound(between.begin(), between.end(), static_cast<float>(step) / kSteps) - between.begin());
   }
 };
 const Curve kCurve;
 
 float Linear(std::uint8_t value) { return kCurve.linear[value]; }
 
-// The 8-bit level whose light is nearest to `linear`.
+// The 8-bit level whose light is nearest to `linear`: the number of halfway
+// points at or below it, counted on from its step's (a step holds about one).
 std::uint8_t Encoded(float linear) {
-  return static_cast<std::uint8_t>(std::upper_bound(kCurve.between.begin(), kCurve.between.end(), linear) -
-                                   kCurve.between.begin());
+  const float scaled = linear * kSteps;
+  const int step = scaled > 0 ? (scaled < kSteps - 1 ? static_cast<int>(scaled) : kSteps - 1) : 0;
+  int level = kCurve.below[static_cast<std::size_t>(step)];
+  while (level < 255 && kCurve.between[static_cast<std::size_t>(level)] <= linear) ++level;
+  return static_cast<std::uint8_t>(level);
 }
 
 float LabF(float t) { return t > 216.0F / 24389.0F ? std::cbrt(t) : (24389.0F / 27.0F * t + 16.0F) / 116.0F; }
@@ -54,13 +64,6 @@ constexpr std::array<render::Rgb, 16> kXterm16 = {{{0, 0, 0},
                                                    {255, 0, 255},
                                                    {0, 255, 255},
                                                    {255, 255, 255}}};
-
-// The two cube steps around an 8-bit level.
-void CubeSteps(int level, int& low, int& high) {
-  high = 0;
-  while (high < 5 && kCubeLevels[high] < level) ++high;
-  low = high > 0 && kCubeLevels[high] != level ? high - 1 : high;
-}
 
 }  // namespace
 
@@ -113,6 +116,45 @@ int PaletteMatcher::Nearest(const Lab& lab) const {
   return known.index;
 }
 
+// The boxes CIELAB is cut into for the search: lightness 0-100 in steps of
+// kBoxL, a and b from kLowAB in steps of kBoxAB; kGroup boxes each way make
+// a group, whose candidates are those that its boxes choose from.
+constexpr float kBoxL = 5, kBoxAB = 10, kLowAB = -130;
+constexpr int kBoxesL = 20, kBoxesAB = 26, kGroup = 4;
+constexpr int kGroupsL = (kBoxesL + kGroup - 1) / kGroup, kGroupsAB = (kBoxesAB + kGroup - 1) / kGroup;
+
+// Of the entries `from`, those that can be the nearest to a colour inside
+// the box from `low` to `high`: none of the others is nearer to any point of
+// it than the entry whose farthest corner is nearest. Appended to
+// `candidates_`; returns their start times 256 plus their number.
+std::uint32_t PaletteMatcher::FillBox(const float* low, const float* high, const std::uint8_t* from,
+                                      std::size_t count) const {
+  std::array<float, 256> nearest{};
+  float bound = 1e30F;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Lab& entry = labs_[from[i]];
+    const float at[3] = {entry.l, entry.a, entry.b};
+    float near = 0, far = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float below = low[axis] - at[axis], above = at[axis] - high[axis];
+      const float outside = std::max({below, above, 0.0F});
+      near += outside * outside;
+      far += std::max(below * below, above * above);
+    }
+    nearest[i] = near;
+    bound = std::min(bound, far);
+  }
+  // A little room for rounding: one entry too many does no harm.
+  bound = bound * 1.0001F + 0.01F;
+  std::array<std::uint8_t, 256> chosen{};
+  std::size_t chosenCount = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (nearest[i] <= bound) chosen[chosenCount++] = from[i];
+  const auto start = static_cast<std::uint32_t>(candidates_.size());
+  candidates_.insert(candidates_.end(), chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(chosenCount));
+  return start << 8 | static_cast<std::uint32_t>(chosenCount);
+}
+
 int PaletteMatcher::Search(const Lab& lab) const {
   int best = 0;
   float bestDistance = 1e30F;
@@ -127,18 +169,45 @@ int PaletteMatcher::Search(const Lab& lab) const {
     for (int index = 0; index < 16; ++index) consider(index);
     return best;
   }
-  // The cube entries around the colour on each axis, and the greys around
-  // its lightness: the nearest entry in Lab is among them.
-  const render::Rgb rgb = RgbOf(lab);
-  int low[3], high[3];
-  CubeSteps(rgb.red, low[0], high[0]);
-  CubeSteps(rgb.green, low[1], high[1]);
-  CubeSteps(rgb.blue, low[2], high[2]);
-  for (int r = low[0]; r <= high[0]; ++r)
-    for (int g = low[1]; g <= high[1]; ++g)
-      for (int b = low[2]; b <= high[2]; ++b) consider(16 + 36 * r + 6 * g + b);
-  const int grey = std::clamp((static_cast<int>(rgb.red + rgb.green + rgb.blue) / 3 - 8) / 10, 0, 23);
-  for (int step = std::max(grey - 1, 0); step <= std::min(grey + 2, 23); ++step) consider(232 + step);
+  // The cube and the grey ramp, 16-255: the candidates of the colour's box,
+  // made when the box is first needed; outside the boxes, every entry.
+  const float l = std::floor(lab.l / kBoxL), a = std::floor((lab.a - kLowAB) / kBoxAB),
+              b = std::floor((lab.b - kLowAB) / kBoxAB);
+  const bool inside = lab.l >= 0 && lab.l <= 100 && a >= 0 && a < kBoxesAB && b >= 0 && b < kBoxesAB;
+  if (!inside) {
+    for (int index = 16; index < 256; ++index) consider(index);
+    return best;
+  }
+  const int boxL = std::min(static_cast<int>(l), kBoxesL - 1), boxA = static_cast<int>(a), boxB = static_cast<int>(b);
+  const auto box = static_cast<std::size_t>((boxL * kBoxesAB + boxA) * kBoxesAB + boxB);
+  if (boxes_.empty()) {
+    boxes_.assign(static_cast<std::size_t>(kBoxesL * kBoxesAB * kBoxesAB), 0);
+    groups_.assign(static_cast<std::size_t>(kGroupsL * kGroupsAB * kGroupsAB), 0);
+  }
+  if (boxes_[box] == 0) {
+    const int groupL = boxL / kGroup, groupA = boxA / kGroup, groupB = boxB / kGroup;
+    const auto group = static_cast<std::size_t>((groupL * kGroupsAB + groupA) * kGroupsAB + groupB);
+    if (groups_[group] == 0) {
+      std::array<std::uint8_t, 240> all{};
+      for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(16 + i);
+      const float low[3] = {static_cast<float>(groupL * kGroup) * kBoxL,
+                            kLowAB + static_cast<float>(groupA * kGroup) * kBoxAB,
+                            kLowAB + static_cast<float>(groupB * kGroup) * kBoxAB};
+      const float high[3] = {low[0] + kGroup * kBoxL, low[1] + kGroup * kBoxAB, low[2] + kGroup * kBoxAB};
+      groups_[group] = FillBox(low, high, all.data(), all.size());
+    }
+    const float low[3] = {static_cast<float>(boxL) * kBoxL, kLowAB + static_cast<float>(boxA) * kBoxAB,
+                          kLowAB + static_cast<float>(boxB) * kBoxAB};
+    const float high[3] = {low[0] + kBoxL, low[1] + kBoxAB, low[2] + kBoxAB};
+    // Copied first: the store may move as it grows.
+    std::array<std::uint8_t, 256> from{};
+    const std::size_t count = groups_[group] & 0xFF;
+    std::copy_n(candidates_.begin() + static_cast<std::ptrdiff_t>(groups_[group] >> 8), count, from.begin());
+    boxes_[box] = FillBox(low, high, from.data(), count);
+  }
+  const std::uint32_t found = boxes_[box];
+  const std::uint8_t* candidate = candidates_.data() + (found >> 8);
+  for (std::uint32_t i = 0; i < (found & 0xFF); ++i) consider(candidate[i]);
   return best;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "render/pc_colours.h"
 #include "render/terminal_text.h"
@@ -30,7 +31,8 @@ render::Rgb XtermPaletteRgb(int index);
 // The palette entry nearest to `lab` (taken to half a unit): one of the 16
 // ANSI colours, or for 256 colours one of 16-255 (0-15 differ from terminal
 // to terminal, the cube and the ramp do not). Answers are kept in a small
-// cache: a picture's parts share their colours.
+// cache: a picture's parts share their colours. For 256 colours only the
+// few entries that can be nearest in the colour's part of CIELAB are tried.
 class PaletteMatcher {
  public:
   explicit PaletteMatcher(render::ColourDepth depth);
@@ -39,6 +41,7 @@ class PaletteMatcher {
 
  private:
   int Search(const Lab& lab) const;
+  std::uint32_t FillBox(const float* low, const float* high, const std::uint8_t* from, std::size_t count) const;
 
   struct Known {
     std::uint32_t key = 0;  // 0: empty
@@ -47,6 +50,11 @@ class PaletteMatcher {
   render::ColourDepth depth_;
   std::array<Lab, 256> labs_{};
   mutable std::array<Known, 4096> known_{};
+  // For each box of CIELAB, and each group of boxes, its candidates in
+  // `candidates_`: their start times 256 plus their number; 0 where not yet
+  // worked out.
+  mutable std::vector<std::uint32_t> boxes_, groups_;
+  mutable std::vector<std::uint8_t> candidates_;
 };
 
 }  // namespace hosts

@@ -72,6 +72,17 @@ struct Sums {
     b += lab.b;
     ++count;
   }
+  void Add(const Lab& lab, int times) {
+    const auto n = static_cast<float>(times);
+    l += lab.l * n;
+    a += lab.a * n;
+    b += lab.b * n;
+    count += times;
+  }
+  Sums operator*(int times) const {
+    const auto n = static_cast<float>(times);
+    return {l * n, a * n, b * n, count * times};
+  }
   Sums operator-(const Sums& part) const { return {l - part.l, a - part.a, b - part.b, count - part.count}; }
   Sums& operator+=(const Sums& part) {
     l += part.l, a += part.a, b += part.b, count += part.count;
@@ -176,17 +187,65 @@ void SymbolPicture::SampleCell(int row, int column, std::array<Lab, 64>& samples
   }
 }
 
-std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) const {
-  // The sums of each sample row, column and quadrant give every shape's.
+// The sums of each sample row, column and quadrant of a cell give every
+// shape's.
+struct SymbolPicture::CellSums {
   Sums rows[kGrid], columns[kGrid], quadrants[4], all;
+};
+
+std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) const {
+  CellSums sums;
   for (int y = 0; y < kGrid; ++y)
     for (int x = 0; x < kGrid; ++x) {
       const Lab& lab = samples[static_cast<std::size_t>(y * kGrid + x)];
-      rows[y].Add(lab);
-      columns[x].Add(lab);
-      quadrants[(y / 4) * 2 + x / 4].Add(lab);
+      sums.rows[y].Add(lab);
+      sums.columns[x].Add(lab);
+      sums.quadrants[(y / 4) * 2 + x / 4].Add(lab);
     }
-  for (const Sums& row : rows) all += row;
+  for (const Sums& row : sums.rows) sums.all += row;
+  return ChooseShape(sums);
+}
+
+// Where the picture is enlarged, the same sums from each source pixel once,
+// weighted by its samples in each row, column and quadrant.
+std::uint8_t SymbolPicture::ChooseShapeOfGroups(int row, int column) const {
+  const Groups& rows = rowGroups_[static_cast<std::size_t>(row)];
+  const Groups& columns = columnGroups_[static_cast<std::size_t>(column)];
+  CellSums sums;
+  std::array<Sums, kGrid> perColumn{};  // each column group's sum over the cell's rows
+  std::array<int, kGrid> leftOf{};      // each column group's samples in the left half
+  for (int c = 0, x = 0; c < columns.count; x += columns.size[c++])
+    leftOf[c] = std::clamp(kGrid / 2 - x, 0, int{columns.size[c]});
+  for (int r = 0, y = 0; r < rows.count; y += rows.size[r++]) {
+    const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
+    Sums left, right;
+    for (int c = 0; c < columns.count; ++c) {
+      const Lab& lab = labs_[line[columns.source[c]]];
+      left.Add(lab, leftOf[c]);
+      right.Add(lab, columns.size[c] - leftOf[c]);
+      perColumn[c].Add(lab, rows.size[r]);
+    }
+    Sums whole = left;
+    whole += right;
+    for (int k = 0; k < rows.size[r]; ++k) sums.rows[y + k] = whole;
+    const int top = std::clamp(kGrid / 2 - y, 0, int{rows.size[r]});
+    const int bottom = rows.size[r] - top;
+    sums.quadrants[0] += left * top;
+    sums.quadrants[1] += right * top;
+    sums.quadrants[2] += left * bottom;
+    sums.quadrants[3] += right * bottom;
+    sums.all += whole * rows.size[r];
+  }
+  for (int c = 0, x = 0; c < columns.count; x += columns.size[c++])
+    for (int k = 0; k < columns.size[c]; ++k) sums.columns[x + k] = perColumn[c];
+  return ChooseShape(sums);
+}
+
+std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
+  const auto& rows = sums.rows;
+  const auto& columns = sums.columns;
+  const auto& quadrants = sums.quadrants;
+  const Sums& all = sums.all;
   // Each split's error with the colours as they are; with fewer colours,
   // the few best splits again with the colours the terminal shows.
   struct Candidate {
@@ -227,6 +286,9 @@ std::uint8_t SymbolPicture::ChooseShape(const std::array<Lab, 64>& samples) cons
   float bestError = shown(all);
   for (int i = 0; i < kFinalists; ++i) {
     const Candidate& candidate = candidates[static_cast<std::size_t>(i)];
+    // A part's error in any one colour is at least that in its mean: no
+    // later finalist can do better than the best so far.
+    if (candidate.error >= bestError) break;
     if (candidate.shape == 0) continue;
     const float e = shown(candidate.foreground) + shown(all - candidate.foreground);
     if (e < bestError) {
@@ -384,8 +446,13 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
       if (reshape) {
         cell.shape = 0;
         if (shaped_) {
-          SampleCell(row, column, samples);
-          cell.shape = ChooseShape(samples);
+          if (rowGroups_[static_cast<std::size_t>(row)].count > 0 &&
+              columnGroups_[static_cast<std::size_t>(column)].count > 0) {
+            cell.shape = ChooseShapeOfGroups(row, column);
+          } else {
+            SampleCell(row, column, samples);
+            cell.shape = ChooseShape(samples);
+          }
         }
       }
       cell = ColourCell(row, column, cell.shape);

@@ -55,7 +55,10 @@ class SymbolPicture {
   bool LayoutStale(const render::IndexedFrame& frame, const PicturePlace& place) const;
   bool ShapesStale(const render::IndexedFrame& frame, long brightness, bool dim) const;
   void SampleCell(int row, int column, std::array<Lab, 64>& samples) const;
+  struct CellSums;
   std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
+  std::uint8_t ChooseShapeOfGroups(int row, int column) const;
+  std::uint8_t ChooseShape(const CellSums& sums) const;
   Cell ColourCell(int row, int column, std::uint8_t shape) const;
   std::uint32_t Shown(const Lab& mean) const;
   std::string Print();

@@ -12,8 +12,6 @@
 namespace hosts {
 namespace {
 
-constexpr std::string_view kClear = "\x1b[0m\x1b[2J";
-
 std::uint32_t Linear(std::uint16_t segment) { return std::uint32_t{segment} << 4; }
 
 std::size_t Columns(const std::string& text) {
@@ -36,6 +34,18 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+// The start-up question ("Mono vagy Színes mód?") is on the text page.
+bool StartupQuestionShown(const std::uint8_t* page) {
+  static constexpr std::string_view kQuestion = "Mono vagy";
+  for (int cell = 0; cell + static_cast<int>(kQuestion.size()) <= render::kTextPageBytes / 2; ++cell) {
+    bool same = true;
+    for (std::size_t i = 0; i < kQuestion.size() && same; ++i)
+      same = page[(cell + static_cast<int>(i)) * 2] == static_cast<std::uint8_t>(kQuestion[i]);
+    if (same) return true;
+  }
+  return false;
 }
 
 void CurrentFrame(std::uint8_t mode, render::IndexedFrame& out) {
@@ -74,17 +84,18 @@ std::string SizeNotice(TerminalSize size) {
   return out;
 }
 
-TerminalScreen::TerminalScreen(render::ColourDepth depth, render::BlinkMode blink, TerminalPictures& pictures)
-    : pictures_(pictures) {
+TerminalScreen::TerminalScreen(render::ColourDepth depth, render::BlinkMode blink, TerminalPictures& pictures,
+                               const render::TerminalCodes* codes, HintLine* hints)
+    : pictures_(pictures), hints_(hints) {
   layout_.depth = depth;
   layout_.blink = blink;
+  layout_.codes = codes;
 }
 
 std::string TerminalScreen::Restart(Shown what, TerminalSize size) {
   std::string out = pictures_.Clear();
-  out += kClear;
-  state_.known = false;
-  state_.row = state_.column = -1;
+  const render::TerminalCodes base;
+  (layout_.codes != nullptr ? *layout_.codes : base).Clear(state_, out);
   shown_ = what;
   size_ = size;
   mode_ = pc::VideoMode();
@@ -100,7 +111,7 @@ std::string TerminalScreen::Update(TerminalSize size, bool pictureDue) {
     out = Restart(wanted, size);
     if (wanted == Shown::Notice) {
       render::AppendCursor(false, 0, 0, layout_, state_, out);
-      out += SizeNotice(size);
+      out += hints_ != nullptr ? hints_->Charset().Text(SizeNotice(size)) : SizeNotice(size);
       state_.row = state_.column = -1;
       return out;
     }
@@ -116,9 +127,36 @@ std::string TerminalScreen::Update(TerminalSize size, bool pictureDue) {
       memoryWrites_ = pc::VideoMemoryWrites() - 1;  // drawn below
     }
   }
+  const bool restarted = !out.empty();
   if (wanted == Shown::Text) UpdateText(out);
   if (wanted == Shown::Picture && pictureDue) UpdatePicture(out, size);
+  UpdateHints(out, size, restarted);
   return out;
+}
+
+bool TerminalScreen::HintRowSpare(TerminalSize size) const {
+  return hints_ != nullptr && hints_->Enabled() && size.rows > render::kTextRows;
+}
+
+// The hint row: right below the text page, or the last row under a picture.
+void TerminalScreen::UpdateHints(std::string& out, TerminalSize size, bool redraw) {
+  if (!HintRowSpare(size) || shown_ == Shown::Notice) return;
+  HintScreen screen = HintScreen::Text;
+  int row = layout_.originRow + render::kTextRows;
+  if (shown_ == Shown::Picture) {
+    screen = mode_ == 0x06 ? HintScreen::PicturePage : HintScreen::Picture;
+    row = size.rows - 1;
+  } else if (StartupQuestionShown(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())))) {
+    screen = HintScreen::Question;
+  }
+  hints_->SetKeys(KeyHint(screen));
+  const bool cursorWasShown = state_.cursorShown;
+  std::string line = hints_->Update(row, size.columns, redraw, layout_.codes, state_);
+  if (line.empty()) return;
+  // The cursor goes back where the program has it.
+  if (cursorWasShown) render::AppendCursor(false, 0, 0, layout_, state_, out);
+  out += line;
+  if (shown_ == Shown::Text) UpdateText(out);
 }
 
 void TerminalScreen::UpdateText(std::string& out) {
@@ -141,12 +179,22 @@ bool TerminalScreen::PictureChanged() const {
 void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   if (pc::VideoMemoryWrites() == memoryWrites_ && pc::DacWrites() == dacWrites_) return;
   render::AppendCursor(false, 0, 0, layout_, state_, out);
+  const render::TerminalCodes base;
+  (layout_.codes != nullptr ? *layout_.codes : base).Reset(state_, out);
+  // Pictures leave the hint row free.
+  TerminalSize area = size;
+  if (HintRowSpare(size)) --area.rows;
   CurrentFrame(pc::VideoMode(), frame_);
-  out += pictures_.Render(frame_, size);
+  out += pictures_.Render(frame_, area);
   state_.known = false;
   state_.row = state_.column = -1;
   memoryWrites_ = pc::VideoMemoryWrites();
   dacWrites_ = pc::DacWrites();
+}
+
+void TerminalScreen::Invalidate() {
+  shown_ = Shown::Nothing;
+  state_ = render::TerminalState{};
 }
 
 void TerminalScreen::SettlePicture() {

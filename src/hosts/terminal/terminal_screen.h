@@ -1,13 +1,14 @@
 // What the terminal shows of the emulated display: the text page centred in
 // the terminal, a picture in the graphics modes, or a notice when the
-// terminal is smaller than 80 x 25. Only what changed since the last call is
-// sent.
+// terminal is smaller than 80 x 25; below the screen a line of key hints
+// when there is room. Only what changed since the last call is sent.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "hosts/terminal/terminal_hints.h"
 #include "hosts/terminal/terminal_pictures.h"
 #include "hosts/terminal/terminal_session.h"
 #include "render/graphics_frame.h"
@@ -17,7 +18,10 @@ namespace hosts {
 
 class TerminalScreen {
  public:
-  TerminalScreen(render::ColourDepth depth, render::BlinkMode blink, TerminalPictures& pictures);
+  // `codes`: how the terminal is spoken to (nothing: ECMA-48 and UTF-8);
+  // `hints`: the line of key hints (nothing: none).
+  TerminalScreen(render::ColourDepth depth, render::BlinkMode blink, TerminalPictures& pictures,
+                 const render::TerminalCodes* codes = nullptr, HintLine* hints = nullptr);
 
   // The bytes that bring the terminal to what the display shows now. A
   // picture is drawn again only when `pictureDue` (frames may be dropped).
@@ -30,6 +34,9 @@ class TerminalScreen {
   void SettlePicture();
   // The bytes that leave the terminal clean when the host goes.
   std::string Leave();
+  // Forgets what the terminal shows (after a stop, when the shell had it):
+  // the next update draws everything.
+  void Invalidate();
 
  private:
   enum class Shown { Nothing, Notice, Text, Picture };
@@ -37,10 +44,13 @@ class TerminalScreen {
   std::string Restart(Shown what, TerminalSize size);
   void UpdateText(std::string& out);
   void UpdatePicture(std::string& out, TerminalSize size);
+  void UpdateHints(std::string& out, TerminalSize size, bool redraw);
+  bool HintRowSpare(TerminalSize size) const;
 
   render::TextLayout layout_;
   render::TerminalState state_;
   TerminalPictures& pictures_;
+  HintLine* hints_;
   Shown shown_ = Shown::Nothing;
   TerminalSize size_;
   std::uint8_t mode_ = 0;

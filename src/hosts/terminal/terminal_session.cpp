@@ -27,26 +27,36 @@ constexpr std::array<int, 9> kRestoringSignals = {SIGTERM, SIGHUP, SIGINT, SIGQU
                                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
 // What a signal handler needs, prepared beforehand: it may only call
-// async-signal-safe functions.
+// async-signal-safe functions. `bytes` give the terminal back, `takeBytes`
+// take it again after a stop; `modes` are the shell's, `takenModes` ours.
 struct Restore {
   volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t resumed = 0;
   struct termios modes {};
+  struct termios takenModes {};
   std::array<char, 256> bytes{};
   std::size_t length = 0;
+  std::array<char, 256> takeBytes{};
+  std::size_t takeLength = 0;
 };
 Restore restore;
+
+void WriteFromSignal(const char* bytes, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t written = write(STDOUT_FILENO, bytes + done, length - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+}
 
 WINDOW* input = nullptr;  // a pad: reading from it never makes curses draw
 
 void RestoreFromSignal(int signal) {
   if (restore.armed != 0) {
     restore.armed = 0;
-    std::size_t done = 0;
-    while (done < restore.length) {
-      const ssize_t written = write(STDOUT_FILENO, restore.bytes.data() + done, restore.length - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
+    WriteFromSignal(restore.bytes.data(), restore.length);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &restore.modes);
   }
   // Then what the signal would have done: ends the process, or dumps core.
@@ -59,15 +69,64 @@ void AppendCapability(std::string& out, const char* name) {
   if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
 }
 
-// The bytes that end every way out: default pen, the cursor shown, the
-// keypad back in normal mode, the shell's screen back.
+void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& length) {
+  length = std::min(bytes.size(), into.size());
+  std::memcpy(into.data(), bytes.data(), length);
+}
+
+// The bytes that end every way out: the normal character set and pen, the
+// cursor shown, the keypad back in normal mode, the shell's screen back.
+// Taking the terminal again is the reverse; the screen is then drawn anew.
 void PrepareRestore() {
-  std::string bytes = "\x1b[0m\x1b[?25h";
-  AppendCapability(bytes, "rmkx");
-  AppendCapability(bytes, "rmcup");
-  restore.length = std::min(bytes.size(), restore.bytes.size());
-  std::memcpy(restore.bytes.data(), bytes.data(), restore.length);
+  std::string bytes;
+  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(bytes, name);
+  Keep(bytes, restore.bytes, restore.length);
+  std::string take;
+  for (const char* name : {"smcup", "smkx", "enacs"}) AppendCapability(take, name);
+  Keep(take, restore.takeBytes, restore.takeLength);
   restore.armed = 1;
+}
+
+void TakeAgainFromSignal() {
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.takenModes);
+  WriteFromSignal(restore.takeBytes.data(), restore.takeLength);
+  restore.resumed = 1;
+}
+
+// Stopped (SIGTSTP, sent by kill or a job control command, or raised for
+// Ctrl-Z, which raw mode reads as a key): the terminal goes back to the shell
+// while the reader waits.
+void SuspendFromSignal(int) {
+  const int savedErrno = errno;
+  if (restore.armed != 0) {
+    WriteFromSignal(restore.bytes.data(), restore.length);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.modes);
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);
+  restore.resumed = 0;
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  // Without job control (an orphaned process group) the stop is dropped and
+  // no SIGCONT comes: the terminal is taken again here.
+  if (restore.armed != 0 && restore.resumed == 0) TakeAgainFromSignal();
+  errno = savedErrno;
+}
+
+// Continued (also after a stop the reader could not see): the terminal is
+// taken again, and the screen drawn anew at the next chance.
+void ResumeFromSignal(int) {
+  const int savedErrno = errno;
+  if (restore.armed != 0) TakeAgainFromSignal();
+  errno = savedErrno;
 }
 
 void InstallSignalHandlers() {
@@ -76,37 +135,76 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
   for (const int signal : kRestoringSignals) sigaction(signal, &action, nullptr);
+  // No SA_RESTART: a key read ends, so that the screen is drawn again.
+  struct sigaction suspend {};
+  suspend.sa_handler = SuspendFromSignal;
+  sigemptyset(&suspend.sa_mask);
+  sigaction(SIGTSTP, &suspend, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = ResumeFromSignal;
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGCONT, &resume, nullptr);
 }
 
 void RemoveSignalHandlers() {
   for (const int signal : kRestoringSignals) std::signal(signal, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
+  std::signal(SIGCONT, SIG_DFL);
 }
 
-// Glyphs go out as UTF-8 and typed letters come in as UTF-8 whatever the
-// locale says; the C library decodes input by the locale, so a UTF-8 one is
-// taken when the environment names none.
-void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
+// Signals that would interrupt a write halfway through a sequence wait
+// until the write is done.
+class HoldStopSignals {
+ public:
+  HoldStopSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTSTP);
+    sigaddset(&held, SIGCONT);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~HoldStopSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  HoldStopSignals(const HoldStopSignals&) = delete;
+  HoldStopSignals& operator=(const HoldStopSignals&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 }  // namespace
 
 bool TerminalSession::Open(std::string& error) {
-  UseUtf8Locale();
+  // The terminal's own character set: the locale's, for output and input.
+  std::setlocale(LC_ALL, "");
+  codeset_ = nl_langinfo(CODESET);
   if (tcgetattr(STDIN_FILENO, &restore.modes) != 0) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
+  const char* term = getenv("TERM");
+  const std::string termName = term != nullptr ? term : "";
+  // The entry is looked at before curses takes the terminal, which leaves
+  // nothing behind when there is none or it cannot place the cursor.
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {
+    error = "no terminfo entry for TERM=" + termName;
+    return false;
+  }
+  const char* cup = tigetstr("cup");
+  const bool placesCursor = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!placesCursor) {
+    error = "the terminal (TERM=" + termName + ") cannot place the cursor";
+    return false;
+  }
   set_escdelay(kEscapeDelayMs);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
-    error = "cannot use this terminal (TERM=" + std::string(getenv("TERM") ? getenv("TERM") : "") + ")";
+    error = "cannot use this terminal (TERM=" + termName + ")";
     return false;
   }
   PrepareRestore();
-  InstallSignalHandlers();
   open_ = true;
-  raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys
+  raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys (the host stops for Ctrl-Z)
   noecho();
   nonl();
   intrflush(nullptr, FALSE);
@@ -116,14 +214,28 @@ bool TerminalSession::Open(std::string& error) {
   // Enter the alternate screen and clear it; from here on only the host's
   // own output reaches the terminal.
   refresh();
+  tcgetattr(STDIN_FILENO, &restore.takenModes);
+  // After curses, whose own handler for SIGTSTP would not redraw the screen.
+  InstallSignalHandlers();
+  return true;
+}
+
+void TerminalSession::Suspend() { raise(SIGTSTP); }
+
+bool TerminalSession::TakeResumed() {
+  if (restore.resumed == 0) return false;
+  restore.resumed = 0;
   return true;
 }
 
 void TerminalSession::Close(const std::string& goodbye) {
   if (!open_) return;
   open_ = false;
-  Write(goodbye + "\x1b[0m\x1b[?25h");
-  restore.armed = 0;
+  Write(goodbye);
+  {
+    HoldStopSignals hold;
+    restore.armed = 0;
+  }
   if (input != nullptr) delwin(input);
   input = nullptr;
   endwin();
@@ -134,6 +246,7 @@ void TerminalSession::Close(const std::string& goodbye) {
 TerminalSession::~TerminalSession() { Close(""); }
 
 void TerminalSession::Write(const std::string& bytes) {
+  HoldStopSignals hold;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
@@ -156,8 +269,16 @@ bool TerminalSession::ReadKey(int& code, bool& isKey) {
     wint_t value = 0;
     const int kind = wget_wch(input, &value);
     if (kind == ERR) {
-      // A signal, or the terminal is gone.
-      if (errno == EINTR) continue;
+      // A signal, or the terminal is gone. After a stop the screen is
+      // drawn again, as after a resize.
+      if (errno == EINTR) {
+        if (restore.resumed != 0) {
+          code = KEY_RESIZE;
+          isKey = true;
+          return true;
+        }
+        continue;
+      }
       struct pollfd in {
         STDIN_FILENO, POLLIN, 0
       };

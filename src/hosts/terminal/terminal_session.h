@@ -1,8 +1,10 @@
 // The terminal as the reader holds it while it runs: ncurses in raw mode on
-// the alternate screen, no echo, keys decoded by the terminal's description.
-// The terminal is given back as it was on every way out: the normal end,
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT from outside, and a crash (restore,
-// then the signal's own action).
+// the alternate screen, no echo, keys decoded by the terminal's description
+// and the locale's character set. The terminal is given back as it was on
+// every way out: the normal end, SIGTERM, SIGHUP, SIGINT and SIGQUIT from
+// outside, and a crash (restore, then the signal's own action). A stop
+// (SIGTSTP) gives it back too; when continued (SIGCONT) the reader takes it
+// again and draws the whole screen anew.
 #pragma once
 
 #include <string>
@@ -19,11 +21,19 @@ struct TerminalSize {
 class TerminalSession {
  public:
   // Takes the terminal on standard input and output. False (with the
-  // terminal untouched) when it cannot be set up.
+  // terminal untouched) when it cannot be set up, or cannot place the cursor.
   bool Open(std::string& error);
   // Gives the terminal back: `goodbye` is written first, then the terminal's
   // modes and the shell's screen come back.
   void Close(const std::string& goodbye);
+  // The locale's character set (nl_langinfo(CODESET)), once open.
+  const std::string& Codeset() const { return codeset_; }
+  // Stops the reader as SIGTSTP does, the terminal given back meanwhile;
+  // returns once continued (at once where there is no job control).
+  static void Suspend();
+  // True once after the reader was stopped and continued: the terminal's
+  // screen is to be drawn anew.
+  static bool TakeResumed();
   ~TerminalSession();
 
   // Writes all of `bytes` to the terminal.
@@ -32,11 +42,13 @@ class TerminalSession {
   // The colours the terminal's description gives it.
   static int Colours();
   // The key input: a curses key code or a character (`isKey` false); false
-  // when the read failed (end of input).
+  // when the read failed (end of input). KEY_RESIZE also when the reader
+  // was continued after a stop.
   bool ReadKey(int& code, bool& isKey);
 
  private:
   bool open_ = false;
+  std::string codeset_;
 };
 
 }  // namespace hosts

@@ -1,0 +1,188 @@
+#include "hosts/terminal/terminal_codes.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include "render/pc_colours.h"
+
+namespace hosts {
+namespace {
+
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
+  return value;
+}
+
+// tputs writes through a plain function: it appends to this string.
+std::string* tputsTarget = nullptr;
+int AppendByte(int byte) {
+  tputsTarget->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// A capability with its padding done as the terminal's entry says.
+void Put(const std::string& capability, std::string& out) {
+  if (capability.empty()) return;
+  tputsTarget = &out;
+  tputs(capability.c_str(), 1, AppendByte);
+  tputsTarget = nullptr;
+}
+
+std::string Expand(const std::string& capability, long first, long second = 0) {
+  if (capability.empty()) return "";
+  const char* expanded = tiparm(capability.c_str(), first, second);
+  return expanded != nullptr ? expanded : "";
+}
+
+}  // namespace
+
+TerminfoStrings ReadTerminfo() {
+  TerminfoStrings s;
+  s.cursorAddress = Capability("cup");
+  s.setForeground = Capability("setaf");
+  s.setBackground = Capability("setab");
+  s.resetPen = Capability("sgr0");
+  s.bold = Capability("bold");
+  s.underline = Capability("smul");
+  s.reverse = Capability("rev");
+  s.blink = Capability("blink");
+  s.enterAlternate = Capability("smacs");
+  s.leaveAlternate = Capability("rmacs");
+  s.enableAlternate = Capability("enacs");
+  s.lineDrawing = Capability("acsc");
+  s.hideCursor = Capability("civis");
+  s.showCursor = Capability("cnorm");
+  s.clearScreen = Capability("clear");
+  s.colours = tigetnum("colors");
+  return s;
+}
+
+bool CanPlaceCursor(const TerminfoStrings& strings) { return !strings.cursorAddress.empty(); }
+
+MonochromeAttributes MonochromeAttributesOf(const render::CellLook& look) {
+  MonochromeAttributes a;
+  const int foreground = look.foreground & 7;
+  a.reverse = (look.background & 7) != 0;
+  a.invisible = !a.reverse && foreground == 0;
+  a.bold = !a.invisible && (look.foreground & 8) != 0;
+  a.underline = look.underline || (!a.reverse && foreground == 1);
+  a.blink = look.blink;
+  return a;
+}
+
+TerminfoCodes::TerminfoCodes(TerminfoStrings strings, const TerminalCharset& charset, bool colourless)
+    : strings_(std::move(strings)), charset_(charset), colourless_(colourless) {
+  ecmaColours_ = strings_.setForeground.empty() || strings_.setBackground.empty() ||
+                 (Expand(strings_.setForeground, 1) == "\x1b[31m" && Expand(strings_.setBackground, 1) == "\x1b[41m");
+  ecmaMoves_ = Expand(strings_.cursorAddress, 4, 9) == "\x1b[5;10H";
+  // Without a way back from the alternate set, it is never entered.
+  if (strings_.leaveAlternate.empty()) strings_.enterAlternate.clear();
+}
+
+void TerminfoCodes::Pen(const render::CellLook& look, render::ColourDepth depth, render::TerminalState& state,
+                        std::string& out) const {
+  if (state.known && state.pen == look) return;
+  if (colourless_) {
+    ColourlessPen(look, state, out);
+  } else if (ecmaColours_) {
+    render::AppendPen(look, depth, state, out);
+  } else {
+    TerminfoColourPen(look, state, out);
+  }
+}
+
+// The attributes a terminal without colours has can only all be switched
+// off together (sgr0), which may leave the alternate set too.
+void TerminfoCodes::ColourlessPen(const render::CellLook& look, render::TerminalState& state, std::string& out) const {
+  const MonochromeAttributes wanted = MonochromeAttributesOf(look);
+  if (state.known && MonochromeAttributesOf(state.pen) == wanted) {
+    state.pen = look;
+    return;
+  }
+  if (state.alternate) Put(strings_.leaveAlternate, out);
+  state.alternate = false;
+  Put(strings_.resetPen, out);
+  if (wanted.bold) Put(strings_.bold, out);
+  if (wanted.underline) Put(strings_.underline, out);
+  if (wanted.reverse) Put(strings_.reverse, out);
+  if (wanted.blink) Put(strings_.blink, out);
+  state.pen = look;
+  state.known = true;
+}
+
+// Colours through setaf and setab, on a terminal whose entry does not speak
+// ECMA-48: each change starts from sgr0. Its eight colours get the intense
+// foregrounds as bold.
+void TerminfoCodes::TerminfoColourPen(const render::CellLook& look, render::TerminalState& state,
+                                      std::string& out) const {
+  if (state.alternate) Put(strings_.leaveAlternate, out);
+  state.alternate = false;
+  Put(strings_.resetPen, out);
+  const int many = strings_.colours >= 16 ? 16 : 8;
+  const int foreground = render::AnsiIndexOfPcColour(look.foreground);
+  const int background = render::AnsiIndexOfPcColour(look.background);
+  if (many == 8 && foreground >= 8) Put(strings_.bold, out);
+  Put(Expand(strings_.setForeground, foreground % many), out);
+  Put(Expand(strings_.setBackground, background % many), out);
+  if (look.blink) Put(strings_.blink, out);
+  if (look.underline) Put(strings_.underline, out);
+  state.pen = look;
+  state.known = true;
+}
+
+void TerminfoCodes::Move(int row, int column, std::string& out) const {
+  if (ecmaMoves_) {
+    render::TerminalCodes::Move(row, column, out);
+    return;
+  }
+  Put(Expand(strings_.cursorAddress, row, column), out);
+}
+
+void TerminfoCodes::Glyph(std::uint8_t code, render::TerminalState& state, std::string& out) const {
+  if (colourless_ && MonochromeAttributesOf(state.pen).invisible) code = ' ';
+  const TerminalGlyph& glyph = charset_.Glyph(code);
+  const bool alternate = glyph.alternate && !strings_.enterAlternate.empty();
+  if (alternate != state.alternate) {
+    Put(alternate ? strings_.enterAlternate : strings_.leaveAlternate, out);
+    state.alternate = alternate;
+  }
+  out += alternate || !glyph.alternate ? glyph.bytes : std::string(1, AsciiStandIn(code));
+}
+
+void TerminfoCodes::Cursor(bool visible, std::string& out) const {
+  Put(visible ? strings_.showCursor : strings_.hideCursor, out);
+}
+
+void TerminfoCodes::Reset(render::TerminalState& state, std::string& out) const {
+  if (state.alternate) Put(strings_.leaveAlternate, out);
+  state.alternate = false;
+  if (strings_.resetPen.empty() && ecmaColours_) out += "\x1b[0m";
+  Put(strings_.resetPen, out);
+  state.known = false;
+}
+
+void TerminfoCodes::Clear(render::TerminalState& state, std::string& out) const {
+  Reset(state, out);
+  if (strings_.clearScreen.empty())
+    render::TerminalCodes::Clear(state, out);
+  else
+    Put(strings_.clearScreen, out);
+  state.row = state.column = -1;
+}
+
+std::string TerminfoCodes::Enter() const {
+  std::string out;
+  if (!strings_.enterAlternate.empty()) Put(strings_.enableAlternate, out);
+  return out;
+}
+
+std::string TerminfoCodes::Leave() const {
+  std::string out;
+  Put(strings_.leaveAlternate, out);
+  Put(strings_.resetPen, out);
+  Put(strings_.showCursor, out);
+  return out;
+}
+
+}  // namespace hosts

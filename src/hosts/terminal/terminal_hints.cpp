@@ -1,0 +1,87 @@
+#include "hosts/terminal/terminal_hints.h"
+
+#include <algorithm>
+
+namespace hosts {
+namespace {
+
+// A terminal without the arrows and the middle dot gets their names.
+std::string InPlainText(std::string text) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"↑↓", "Up Down"}, {" · ", " | "}, {"−", "-"}}) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// How many cells a text in the terminal's set takes: its characters.
+std::size_t Cells(const std::string& text, bool utf8) {
+  if (!utf8) return text.size();
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string CutToCells(const std::string& text, std::size_t cells, bool utf8) {
+  if (!utf8) return text.substr(0, cells);
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (count++ == cells) return text.substr(0, at);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string KeyHint(HintScreen screen) {
+  switch (screen) {
+    case HintScreen::Question:
+      return "S colour · M monochrome";
+    case HintScreen::Text:
+      return "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print";
+    case HintScreen::Picture:
+      return "any key: back";
+    case HintScreen::PicturePage:
+      return "Space back · + − scroll";
+  }
+  return "";
+}
+
+HintLine::HintLine(bool enabled, const TerminalCharset& charset) : enabled_(enabled), charset_(charset) {}
+
+void HintLine::SetKeys(const std::string& hint) { keys_ = hint; }
+
+void HintLine::ShowNotice(const std::string& notice) { notice_ = notice; }
+
+void HintLine::KeyPressed() { notice_.clear(); }
+
+std::string HintLine::Shown() const {
+  const std::string& text = notice_.empty() ? keys_ : notice_;
+  return charset_.Text(charset_.Utf8() ? text : InPlainText(text));
+}
+
+std::string HintLine::Update(int row, int columns, bool redraw, const render::TerminalCodes* codes,
+                             render::TerminalState& state) {
+  if (!enabled_ || row < 0 || columns < 1) return "";
+  const std::string text = Shown();
+  if (!redraw && row == row_ && columns == columns_ && text == drawn_) return "";
+  // The last column stays empty: a terminal without a pending wrap would
+  // scroll after it on the last row.
+  const auto width = static_cast<std::size_t>(columns - 1);
+  const std::string line = CutToCells(text, width, charset_.Utf8());
+  const std::size_t cells = Cells(line, charset_.Utf8());
+  const std::size_t left = (width - cells) / 2;
+  std::string out;
+  const render::TerminalCodes base;
+  const render::TerminalCodes& speak = codes != nullptr ? *codes : base;
+  speak.Reset(state, out);
+  render::AppendMove(row, 0, state, out, codes);
+  out += std::string(left, ' ') + line + std::string(width - cells - left, ' ');
+  state.row = state.column = -1;
+  drawn_ = text;
+  row_ = row;
+  columns_ = columns;
+  return out;
+}
+
+}  // namespace hosts

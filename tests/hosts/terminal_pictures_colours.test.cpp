@@ -1,0 +1,104 @@
+// The colours of terminal pictures against references worked out here the
+// slow way: sRGB levels back from CIELAB in double precision, and the
+// nearest palette entry by looking at every one.
+#include "hosts/terminal/terminal_pictures_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+double Light(double level) {
+  const double c = level / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The 8-bit level whose light is nearest, by trying each.
+int NearestLevel(double linear) {
+  int best = 0;
+  for (int level = 1; level < 256; ++level)
+    if (std::abs(Light(level) - linear) < std::abs(Light(best) - linear)) best = level;
+  return best;
+}
+
+TEST(PictureColours, LabBackToRgbGivesTheSameLevels) {
+  // Every level of each channel with the others at a few levels, then a
+  // coarse walk through the whole cube.
+  const int others[] = {0, 1, 37, 128, 254, 255};
+  for (int level = 0; level < 256; ++level)
+    for (const int other : others)
+      for (int channel = 0; channel < 3; ++channel) {
+        render::Rgb rgb{static_cast<std::uint8_t>(other), static_cast<std::uint8_t>(other),
+                        static_cast<std::uint8_t>(other)};
+        (channel == 0 ? rgb.red : channel == 1 ? rgb.green : rgb.blue) = static_cast<std::uint8_t>(level);
+        const render::Rgb back = hosts::RgbOf(hosts::LabOf(rgb));
+        ASSERT_EQ(back.red, rgb.red) << level << " " << other << " " << channel;
+        ASSERT_EQ(back.green, rgb.green) << level << " " << other << " " << channel;
+        ASSERT_EQ(back.blue, rgb.blue) << level << " " << other << " " << channel;
+      }
+  for (int r = 0; r < 256; r += 5)
+    for (int g = 0; g < 256; g += 5)
+      for (int b = 0; b < 256; b += 5) {
+        const render::Rgb rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+        const render::Rgb back = hosts::RgbOf(hosts::LabOf(rgb));
+        ASSERT_TRUE(back.red == rgb.red && back.green == rgb.green && back.blue == rgb.blue)
+            << r << " " << g << " " << b;
+      }
+}
+
+TEST(PictureColours, ColoursBetweenLevelsAndOutsideTheCubeGetTheNearestLevel) {
+  // Greys (a = b = 0) of any lightness: all three channels get the level
+  // nearest to the light of that lightness; beyond black and white, the ends.
+  for (double l = -5; l <= 105; l += 0.0625) {
+    const double fy = (l + 16) / 116;
+    const double y = fy * fy * fy > 216.0 / 24389.0 ? fy * fy * fy : (116 * fy - 16) * 27 / 24389.0;
+    const int expected = l < 0 ? 0 : l > 100 ? 255 : NearestLevel(y);
+    const render::Rgb rgb = hosts::RgbOf({static_cast<float>(l), 0, 0});
+    // Single precision: a grey exactly halfway may round either way.
+    const int tolerance = std::abs(Light(expected) - y) > 1e-4 * y + 1e-7 ? 1 : 0;
+    for (const int channel : {int{rgb.red}, int{rgb.green}, int{rgb.blue}})
+      ASSERT_LE(std::abs(channel - expected), tolerance) << "L " << l;
+  }
+}
+
+// For the colours pictures have (the mean, in CIELAB, of a few sRGB
+// colours) and for any other.
+TEST(PictureColours, TheNearestEntryIsTheNearestOfAll) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> level(0, 255), parts(1, 4);
+  std::uniform_real_distribution<float> lightness(-10, 120), chroma(-140, 140);
+  auto pictureColour = [&] {
+    hosts::Lab sum;
+    const int count = parts(random);
+    for (int part = 0; part < count; ++part) {
+      const hosts::Lab lab =
+          hosts::LabOf({static_cast<std::uint8_t>(level(random)), static_cast<std::uint8_t>(level(random)),
+                        static_cast<std::uint8_t>(level(random))});
+      sum.l += lab.l, sum.a += lab.a, sum.b += lab.b;
+    }
+    return hosts::Lab{sum.l / static_cast<float>(count), sum.a / static_cast<float>(count),
+                      sum.b / static_cast<float>(count)};
+  };
+  for (const render::ColourDepth depth : {render::ColourDepth::Xterm256, render::ColourDepth::Ansi16}) {
+    const hosts::PaletteMatcher matcher(depth);
+    const int first = depth == render::ColourDepth::Xterm256 ? 16 : 0;
+    const int last = depth == render::ColourDepth::Xterm256 ? 255 : 15;
+    for (int trial = 0; trial < 20000; ++trial) {
+      // Colours on the matcher's half-unit grid, where it answers exactly.
+      const hosts::Lab mean = pictureColour();
+      const hosts::Lab lab{std::round(mean.l * 2) / 2, std::round(mean.a * 2) / 2, std::round(mean.b * 2) / 2};
+      float best = 1e30F;
+      for (int index = first; index <= last; ++index)
+        best = std::min(best, hosts::Distance2(lab, hosts::LabOf(hosts::XtermPaletteRgb(index))));
+      const int found = matcher.Nearest(lab);
+      ASSERT_GE(found, first);
+      ASSERT_LE(found, last);
+      ASSERT_NEAR(hosts::Distance2(lab, hosts::LabOf(hosts::XtermPaletteRgb(found))), best, 1e-3F * best + 1e-4F)
+          << lab.l << " " << lab.a << " " << lab.b;
+    }
+  }
+}
+
+}  // namespace
