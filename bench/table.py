@@ -15,7 +15,8 @@ round's (ours, reference) pair, and register it with @row. Example:
 A row that yields several figures per round registers one function per
 figure, or returns a dict {"label": (ours, reference)} with @rows.
 Public tools only: Google Benchmark in process, hyperfine, /usr/bin/time -v,
-/proc, tmux, Debian's DOSBox and Pillow.
+/proc, tmux, Debian's DOSBox and Pillow, Debian's chromium with
+playwright-core and js-dos from npm (bench/web, from its lock file).
 """
 
 import argparse
@@ -388,6 +389,32 @@ def window(bench):
     }
 
 
+WEB_ROWS = {
+    "web page: bytes transferred, without the issue (js-dos 8.4.1)": ("KB", "<= 0.10"),
+    "web page: navigation to the first screen (js-dos 8.4.1)": ("ms", "<= 0.20"),
+    "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": ("s", "<= 0.01"),
+}
+
+
+@rows("web", WEB_ROWS)
+def web_page(bench):
+    """The page of scripts/web and js-dos from npm, each in a cold headless
+    chromium, served from local files (bench/web/web_page.mjs)."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "web_page.mjs")
+    site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
+    if not os.path.exists(os.path.join(site, "reader_web.wasm")):
+        raise RuntimeError("the web page is not built (scripts/web builds it)")
+    result = subprocess.run(["node", script, site, "1" if bench.once else "5"], check=True, capture_output=True,
+                            text=True, env=dict(os.environ, HOME=bench.home))
+    figures = json.loads(result.stdout)
+    bytes_, first, cpu = figures["bytes"], figures["firstScreenMs"], figures["idleCpuPercent"]
+    return {
+        "web page: bytes transferred, without the issue (js-dos 8.4.1)": (bytes_[0] / 1e3, bytes_[1] / 1e3),
+        "web page: navigation to the first screen (js-dos 8.4.1)": (first[0], first[1]),
+        "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": (cpu[0] / 10, cpu[1] / 10),
+    }
+
+
 def pillow_us(path):
     from PIL import Image
 
@@ -602,7 +629,7 @@ def main():
         print("|---|---|---|---|---|---|")
         for line in table:
             print(line)
-        print("\n%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz."
+        print("\n%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz, js-dos 8.4.1."
               % (rounds, dosbox_version(), FRAME_HZ))
     finally:
         shutil.rmtree(bench.temp, ignore_errors=True)

@@ -15,12 +15,15 @@ READER_BUILD_PACKAGES=(
 # What the tests need beyond that (scripts/test). The DejaVu fonts draw the
 # sample issue's pictures (tools/make_pictures.py); chafa is the reference of
 # bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
-# locales' localedef makes the terminal tests' ISO-8859-2 locale.
+# locales' localedef makes the terminal tests' ISO-8859-2 locale; emscripten,
+# binaryen, node-acorn and terser build the web page (scripts/web) that the
+# web tests check.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
   tmux locales chafa xvfb xterm x11-apps xdotool imagemagick
   valgrind util-linux debootstrap
   clang-14 clang-format
+  emscripten binaryen node-acorn terser
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs
@@ -38,6 +41,8 @@ READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
 missing_packages() {
   local missing=()
   for package in "$@"; do
+    # A nodejs package that brings its own npm (NodeSource's) conflicts with Debian's npm.
+    [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   echo "${missing[@]}"

@@ -13,8 +13,12 @@
 #include "hosts/common/program_run.h"
 #include "hosts/common/user_paths.h"
 #include "hosts/headless/headless_host.h"
+#if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
+#endif
+#if READER_HOST_WINDOW
 #include "hosts/window/window_host.h"
+#endif
 
 namespace {
 
@@ -53,8 +57,12 @@ int RunHeadless(hosts::HostOptions& options) {
   return host.SnapshotFailed() ? 2 : exitCode;
 }
 
+#if READER_HOST_TERMINAL
 int RunTerminal(hosts::HostOptions& options) { return hosts::RunTerminal(options, READER_PROGRAM_NAME); }
+#endif
+#if READER_HOST_WINDOW
 int RunWindow(hosts::HostOptions& options) { return hosts::RunWindow(options, READER_PROGRAM_NAME); }
+#endif
 
 // The hosts built into the reader, in the order --help names them.
 struct BuiltHost {
@@ -63,8 +71,12 @@ struct BuiltHost {
 };
 constexpr BuiltHost kBuiltHosts[] = {
     {"headless", RunHeadless},
+#if READER_HOST_TERMINAL
     {"terminal", RunTerminal},
+#endif
+#if READER_HOST_WINDOW
     {"window", RunWindow},
+#endif
 };
 
 int Run(int argc, char** argv) {

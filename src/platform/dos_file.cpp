@@ -88,7 +88,7 @@ std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) 
 std::int64_t ReadAhead(DosFile& file) {
   if (file.bufferPosition < file.bufferLength) return file.bufferLength - file.bufferPosition;
   if (file.inputEnded || file.descriptor < 0) return 0;
-  if (!file.buffer) file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kReadAheadBytes);
+  if (!file.buffer) file.buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]);
   const std::int64_t got = ReadFully(file.descriptor, file.buffer.get(), kReadAheadBytes);
   file.bufferLength = file.bufferPosition = 0;
   if (got < 0) Fail(kDiskReadError);
@@ -118,7 +118,9 @@ const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
 void SkipHoles(DosFile& file) {
   const off_t here = lseek(file.descriptor, 0, SEEK_CUR);
   if (here < 0) return;
+#ifdef SEEK_DATA
   if (lseek(file.descriptor, here, SEEK_DATA) < 0 && errno == ENXIO) file.inputEnded = true;
+#endif  // file systems without holes (the browser's) have none to skip
 }
 
 // Bytes of the read-ahead not yet taken go back to the file before a write,

@@ -2,8 +2,8 @@
 # console fonts into a source file, so no font file is needed at run time.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(READER_FONT_DIRS /usr/share/consolefonts /usr/share/kbd/consolefonts)
-find_file(READER_CP437_FONT NAMES default8x16.psf.gz default8x16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH)
-find_file(READER_LATIN2_FONT NAMES Lat2-VGA16.psf.gz Lat2-VGA16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH)
+find_file(READER_CP437_FONT NAMES default8x16.psf.gz default8x16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(READER_LATIN2_FONT NAMES Lat2-VGA16.psf.gz Lat2-VGA16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT READER_CP437_FONT)
   message(FATAL_ERROR "The CP437 VGA console font default8x16.psf.gz was not found: install the Debian package console-data")
 endif()

@@ -1,0 +1,415 @@
+// The reader's page: runs the WebAssembly reader on an issue, draws the
+// frames its host presents on the canvas, hands it the keys, keeps the
+// settings file in the browser's storage and offers printouts as downloads.
+// It asks for nothing but its own files.
+"use strict";
+
+(() => {
+  // One of the page's files, fetched and read by `read`; tried again after a
+  // failure of the connection (a busy server may drop one), while an HTTP
+  // error is final.
+  async function fetchFile(name, read) {
+    for (let attempt = 1; ; attempt++) {
+      let response;
+      try {
+        response = await fetch(name);
+      } catch (error) {
+        if (attempt === 4) throw new Error(name + ": " + error.message);
+        await new Promise((resolve) => setTimeout(resolve, 100 * attempt));
+        continue;
+      }
+      if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+      try {
+        return await read(response);
+      } catch (error) {
+        if (!(error instanceof TypeError) || attempt === 4) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 100 * attempt));
+      }
+    }
+  }
+
+  // The WebAssembly module and the sample issue are fetched as soon as this
+  // script runs (it runs before the page is parsed to its end); the module is
+  // compiled while the rest loads. Servers that do not know the type of .wasm
+  // files get the slower way.
+  const compiling = fetchFile("reader_web.wasm", (response) =>
+    (response.headers.get("Content-Type") || "").startsWith("application/wasm")
+      ? WebAssembly.compileStreaming(response)
+      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+  const compiledModule = () => compiling;
+  const sampleIssueBytes = fetchFile("issue.zip", (response) => response.blob());
+  // Their failures are reported where they are awaited, not as unhandled.
+  compiling.catch(() => {});
+  sampleIssueBytes.catch(() => {});
+
+  // The rest once the page is parsed and the module's script has run.
+  function startPage() {
+    const canvas = document.getElementById("display");
+    const context = canvas.getContext("2d", { alpha: false });
+    const status = document.getElementById("status");
+
+    const halfDisplayFrameMs = 500 / 70.086;
+
+    // A run that cannot start: said on the page and on the console.
+    function failure(message) {
+      status.textContent = message;
+      console.error(message);
+    }
+
+    // Named keys of the KeyboardEvent, as the reader's key table names them.
+    const namedKeys = {
+      Enter: "Enter", Escape: "Esc", Tab: "Tab", Backspace: "Backspace",
+      ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
+      Home: "Home", End: "End", PageUp: "PgUp", PageDown: "PgDn", Insert: "Ins", Delete: "Del",
+      F1: "F1", F2: "F2", F3: "F3", F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8",
+      F9: "F9", F10: "F10", F11: "F11", F12: "F12", Cancel: "CtrlBreak",
+    };
+
+    // What tests and benchmarks may watch: the frames presented (a count,
+    // and the last ones: their number, mode, a checksum of their pixels,
+    // whether they are all black, whether a retrace presented them, the
+    // count of animation frames the display waits had seen then), the
+    // display clock's waits, the moment the first picture that is not all
+    // black was drawn (milliseconds since navigation), the mode, the run.
+    const hooks = {
+      presents: 0,
+      frames: [],
+      retraces: 0,
+      animationFrames: 0,
+      firstScreenMs: null,
+      mode: -1,
+      waitingForKey: false,
+      runs: 0,
+      stage: "",
+      ended: null,
+    };
+    const keptFrames = 256;
+    // FNV-1a over the pixels' 32-bit words (RGBA, little-endian), and
+    // whether every pixel is black.
+    function survey(pixels) {
+      const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length >> 2);
+      let sum = 0x811c9dc5, colours = 0;
+      for (let i = 0; i < words.length; i++) {
+        sum = Math.imul(sum ^ words[i], 0x01000193);
+        colours |= words[i] & 0xffffff;
+      }
+      return { sum: sum >>> 0, black: colours === 0 };
+    }
+    window.readerHooks = hooks;
+
+    let run = null;  // the run in progress
+
+    // The issue's files are kept under this name in the storage.
+    const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
+
+    function toBase64(bytes) {
+      let text = "";
+      for (const byte of bytes) text += String.fromCharCode(byte);
+      return btoa(text);
+    }
+    function fromBase64(text) {
+      return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    }
+
+    function layout(aspectWidth, aspectHeight) {
+      const box = canvas.parentElement.getBoundingClientRect();
+      const scale = Math.max(1, Math.floor(Math.min(box.width / aspectWidth, box.height / aspectHeight)));
+      canvas.style.width = aspectWidth * scale + "px";
+      canvas.style.height = aspectHeight * scale + "px";
+    }
+
+    function download(bytes, name) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 1000);
+    }
+
+    // One run of the reader on the files `loading` resolves with (relative DOS
+    // path -> bytes). The module starts while they load.
+    class Run {
+      constructor(issueName, loading) {
+        this.issueName = issueName;
+        this.files = null;
+        this.loading = loading.then((files) => (this.files = files));
+        this.keys = [];
+        this.waiter = null;
+        this.timer = 0;
+        this.aspect = [720, 400];
+        this.printed = 0;
+        this.settings = localStorage.getItem(settingsKey(issueName));
+      }
+
+      // The host's side, called from the WebAssembly module.
+      present(pixels, width, height, aspectWidth, aspectHeight, retrace) {
+        if (canvas.width !== width || canvas.height !== height) {
+          canvas.width = width;
+          canvas.height = height;
+        }
+        if (this.aspect[0] !== aspectWidth || this.aspect[1] !== aspectHeight || !canvas.style.width) {
+          this.aspect = [aspectWidth, aspectHeight];
+          layout(aspectWidth, aspectHeight);
+        }
+        context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+        hooks.presents++;
+        hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
+        const { sum, black } = survey(pixels);
+        if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
+        hooks.frames.push({
+          number: hooks.presents, mode: hooks.mode, sum, black, retrace: !!retrace,
+          animationFrame: hooks.animationFrames,
+        });
+        if (hooks.frames.length > keptFrames) hooks.frames.shift();
+      }
+      bell() {}
+      // The program ended (Ende, or Esc in the main menu).
+      ended(exitCode) {
+        hooks.ended = exitCode;
+        status.textContent = "The reader has ended. Press a key to start it again.";
+      }
+      clockMs() { return performance.now(); }
+      // Resolves at the animation frame nearest to `untilMs`: the first whose
+      // timestamp is at most half a display frame before it. One wait takes
+      // at least one animation frame, so every frame presented is shown.
+      frameAt(untilMs) {
+        hooks.retraces++;
+        return new Promise((resolve) => {
+          const step = (timestamp) => {
+            hooks.animationFrames++;
+            if (timestamp >= untilMs - halfDisplayFrameMs) resolve();
+            else requestAnimationFrame(step);
+          };
+          requestAnimationFrame(step);
+        });
+      }
+      nextKey(untilMs) {
+        if (this.keys.length > 0) return Promise.resolve(this.keys.shift());
+        hooks.waitingForKey = true;
+        return new Promise((resolve) => {
+          this.waiter = resolve;
+          if (untilMs >= 0) {
+            // The blink: wake for the frame at which it changes.
+            this.timer = setTimeout(() => requestAnimationFrame(() => this.wake({ input: -1 })),
+                                    Math.max(0, untilMs - performance.now()));
+          }
+        });
+      }
+      wake(key) {
+        const resolve = this.waiter;
+        if (!resolve) return false;
+        clearTimeout(this.timer);
+        this.waiter = null;
+        hooks.waitingForKey = false;
+        resolve(key);
+        return true;
+      }
+      key(key) {
+        if (!this.wake(key)) this.keys.push(key);
+      }
+      // The program waits for a key: keep what it saved, offer what it printed.
+      idle() {
+        const FS = this.module.FS;
+        const saved = this.readFile("/issue", "REVO6.CFG");
+        if (saved) {
+          const text = toBase64(saved);
+          if (text !== this.settings) {
+            try {
+              localStorage.setItem(settingsKey(this.issueName), text);
+              this.settings = text;
+            } catch (error) {
+              status.textContent = "The settings could not be kept: " + error.message;
+            }
+          }
+        }
+        const printout = FS.analyzePath("/printer/LPT1.PRN");
+        if (printout.exists && printout.object.usedBytes > this.printed) {
+          const bytes = FS.readFile("/printer/LPT1.PRN");
+          download(bytes.slice(this.printed), "LPT1.PRN");
+          this.printed = bytes.length;
+        }
+      }
+
+      // A file of a folder under any case of its name, as DOS finds it.
+      readFile(folder, name) {
+        const FS = this.module.FS;
+        const found = FS.readdir(folder).find((entry) => entry.toUpperCase() === name);
+        if (!found) return null;
+        const node = FS.analyzePath(folder + "/" + found);
+        return node.exists && FS.isFile(node.object.mode) ? FS.readFile(folder + "/" + found) : null;
+      }
+
+      async start() {
+        hooks.runs++;
+        hooks.ended = null;
+        hooks.stage = "starting";
+        const self = this;
+        await createReader({
+          arguments: ["S"],
+          page: this,
+          // The module compiled once, while the issue loaded.
+          instantiateWasm: (imports, receive) => {
+            hooks.stage = "compiling";
+            compiledModule()
+              .then((module) => {
+                hooks.stage = "instantiating";
+                return WebAssembly.instantiate(module, imports).then((instance) => {
+                  hooks.stage = "instantiated";
+                  receive(instance, module);
+                });
+              })
+              .catch((error) => failure("The reader could not be loaded: " + error.message));
+            return {};
+          },
+          print: (text) => console.log(text),
+          printErr: (text) => console.warn(text),
+          // The program starts once the issue's files are in place.
+          preRun: [(module) => {
+            self.module = module;
+            hooks.stage = "loading the issue";
+            module.addRunDependency("issue");
+            self.loading.then(() => {
+              self.install(module.FS);
+              hooks.stage = "running";
+              module.removeRunDependency("issue");
+            }, (error) => failure("The issue could not be loaded: " + error.message));
+          }],
+        });
+      }
+      install(FS) {
+        FS.mkdir("/issue");
+        FS.mkdir("/printer");
+        for (const [path, bytes] of this.files) {
+          const parts = path.split("/");
+          let folder = "/issue";
+          for (const part of parts.slice(0, -1)) {
+            folder += "/" + part;
+            if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+          }
+          FS.writeFile(folder + "/" + parts[parts.length - 1], bytes);
+        }
+        if (this.settings) FS.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
+      }
+    }
+
+    // Paths of an issue's files, relative to its folder: each part a plain
+    // name, nothing that leads out of the folder. Returns null for others.
+    function issuePath(path) {
+      const parts = path.replace(/\\/g, "/").split("/");
+      if (parts.some((part) => part === "" || part === "." || part === ".." || /[\x00-\x1f:]/.test(part))) return null;
+      return parts.join("/");
+    }
+
+    // Files of a picked folder: their paths lose the folder's own name.
+    function folderFiles(fileList) {
+      const files = [];
+      for (const file of fileList) {
+        const relative = file.webkitRelativePath || file.name;
+        const path = issuePath(relative.split("/").slice(1).join("/"));
+        if (path) files.push([path, file]);
+      }
+      return files;
+    }
+
+    // The entries of a .zip file: stored or deflated, through the central directory.
+    async function zipFiles(blob) {
+      const data = new Uint8Array(await blob.arrayBuffer());
+      const view = new DataView(data.buffer);
+      let end = data.length - 22;
+      while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
+      if (end < 0) throw new Error("not a .zip file");
+      const count = view.getUint16(end + 10, true);
+      let entry = view.getUint32(end + 16, true);
+      const files = [];
+      for (let i = 0; i < count; i++) {
+        if (view.getUint32(entry, true) !== 0x02014b50) throw new Error("a damaged .zip file");
+        const method = view.getUint16(entry + 10, true);
+        const packed = view.getUint32(entry + 20, true);
+        const nameLength = view.getUint16(entry + 28, true);
+        const extraLength = view.getUint16(entry + 30, true);
+        const commentLength = view.getUint16(entry + 32, true);
+        const local = view.getUint32(entry + 42, true);
+        const name = new TextDecoder().decode(data.subarray(entry + 46, entry + 46 + nameLength));
+        entry += 46 + nameLength + extraLength + commentLength;
+        if (name.endsWith("/")) continue;
+        const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+        const bytes = data.subarray(start, start + packed);
+        const path = issuePath(name);
+        if (!path) continue;
+        if (method === 0) files.push([path, bytes]);
+        else if (method === 8) {
+          const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+          files.push([path, new Uint8Array(await new Response(stream).arrayBuffer())]);
+        }
+      }
+      // An archive of one folder holding the issue: the issue is that folder.
+      const tops = new Set(files.map(([path]) => path.split("/")[0]));
+      const [top] = tops;
+      if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
+          !["DAT", "GFX", "KALAND"].includes(top.toUpperCase()))
+        return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
+      return files;
+    }
+
+    // A new run on `files`, or what a promise of them resolves with; the old
+    // run is left suspended and dropped. Keys typed meanwhile wait for it.
+    async function startRun(issueName, files) {
+      hooks.waitingForKey = false;
+      hooks.mode = -1;
+      const loading = Promise.resolve(files).then(async (list) => {
+        const loaded = [];
+        for (const [path, content] of list)
+          loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
+        return loaded;
+      });
+      run = new Run(issueName, loading);
+      status.textContent = "";
+      await run.start();
+      canvas.focus();
+    }
+
+    // The sample issue: one .zip of its files.
+    async function sampleIssue() {
+      return zipFiles(await sampleIssueBytes);
+    }
+
+    document.addEventListener("keydown", (event) => {
+      if (event.altKey || event.metaKey || !run) return;
+      let key = null;
+      if (event.key === "Tab" && event.shiftKey) key = { input: 0, name: "ShiftTab" };
+      else if (event.ctrlKey && (event.key === "Cancel" || event.key === "Pause")) key = { input: 0, name: "CtrlBreak" };
+      else if (event.ctrlKey) return;
+      else if (namedKeys[event.key]) key = { input: 0, name: namedKeys[event.key] };
+      else if ([...event.key].length === 1) key = { input: event.key.codePointAt(0) };
+      if (!key) return;
+      event.preventDefault();
+      if (hooks.ended !== null) {
+        startRun(run.issueName, run.files);
+        return;
+      }
+      run.key(key);
+    });
+    window.addEventListener("resize", () => run && layout(run.aspect[0], run.aspect[1]));
+
+    document.getElementById("open-folder").addEventListener("change", (event) => {
+      const files = folderFiles(event.target.files);
+      const name = event.target.files.length ? event.target.files[0].webkitRelativePath.split("/")[0] : "folder";
+      if (files.length) startRun("folder:" + name, files);
+    });
+    document.getElementById("open-zip").addEventListener("change", (event) => {
+      const [file] = event.target.files;
+      if (!file) return;
+      startRun("zip:" + file.name, zipFiles(file).catch((error) => {
+        throw new Error(file.name + ": " + error.message);
+      }));
+    });
+
+    startRun("sample", sampleIssue());
+  }
+  // The module's script is deferred: once it has run, the page is parsed.
+  if (typeof createReader === "function") startPage();
+  else document.addEventListener("DOMContentLoaded", startPage);
+})();

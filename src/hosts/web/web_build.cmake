@@ -1,0 +1,36 @@
+# The reader under node: the headless host on the machine's own files
+# (NODERAWFS), for the tests that compare its snapshots with the native
+# reader's.
+foreach(target reader reader_text)
+  target_link_options(${target} PRIVATE -sASYNCIFY -sEXIT_RUNTIME=1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=node)
+endforeach()
+
+# The web page's reader: only the program, the platform, the pixel renderer
+# and the web host; the page (page/) loads it as a module factory.
+# What the hosts share comes from an archive, so that only the parts the page
+# uses are linked: not the command line and its parser.
+add_library(host_common_parts STATIC $<TARGET_OBJECTS:host_common>)
+target_link_libraries(host_common_parts PUBLIC platform render menu_file)
+add_executable(reader_web hosts/web/web_main.cpp)
+target_link_libraries(reader_web PRIVATE host_web host_common_parts program_full)
+# Linked for size (-Oz after the build type's -O3): the page is what a
+# visitor downloads.
+target_link_options(reader_web PRIVATE -Oz -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
+  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2)
+
+# The site: index.html as it is, the scripts through Debian's terser
+# (compressed, local names shortened), the module as linked.
+find_program(READER_TERSER terser REQUIRED)
+set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER})
+set(site ${CMAKE_BINARY_DIR}/site)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html COPYONLY)
+set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)
+add_custom_command(OUTPUT ${site}/reader_page.js COMMAND ${terser} ${page_script} --compress --mangle -o ${site}/reader_page.js
+  DEPENDS ${page_script} VERBATIM)
+add_custom_target(reader_page ALL DEPENDS ${site}/reader_page.js)
+add_custom_command(TARGET reader_web POST_BUILD
+  COMMAND ${terser} $<TARGET_FILE_DIR:reader_web>/reader_web.js --compress --mangle -o ${site}/reader_web.js
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:reader_web>/reader_web.wasm ${site}/
+  VERBATIM)

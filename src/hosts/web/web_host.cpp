@@ -1,0 +1,97 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <string_view>
+
+#include "code_page/cwi2.h"
+#include "hosts/common/bios_keys.h"
+#include "hosts/common/display_capture.h"
+#include "platform/keyboard_bios.h"
+#include "platform/video_bios.h"
+#include "render/pixel_renderer.h"
+
+// The page's side (reader_page.js keeps the state in Module.page).
+// clang-format off
+EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth, aspectHeight,
+                      retrace);
+});
+EM_JS(void, PageBell, (), { Module.page.bell(); });
+// Resolves with the next key: 0 for a named key (its name written to
+// `name`), a Unicode code point for a typed character; -1 when the display
+// clock reaches `untilMs` first (never when it is negative).
+EM_ASYNC_JS(int, PageNextKey, (char* name, int nameSize, double untilMs), {
+  const key = await Module.page.nextKey(untilMs);
+  if (key.name) stringToUTF8(key.name, name, nameSize);
+  return key.input;
+});
+// Resolves at the first animation frame at or after `untilMs`.
+EM_ASYNC_JS(void, PageFrameAt, (double untilMs), { await Module.page.frameAt(untilMs); });
+EM_JS(double, PageClockMs, (), { return Module.page.clockMs(); });
+EM_JS(void, PageIdle, (), { Module.page.idle(); });
+EM_JS(void, PageEnded, (int exitCode), { Module.page.ended(exitCode); });
+// clang-format on
+
+namespace hosts {
+namespace {
+
+constexpr double kMillisecondsPerFrame = 1000.0 / render::kDisplayFramesPerSecond;
+
+// The key stroke of what the page delivered, if the PC keyboard has one.
+std::optional<pc::KeyStroke> KeyOfInput(int input, std::string_view name) {
+  if (input == 0) return KeyByName(name);
+  const std::optional<std::uint8_t> code = cwi2::CodeOf(static_cast<char32_t>(input));
+  if (!code) return std::nullopt;
+  const pc::KeyStroke key = KeyOfCharacter(*code);
+  return key.character == *code ? key : pc::KeyStroke{*code, 0};
+}
+
+}  // namespace
+
+double WebHost::ClockSeconds() { return PageClockMs() / 1000.0; }
+
+bool WebHost::ChangesAt(std::uint64_t frame) {
+  render::RenderDisplay(LiveDisplayState(render::Phosphor::Green), frame, scratch_);
+  return scratch_.width != shown_.width || scratch_.pixels != shown_.pixels;
+}
+
+void WebHost::Present(bool retrace) {
+  const std::uint64_t frame = render::DisplayFrameAt(ClockSeconds());
+  if (!ChangesAt(frame) && shownMode_ == pc::VideoMode() && !retrace) return;
+  std::swap(shown_, scratch_);
+  shownMode_ = pc::VideoMode();
+  const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
+  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0);
+}
+
+void WebHost::WaitForKey() {
+  PageIdle();
+  char name[32] = {};
+  for (;;) {
+    Present();
+    // Sleep until a key comes, or until blinking cells or the cursor change.
+    const std::uint64_t frame = render::DisplayFrameAt(ClockSeconds());
+    const std::uint64_t next = render::NextBlinkChange(frame);
+    const double untilMs = ChangesAt(next) ? static_cast<double>(next) * kMillisecondsPerFrame : -1;
+    const int input = PageNextKey(name, sizeof name, untilMs);
+    if (input < 0) continue;
+    if (const std::optional<pc::KeyStroke> key = KeyOfInput(input, name)) {
+      pc::PushKey(*key);
+      return;
+    }
+  }
+}
+
+// What the program changed before it waits is on the canvas for the next
+// animation frame, as a display would show it at its next refresh.
+void WebHost::WaitUntil(double seconds) {
+  Present();
+  PageFrameAt(seconds * 1000.0);
+}
+
+void WebHost::Bell() { PageBell(); }
+
+void WebHost::RunEnded(int exitCode) { PageEnded(exitCode); }
+
+}  // namespace hosts

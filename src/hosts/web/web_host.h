@@ -1,0 +1,39 @@
+// The web page's host: the program compiled to WebAssembly, suspended
+// through Asyncify while it waits for a key or for the display clock. The
+// page (reader_page.js) draws the frames this host presents on a canvas and
+// hands it keys; the clock is the page's requestAnimationFrame clock.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+#include "render/graphics_frame.h"
+
+namespace hosts {
+
+class WebHost final : public pc::Host {
+ public:
+  void WaitForKey() override;
+  double ClockSeconds() override;
+  void WaitUntil(double seconds) override;
+  void Bell() override;
+  // Every retrace the program waited for is a frame of a fade: shown even
+  // when it looks as the last one did.
+  void Retrace() override { Present(true); }
+
+  // The run is over: the page offers to start it again.
+  static void RunEnded(int exitCode);
+
+ private:
+  // Draws what the display shows at the display clock's frame now and hands
+  // it to the page, unless it looks as the last one did and is no retrace.
+  void Present(bool retrace = false);
+  // Whether the picture at display frame `frame` differs from the one shown.
+  bool ChangesAt(std::uint64_t frame);
+
+  render::RgbaFrame shown_;
+  render::RgbaFrame scratch_;
+  std::uint8_t shownMode_ = 0xFF;
+};
+
+}  // namespace hosts

@@ -1,0 +1,268 @@
+// The reader's web page in chromium through playwright-core, served on
+// 127.0.0.1 by python's http.server, against the native headless reader:
+// the canvas must show exactly the PNG snapshots the native reader writes of
+// the same screens.
+//
+//   node web_page_check.mjs SITE READER SAMPLE_ISSUE ISSUE_TOOL
+import { chromium } from 'playwright-core';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const [site, reader, sampleIssue, issueTool] = process.argv.slice(2);
+const failures = [];
+const fail = (message) => {
+  failures.push(message);
+  console.error('FAIL: ' + message);
+};
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-page-'));
+
+// An 8-bit RGB or RGBA PNG as RGB bytes.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  let width = 0, height = 0, channels = 3;
+  const idat = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString('latin1', at + 4, at + 8);
+    const body = data.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? line[x - channels] : 0, b = previous[x], c = x >= channels ? previous[x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[x] = (line[x] + predictor) & 255;
+    }
+    for (let x = 0; x < width; x++) line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
+    previous = line;
+  }
+  return { width, height, rgb: out };
+}
+
+// Runs the native headless reader on `issue` with `keys`; returns its snapshot folder.
+let runs = 0;
+function nativeRun(issue, keys) {
+  const snap = path.join(work, 'snap-' + runs++);
+  fs.mkdirSync(snap);
+  try {
+    execFileSync(reader, ['--host=headless', '--issue=' + issue, '--printer=' + path.join(snap, 'LPT1.PRN'),
+      '--snap-dir=' + snap, '--snap-png', '--keys=' + keys, '--', 'S'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    if (error.status !== 0 && error.status !== 3) throw error;
+  }
+  return snap;
+}
+function copyIssue(name) {
+  const to = path.join(work, name);
+  fs.mkdirSync(to);
+  for (const part of ['DAT', 'GFX', 'KALAND']) fs.cpSync(path.join(sampleIssue, part), path.join(to, part), { recursive: true });
+  return to;
+}
+
+// The page's server, on a port of its own choosing.
+const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
+  { stdio: ['ignore', 'pipe', 'pipe'] });
+// The server ends with this script, however it ends.
+process.on('exit', () => server.kill());
+const origin = await new Promise((resolve, reject) => {
+  server.stdout.on('data', (text) => {
+    const found = /port (\d+)/.exec(text.toString());
+    if (found) resolve(`http://127.0.0.1:${found[1]}`);
+  });
+  server.on('exit', () => reject(new Error('the server did not start')));
+});
+
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({
+  executablePath,
+  chromiumSandbox: process.getuid() !== 0,
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 } });
+const page = await context.newPage();
+page.on('console', (message) => {
+  if (message.type() === 'error') fail('console error: ' + message.text());
+});
+page.on('pageerror', (error) => fail('page error: ' + error.message));
+page.on('request', (request) => {
+  if (!request.url().startsWith(origin + '/')) fail('request outside the origin: ' + request.url());
+});
+
+const hooks = () => page.evaluate(() => ({ ...window.readerHooks }));
+// Waits until the program waits for a key in `mode`.
+async function waitForKeyIn(mode, what) {
+  try {
+    await page.waitForFunction((wanted) => window.readerHooks && window.readerHooks.waitingForKey &&
+      window.readerHooks.mode === wanted, mode, { timeout: 10000 });
+  } catch {
+    fail(`${what}: the program did not wait for a key in mode ${mode} (${JSON.stringify(await hooks())})`);
+  }
+}
+async function press(keys) {
+  for (const key of keys) {
+    await waitForKeyIn(await page.evaluate(() => window.readerHooks.mode), 'before ' + key);
+    await page.keyboard.press(key);
+  }
+}
+async function canvasRgb() {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('display');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: canvas.width, height: canvas.height, rgb: btoa(text) };
+  });
+}
+// The canvas equals the PNG (at some moment within a blink period).
+async function expectScreen(pngFile, what) {
+  const expected = readPng(pngFile);
+  let got = null;
+  for (let attempt = 0; attempt < 12; attempt++) {
+    got = await canvasRgb();
+    if (got.width === expected.width && got.height === expected.height &&
+        Buffer.from(got.rgb, 'base64').equals(expected.rgb)) return;
+    await page.waitForTimeout(50);
+  }
+  const bytes = Buffer.from(got.rgb, 'base64');
+  let differing = 0;
+  for (let i = 0; i < Math.min(bytes.length, expected.rgb.length); i++) if (bytes[i] !== expected.rgb[i]) differing++;
+  fail(`${what}: the canvas (${got.width}x${got.height}) is not the snapshot ${path.basename(pngFile)} ` +
+       `(${expected.width}x${expected.height}), ${differing} bytes differ`);
+}
+async function openPage() {
+  await page.goto(origin + '/');
+  await waitForKeyIn(0x13, 'the logo');
+}
+
+// The logo, then the menu; an article paged; a printout.
+const sample = copyIssue('sample');
+let snap = nativeRun(sample, "@logo Enter @menu Down Enter @article PgDn @article2 'p' Esc Esc");
+await openPage();
+await expectScreen(path.join(snap, 'logo.png'), 'the logo');
+const style = await page.evaluate(() => {
+  const canvas = document.getElementById('display');
+  return { width: parseFloat(canvas.style.width), height: parseFloat(canvas.style.height) };
+});
+if (style.width / style.height !== 4 / 3 || style.width % 320 !== 0)
+  fail(`the logo is shown at ${style.width}x${style.height}, not 320x240 scaled by a whole factor`);
+await press(['Enter']);
+await waitForKeyIn(3, 'the menu');
+await expectScreen(path.join(snap, 'menu.png'), 'the menu');
+await press(['ArrowDown', 'Enter']);
+await waitForKeyIn(3, 'the article');
+await expectScreen(path.join(snap, 'article.png'), 'the article');
+await press(['PageDown']);
+await waitForKeyIn(3, 'the second page');
+await expectScreen(path.join(snap, 'article2.png'), 'the second page');
+const downloadEvent = page.waitForEvent('download', { timeout: 10000 });
+await press(['p']);
+try {
+  const download = await downloadEvent;
+  const printed = fs.readFileSync(await download.path());
+  const expected = fs.readFileSync(path.join(snap, 'LPT1.PRN'));
+  if (!printed.equals(expected)) fail(`the printout (${printed.length} bytes) is not the native one (${expected.length} bytes)`);
+} catch (error) {
+  fail('no printout was downloaded: ' + error.message);
+}
+await press(['Escape']);
+
+// A gallery picture fades in over 16 frames.
+snap = nativeRun(sample, '@logo Enter Down Down Down Enter Enter @picture Esc Esc Esc');
+await waitForKeyIn(3, 'the menu again');
+await press(['ArrowDown', 'ArrowDown', 'Enter']);
+await waitForKeyIn(3, 'the gallery');
+const before = await hooks();
+await press(['Enter']);
+await waitForKeyIn(0x13, 'the picture');
+const after = await hooks();
+// The picture's fade-in on the canvas: black, then 16 distinct pictures,
+// levels 1 to 16 (a picture presented again unchanged counts once), each
+// in an animation frame of its own, so that every one was shown.
+const pictures = [];
+for (const frame of after.frames) {
+  if (frame.number <= before.presents || frame.mode !== 0x13) continue;
+  if (pictures.length === 0 || pictures[pictures.length - 1].sum !== frame.sum) pictures.push(frame);
+}
+if (pictures.length !== 17 || !pictures[0].black || pictures.slice(1).some((frame, i) => frame.black || frame.animationFrame <= pictures[i].animationFrame) ||
+    new Set(pictures.slice(1).map((frame) => frame.sum)).size !== 16)
+  fail(`the fade showed ${JSON.stringify(pictures)}, not black and then 16 distinct pictures`);
+await expectScreen(path.join(snap, 'picture.png'), 'the gallery picture');
+
+// Settings saved in the colour editor survive a reload.
+const edited = copyIssue('edited');
+const editKeys = 'Up Up Enter Down Enter Down Enter Down Enter Down Down Down Down Enter Esc Down Down Enter Esc Esc';
+nativeRun(edited, '@logo Enter ' + editKeys);
+snap = nativeRun(edited, '@logo Enter @menu Esc');
+const keyNames = { Up: 'ArrowUp', Down: 'ArrowDown', Enter: 'Enter', Esc: 'Escape' };
+await page.goto(origin + '/');
+await waitForKeyIn(0x13, 'the logo before the edit');
+await press(['Enter']);
+await waitForKeyIn(3, 'the menu before the edit');
+await press(editKeys.split(' ').map((key) => keyNames[key]));
+await page.waitForFunction(() => window.readerHooks.ended !== null, null, { timeout: 10000 }).catch(() => fail('the program did not end'));
+await openPage();
+await press(['Enter']);
+await waitForKeyIn(3, 'the menu after the reload');
+await expectScreen(path.join(snap, 'menu.png'), 'the menu with the saved settings');
+
+// An issue of our own from a folder, with names in any case: its first article.
+const own = path.join(work, 'own-issue');
+fs.mkdirSync(path.join(own, 'dat'), { recursive: true });
+for (const name of fs.readdirSync(path.join(sampleIssue, 'DAT')))
+  fs.copyFileSync(path.join(sampleIssue, 'DAT', name), path.join(own, 'dat', name.toLowerCase()));
+const text = path.join(work, 'own.txt');
+fs.writeFileSync(text, 'Saját cikkünk első sora.\nÁrvíztűrő tükörfúrógép.\n');
+execFileSync(issueTool, ['pack', text, path.join(own, 'dat', 'bevezet.dat')]);
+snap = nativeRun(own, '@first Enter @article Esc Esc');
+await page.evaluate(() => localStorage.clear());
+await page.setInputFiles('#open-folder', own);
+await waitForKeyIn(3, 'the own issue');
+await press(['Enter']);
+await waitForKeyIn(3, "the own issue's first article");
+await expectScreen(path.join(snap, 'article.png'), "the own issue's first article");
+
+// The same issue as a .zip made by Python's zipfile: deflated, in a folder
+// of its own, with an entry that points outside the issue (left out).
+const zip = path.join(work, 'own-issue.zip');
+execFileSync('python3', ['-c', `
+import os, sys, zipfile
+own, target = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.writestr("../outside.txt", "not part of the issue")
+    for folder, _, names in os.walk(own):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            archive.write(path, os.path.join("mine", os.path.relpath(path, own)))
+`, own, zip]);
+const runsBefore = (await hooks()).runs;
+await page.setInputFiles('#open-zip', zip);
+await page.waitForFunction((before) => window.readerHooks.runs > before, runsBefore, { timeout: 10000 })
+  .catch(() => fail('the .zip started no run'));
+await waitForKeyIn(3, 'the own issue from a .zip');
+await press(['Enter']);
+await waitForKeyIn(3, "the .zip issue's first article");
+await expectScreen(path.join(snap, 'article.png'), "the .zip issue's first article");
+
+await browser.close();
+server.kill();
+fs.rmSync(work, { recursive: true, force: true });
+if (failures.length > 0) {
+  console.error(`${failures.length} failures`);
+  process.exit(1);
+}
+console.log('the web page shows what the native reader shows');
