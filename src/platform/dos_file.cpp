@@ -1,7 +1,6 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,7 +159,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
   file.recordSize = 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint32_t random = 0;
-    if (getrandom(&random, sizeof random, 0) != sizeof random) return Failed(kAccessDenied);
+    if (getentropy(&random, sizeof random) != 0) return Failed(kAccessDenied);
     char name[16];
     std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(random));
     const IssuePath path = ResolveDosPath(folder + name, true);

@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
+// openat2 where the system has it (Linux 5.6 and later); elsewhere (the
+// WebAssembly build) only the resolved-path check below.
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
 #include <sys/syscall.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -46,6 +50,7 @@ void CloseKeepingErrno(int descriptor) {
 
 bool openat2Missing = false;  // kernels before 5.6
 
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
 int OpenAt2(int root, const std::string& relative, int flags, mode_t mode) {
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags);
@@ -57,6 +62,12 @@ int OpenAt2(int root, const std::string& relative, int flags, mode_t mode) {
     if (errno != EINTR && errno != EAGAIN) return -1;
   }
 }
+#else
+int OpenAt2(int, const std::string&, int, mode_t) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
 
 // `relative` as a path inside the issue folder with every link resolved, or
 // nothing (errno EXDEV) when it leads out of it. A last name that does not
