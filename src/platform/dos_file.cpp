@@ -21,6 +21,18 @@ std::uint16_t lastError = kNoError;
 std::set<int> openDescriptors;
 
 std::uint16_t Fail(std::uint16_t code) { return lastError = code; }
+
+// Sends a file's or a folder's written data to the disk. The WebAssembly
+// build's file systems (memory, or node's files under node) have no disk of
+// their own to wait for, and their fsync is not usable on every stream.
+bool SyncToDisk(int descriptor) {
+#ifdef __EMSCRIPTEN__
+  (void)descriptor;
+  return true;
+#else
+  return fsync(descriptor) == 0;
+#endif
+}
 void Succeed() { lastError = kNoError; }
 bool Failed(std::uint16_t code) {
   Fail(code);
@@ -176,7 +188,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
 
 bool CommitFile(DosFile& file) {
   if (file.descriptor < 0) return Failed(kFileNotOpen);
-  if (fsync(file.descriptor) != 0) return Failed(kDiskWriteError);
+  if (!SyncToDisk(file.descriptor)) return Failed(kDiskWriteError);
   Succeed();
   return true;
 }
@@ -330,7 +342,7 @@ bool ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
   bool done = IsRegularOrMissing(fromFolder, fromName) && IsRegularOrMissing(toFolder, toName) &&
               renameat(fromFolder, fromName.c_str(), toFolder, toName.c_str()) == 0;
   // The new name must survive a power cut too: its folder goes to disk.
-  done = done && fsync(toFolder) == 0;
+  done = done && SyncToDisk(toFolder);
   close(fromFolder);
   close(toFolder);
   if (!done) return Failed(kAccessDenied);
