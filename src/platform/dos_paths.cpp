@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 // openat2 where the system has it (Linux 5.6 and later); elsewhere (the
 // WebAssembly build) only the resolved-path check below.
@@ -107,6 +108,14 @@ std::optional<std::string> RealPathInside(const std::string& relative, bool foll
 std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
   const int descriptor = OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
   if (descriptor < 0) return std::nullopt;
+  // The exact name is one look-up in the folder (the entry itself, not where
+  // a link in its place points); only a name of another case needs the
+  // listing.
+  struct stat status {};
+  if (fstatat(descriptor, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    close(descriptor);
+    return std::string(name);
+  }
   DIR* dir = fdopendir(descriptor);
   if (dir == nullptr) {
     close(descriptor);
