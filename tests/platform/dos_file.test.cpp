@@ -110,10 +110,10 @@ TEST_F(DosFileTest, ShortLinesEndAtEveryPlaceAroundThePartsEnd) {
   const std::size_t part = pc::kReadAheadBytes;
   for (std::size_t tail = 0; tail < 12; ++tail) {
     // Lines of 8 characters up to `tail` bytes before the part's end.
-    const std::size_t lines = (part - 8 - tail) / 10;
+    const std::size_t shortLines = (part - 8 - tail) / 10;
     std::string bytes;
     std::vector<std::string> expected;
-    for (std::size_t i = 0; i < lines; ++i) {
+    for (std::size_t i = 0; i < shortLines; ++i) {
       bytes += "yyyyyyyy\r\n";
       expected.emplace_back("yyyyyyyy");
     }
