@@ -21,9 +21,12 @@ target_link_options(reader_web PRIVATE -Oz -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_M
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2)
 
 # The site: index.html as it is, the scripts through Debian's terser
-# (compressed, local names shortened), the module as linked.
+# (compressed, local names shortened), the module as linked. The scripts'
+# first line asks the browser to compile all their functions at once, while
+# they download, instead of each at its first call on the page's thread.
 find_program(READER_TERSER terser REQUIRED)
-set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER})
+set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER}
+  --format "preamble='//# allFunctionsCalledOnLoad'")
 set(site ${CMAKE_BINARY_DIR}/site)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html COPYONLY)
 set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)

@@ -251,10 +251,6 @@
         hooks.runs++;
         hooks.ended = null;
         hooks.stage = "starting";
-        // The issue's files go into the module's file system as soon as both
-        // are there, while the module compiles; the program starts once they
-        // are in place.
-        let installed = false, held = false;
         const module = {
           arguments: ["S"],
           page: this,
@@ -265,7 +261,7 @@
               .then((compiled) => {
                 hooks.stage = "instantiating";
                 return WebAssembly.instantiate(compiled, imports).then((instance) => {
-                  hooks.stage = installed ? "running" : "loading the issue";
+                  hooks.stage = "instantiated";
                   receive(instance, compiled);
                 });
               })
@@ -274,24 +270,27 @@
           },
           print: (text) => console.log(text),
           printErr: (text) => console.warn(text),
+          // The program starts once the issue's files are in place: at once
+          // when they have loaded already (the file system can take them only
+          // once the module is instantiated).
           preRun: [() => {
-            if (installed) return;
-            held = true;
+            if (this.files) {
+              this.install(module.FS);
+              hooks.stage = "running";
+              return;
+            }
+            hooks.stage = "loading the issue";
             module.addRunDependency("issue");
+            this.loading.then(() => {
+              this.install(module.FS);
+              hooks.stage = "running";
+              module.removeRunDependency("issue");
+            }, (error) => failure("The issue could not be loaded: " + error.message));
           }],
         };
-        // The module's object is the one given: its file system is there as
-        // soon as the call returns.
+        // The module's object is the one given.
         this.module = module;
-        const ready = createReader(module);
-        this.loading.then(() => {
-          this.install(module.FS);
-          installed = true;
-          if (!held) return;
-          hooks.stage = "running";
-          module.removeRunDependency("issue");
-        }, (error) => failure("The issue could not be loaded: " + error.message));
-        await ready;
+        await createReader(module);
       }
       install(FS) {
         FS.mkdir("/issue");
