@@ -34,7 +34,7 @@ const Logo& LoadLogo() {
     std::uint32_t position = kPcxHeaderSize;
     const auto length = static_cast<std::uint32_t>(bytes.size());
     while (!PictureComplete(decoding) && DecodeLine(decoding, data, length, position)) {
-      std::copy(decoding.lineBuffer.begin(), decoding.lineBuffer.end(),
+      std::copy(decoding.lineBuffer.begin(), decoding.lineBuffer.begin() + kScreenWidth,
                 out.frame.begin() + (decoding.line - 1) * kScreenWidth);
       StartNextLine(decoding);
     }

@@ -1,14 +1,27 @@
 #include "article/unscramble_line.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "article/scramble_key.h"
 
 // The result keeps the first 80 characters taken from the end of `stored`:
-// those are all that appending one by one would leave.
+// those are all that appending one by one would leave. Eight characters at
+// a time: read as one word from the end, their order turned round, all
+// eight XOR the key at once.
 pc::PString<80> UnscrambleLine(const pc::PString<255>& stored) {
   pc::PString<80> plain;
   const std::size_t n = stored.length;
   const std::size_t kept = n < 80 ? n : 80;
-  for (std::size_t i = 1; i <= kept; ++i) plain.chars[i - 1] = static_cast<char>(stored.At(n + 1 - i) ^ ScrambleKey);
+  constexpr std::uint64_t kEightKeys = ScrambleKey * 0x0101010101010101u;
+  std::size_t i = 0;
+  for (; i + 8 <= kept; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, stored.chars + (n - i - 8), 8);
+    eight = __builtin_bswap64(eight) ^ kEightKeys;
+    std::memcpy(plain.chars + i, &eight, 8);
+  }
+  for (; i < kept; ++i) plain.chars[i] = static_cast<char>(stored.At(n - i) ^ ScrambleKey);
   plain.length = static_cast<std::uint8_t>(kept);
   return plain;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/pcx_copies.h"
+
 namespace {
 
 // `count` pixels of the line from `column` on. Bytes of lines longer than
@@ -47,39 +49,100 @@ std::uint32_t SinglePixels(const std::uint8_t* bytes, std::uint32_t length, std:
   return at - position;
 }
 
-// Most of a line decodes without a branch on each byte: a group (a single
-// pixel, or a run count and its value) writes 16 copies of its value (64
-// for a longer run) into a padded scratch line and moves on by its own
-// length, so the copies past it are overwritten by the groups that follow. The groups are the decoding
-// steps taken together: a run count, then its copies, its value byte
-// consumed with the last. They stop where a run could reach past the end of
-// the line or of the 320-byte buffer, and at the last byte, whose run value
-// would be in the next block; the steps left are taken one by one.
-// True when the line is finished.
+// Each byte of a line stores a few copies of itself into the line, which
+// has room past its end, and moves the line on by its own pixels (pcx_copies.h), so the
+// stores past them are overwritten by the bytes that follow: no branch on
+// the kind of byte, which a dithered picture makes unpredictable, and no
+// byte waits for the one before it to be decoded. A run that ends past the
+// line leaves its further copies as the pending run, its value byte not yet
+// consumed, as decoding step by step would; past the 320-byte buffer the
+// steps left are taken one by one. A run count as the last byte stays
+// unconsumed: its value is in the next block. True when the line is
+// finished.
+constexpr std::uint32_t kCopies = 64;  // more than the longest run, 63
+static_assert(kLineSlack >= kCopies, "the stores of a run past the line's end fit the buffer");
+
+// Eight copies of `value` at `out`, all of them for a longer run; the
+// returned position is past its own copies.
+inline std::uint8_t* PutCopies(std::uint8_t* out, std::uint8_t value, std::uint32_t copies) {
+  const std::uint64_t eight = value * 0x0101010101010101u;
+  std::memcpy(out, &eight, 8);
+  if (copies > 8) std::memset(out + 8, value, kCopies - 8);
+  return out + copies;
+}
+
 bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_t length, std::uint32_t& position) {
-  constexpr std::uint32_t kCopies = 64;  // more than the longest run, 63
   const std::uint32_t lineEnd = std::min<std::uint32_t>(decoding.lineLength, kScreenWidth);
-  if (decoding.pendingRun > 0 || decoding.column > lineEnd || length - position < 2) return false;
+  if (decoding.pendingRun > 0 || decoding.column > lineEnd || position >= length) return false;
+  // A line that fills the whole buffer is decoded in place: the stores past
+  // its end land in the buffer's slack, and those past the last byte taken
+  // are overwritten before the line is finished. A shorter line goes
+  // through a scratch line, so that the zeros past its end stay. The
+  // pointers are locals, so that the stores cannot be taken to change them
+  // and they stay in registers.
   alignas(16) std::uint8_t scratch[kScreenWidth + kCopies];
-  std::uint8_t* const first = scratch + (decoding.column - 1);
-  const std::uint8_t* const end = scratch + lineEnd;
-  const std::uint8_t* const lastByte = bytes + length - 1;
+  const bool inPlace = lineEnd == kScreenWidth;
+  std::uint8_t* const line = inPlace ? decoding.lineBuffer.data() : scratch;
+  std::uint8_t* const first = line + (decoding.column - 1);
+  std::uint8_t* const end = line + lineEnd;
   std::uint8_t* out = first;
   const std::uint8_t* in = bytes + position;
-  while (in < lastByte) {
-    // Without a branch on the byte, whose kind a dithered picture makes
-    // unpredictable: a run count takes its value from the next byte.
-    const std::uint32_t b = in[0];
-    const std::uint32_t run = b > 192 ? 1 : 0;
-    const std::uint32_t count = 1 + run * (b - 193);
-    if (count > static_cast<std::uint32_t>(end - out)) break;
-    std::memset(out, in[run], 16);
-    if (count > 16) std::memset(out + 16, in[run], kCopies - 16);
-    out += count;
-    in += 1 + run;
+  const std::uint8_t* const stop = bytes + length;
+  std::uint32_t afterCount = 0;  // 1: the byte before is a run count, this one its value
+  std::uint8_t countBefore = 0;  // that count
+#if defined(__SSE2__)
+  while (stop - in >= 16 && out < end) {
+    const ChunkCopies chunk = CopiesOfBytes(in, afterCount, countBefore);
+    if (!chunk.longRun && out + chunk.total < end) {
+      // All 16 bytes fit with the line still open after them, and eight
+      // copies cover each: no test per byte.
+      std::uint64_t data[2];
+      std::memcpy(data, in, 16);
+      for (int half = 0; half < 2; ++half) {
+        const std::uint64_t copies = half == 0 ? chunk.low : chunk.high;
+        for (int i = 0; i < 8; ++i) {
+          const std::uint64_t eight = ((data[half] >> (8 * i)) & 0xFF) * 0x0101010101010101u;
+          std::memcpy(out, &eight, 8);
+          out += (copies >> (8 * i)) & 0xFF;
+        }
+      }
+    } else {
+      std::uint8_t copies[16];
+      std::memcpy(copies, &chunk.low, 8);
+      std::memcpy(copies + 8, &chunk.high, 8);
+      std::uint32_t i = 0;
+      for (; i < 16 && out < end; ++i) out = PutCopies(out, in[i], copies[i]);
+      if (i < 16) {
+        // The line filled at a value or a single pixel: no count is open.
+        afterCount = 0;
+        in += i;
+        break;
+      }
+    }
+    afterCount = chunk.lastIsCount;
+    countBefore = in[15];
+    in += 16;
   }
+#endif
+  while (in < stop && out < end) {
+    const std::uint8_t b = *in;
+    const std::uint32_t isCount = static_cast<std::uint32_t>(b > 192) & (afterCount ^ 1);
+    // Arithmetic rather than a choice, which the compiler would make a
+    // branch: a value byte is never a count itself.
+    const std::uint32_t copies = 1 - isCount + ((countBefore - 192u) & (0 - afterCount)) - afterCount;
+    out = PutCopies(out, b, copies);
+    countBefore = b;
+    afterCount = isCount;
+    ++in;
+  }
+  if (out > end) {
+    --in;  // the run's value byte goes with its last copy
+    decoding.pendingRun = static_cast<std::uint16_t>(out - end);
+    out = end;
+  }
+  in -= afterCount;  // a run count whose value is not here is not consumed either
   const auto written = static_cast<std::uint32_t>(out - first);
-  std::memcpy(decoding.lineBuffer.data() + (decoding.column - 1), first, written);
+  if (!inPlace) std::memcpy(decoding.lineBuffer.data() + (decoding.column - 1), first, written);
   decoding.column += written;
   position = static_cast<std::uint32_t>(in - bytes);
   return written > 0 && LineFinished(decoding);
@@ -101,12 +164,15 @@ void StartDecoding(PcxDecoding& decoding, std::uint16_t lineLength) {
 
 bool PictureComplete(const PcxDecoding& decoding) { return decoding.line > kScreenLines; }
 
-// The steps are taken in groups that end no later than the line: all
-// copies of a run that the line takes in one fill, a stretch of single
-// pixels in one copy. A run count is a step of its own that writes nothing.
+// Stretches of many steps (DecodeGroups) alternate with single steps where
+// a stretch cannot go on: a run carried over, a count at the block's end, a
+// line past the buffer. A single step writes all copies of a run that the
+// line takes in one fill and a row of single pixels in one copy; a run
+// count is a step of its own that writes nothing.
 bool DecodeLine(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_t length, std::uint32_t& position) {
-  if (DecodeGroups(decoding, bytes, length, position)) return true;
-  while (position < length) {
+  while (true) {
+    if (DecodeGroups(decoding, bytes, length, position)) return true;
+    if (position >= length) return false;
     const std::uint8_t b = bytes[position];
     if (decoding.pendingRun > 0) {
       const std::uint32_t copies = std::min<std::uint32_t>(decoding.pendingRun, StepsLeftInLine(decoding));
@@ -123,13 +189,17 @@ bool DecodeLine(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_t 
     }
     if (LineFinished(decoding)) return true;
   }
-  return false;
 }
 
+// A line of length L of 1 or more finishes only once it has written all of
+// its first L bytes (up to 320): the next line overwrites them, and the
+// bytes past L are still zero from the start. Only a line of length 0,
+// which every step finishes, may leave its pixel for the next line to show,
+// so only then is the buffer cleared again.
 void StartNextLine(PcxDecoding& decoding) {
   ++decoding.line;
   decoding.column = 1;
-  decoding.lineBuffer.fill(0);
+  if (decoding.lineLength == 0) decoding.lineBuffer.fill(0);
 }
 
 void KeepFileTail(FileTail& tail, const std::uint8_t* bytes, std::uint32_t count) {

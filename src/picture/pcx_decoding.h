@@ -20,9 +20,14 @@ inline constexpr std::uint16_t kPaletteSize = 768;
 
 using Palette = std::array<std::uint8_t, kPaletteSize>;
 
+// The decoder stores a few bytes past a line's end at once and lets the next
+// ones overwrite them: the line buffer is the 320 bytes that are shown,
+// then room for those stores. Only its first kScreenWidth bytes are the line.
+inline constexpr std::uint16_t kLineSlack = 64;
+
 struct PcxDecoding {
-  std::uint16_t lineLength;  // L, the decoded bytes of a picture line
-  std::array<std::uint8_t, kScreenWidth> lineBuffer;
+  std::uint16_t lineLength;                                        // L, the decoded bytes of a picture line
+  std::array<std::uint8_t, kScreenWidth + kLineSlack> lineBuffer;  // the line: the first kScreenWidth
   // Position of the next pixel in the line, from 1. Wider than 16 bits so
   // that a line length of 65535 still ends.
   std::uint32_t column;

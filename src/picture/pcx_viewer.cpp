@@ -31,18 +31,18 @@ struct PictureReading {
 // Every file operation is tested; a failure ends the showing.
 bool FileOperationSucceeded() { return pc::IoResult() == pc::kNoError; }
 
-void WriteDacEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  pc::OutPort(0x3C8, index);
+// All 256 DAC entries from index 0: the index steps on after each blue, so
+// one string of 768 components to the data port sets them in order, as 256
+// writes of one entry each would. Interrupts stay off for the string, so no
+// handler can touch the DAC between the components of an entry.
+void WriteDac(const Palette& components) {
+  pc::OutPort(0x3C8, 0);
   pc::DisableInterrupts();
-  pc::OutPort(0x3C9, red);
-  pc::OutPort(0x3C9, green);
-  pc::OutPort(0x3C9, blue);
+  pc::OutPortBytes(0x3C9, components.data(), kPaletteSize);
   pc::EnableInterrupts();
 }
 
-void BlackenDac() {
-  for (int entry = 0; entry <= 255; ++entry) WriteDacEntry(static_cast<std::uint8_t>(entry), 0, 0, 0);
-}
+void BlackenDac() { WriteDac(Palette{}); }
 
 bool OpenPicture(PictureReading& reading, std::string_view picturePath) {
   pc::OpenExisting(reading.file, picturePath, 1);
@@ -166,11 +166,9 @@ void WaitForRetraceStart() {
 }
 
 void SetPaletteLevel(const Palette& palette, std::uint8_t level) {
-  for (int entry = 0; entry <= 255; ++entry) {
-    const std::uint8_t* rgb = &palette[static_cast<std::size_t>(entry) * 3];
-    WriteDacEntry(static_cast<std::uint8_t>(entry), FadeComponent(rgb[0], level), FadeComponent(rgb[1], level),
-                  FadeComponent(rgb[2], level));
-  }
+  Palette faded;
+  for (std::size_t i = 0; i < kPaletteSize; ++i) faded[i] = FadeComponent(palette[i], level);
+  WriteDac(faded);
 }
 
 void FadeIn(const Palette& palette) {

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -35,6 +39,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 // The entry of `directory` that matches `name`: the exact name if present,
 // else the first that matches ignoring case.
 std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
+  // The exact name is one look-up (the entry itself, not where a link in
+  // its place points); only a name of another case needs the listing.
+  struct stat status {};
+  if (fstatat(AT_FDCWD, (directory + "/" + std::string(name)).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    return std::string(name);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -170,12 +179,28 @@ std::int64_t ReadAhead(DosFile& file) {
 // The next character of a text file without taking it, or -1 at the end.
 int PeekText(DosFile& file) { return ReadAhead(file) > 0 ? file.buffer[file.bufferPosition] : -1; }
 
-// The first carriage return or Ctrl-Z of `bytes`, or null.
+// The first carriage return or Ctrl-Z of `bytes`, or null. A line is
+// short: its first 64 bytes are compared with both at once, sixteen at a
+// time, which costs less than two searches. Past them the line is long, and
+// the library's search, one for each, is the faster.
 const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
-  const auto* carriageReturn = static_cast<const std::uint8_t*>(std::memchr(bytes, 13, count));
-  const std::size_t before = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - bytes) : count;
-  const auto* fileEnd = static_cast<const std::uint8_t*>(std::memchr(bytes, 26, before));
-  return fileEnd != nullptr ? fileEnd : carriageReturn;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriageReturn = _mm_set1_epi8(13);
+  const __m128i fileEnd = _mm_set1_epi8(26);
+  for (; at + 16 <= count && at < 64; at += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, carriageReturn), _mm_cmpeq_epi8(sixteen, fileEnd)));
+    if (found != 0) return bytes + at + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
+  const std::uint8_t* rest = bytes + at;
+  const std::size_t left = count - at;
+  const auto* lineEnd = static_cast<const std::uint8_t*>(std::memchr(rest, 13, left));
+  const std::size_t before = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - rest) : left;
+  const auto* ctrlZ = static_cast<const std::uint8_t*>(std::memchr(rest, 26, before));
+  return ctrlZ != nullptr ? ctrlZ : lineEnd;
 }
 
 // Called once the read-ahead is used up while the rest of an over-long line
@@ -292,6 +317,12 @@ std::int32_t FileSize(DosFile& file) {
 }
 
 bool AtEof(DosFile& file) {
+  // Bytes still in the read-ahead are what the next read gives: not at the
+  // end, without asking the system.
+  if (file.descriptor >= 0 && file.bufferPosition < file.bufferLength) {
+    Succeed();
+    return false;
+  }
   struct stat status {};
   if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
     Fail(kFileNotOpen);
@@ -323,7 +354,7 @@ void CloseFile(DosFile& file) {
 bool OpenText(DosFile& file, std::string_view dosPath) { return OpenExisting(file, dosPath, 1); }
 
 PString<255> ReadLine(DosFile& file) {
-  PString<255> line;
+  PString<255> line{Unfilled{}};  // of a line only its length is read
   Succeed();
   while (ReadAhead(file) > 0) {
     const std::uint8_t* start = file.buffer.get() + file.bufferPosition;

@@ -70,6 +70,7 @@ void CloseFile(DosFile& file);
 
 // Text files for reading.
 bool OpenText(DosFile& file, std::string_view dosPath);
+// The next line; its characters past its length are unset.
 PString<255> ReadLine(DosFile& file);
 // No character left, or the next one is Ctrl-Z.
 bool TextEof(DosFile& file);

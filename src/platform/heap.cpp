@@ -38,11 +38,29 @@ struct Slab {
 };
 constexpr std::size_t kHeaderBytes = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
 
+// A size that keeps needing slabs (the lines of a long article) takes them
+// from one region reserved up front, which the system may back with huge
+// pages: a few faults instead of one per 4 KiB page, and one release when
+// it is empty again. The first slabs of each size stay small mappings of
+// their own, so a program that uses little of the heap keeps little memory.
+constexpr std::uint32_t kSmallSlabsPerSize = 2;
+constexpr std::size_t kRegionBytes = std::size_t{16} << 20;
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+struct Region {
+  std::uint8_t* start = nullptr;  // null until first needed
+  std::size_t carved = 0;         // bytes handed out as slabs at least once, from the start
+  std::uint32_t slabsInUse = 0;
+  void* freeSlabs = nullptr;  // slabs given back, each holding the next
+  bool failed = false;        // no region could be mapped: small mappings only
+};
+Region region;
+
 std::size_t limit = kDefaultLimit;
 std::size_t bytesInUse = 0;
 std::size_t blocksInUse = 0;
 Slab* slabs = nullptr;
-std::array<Slab*, kLargestShared / kGrain + 1> slabsWithRoom{};  // by slot size
+std::array<Slab*, kLargestShared / kGrain + 1> slabsWithRoom{};        // by slot size
+std::array<std::uint32_t, kLargestShared / kGrain + 1> slabsOfSize{};  // in use, by slot size
 
 std::size_t SlotBytes(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 
@@ -57,6 +75,56 @@ void* MapAligned(std::size_t bytes) {
   const std::uintptr_t end = start + bytes + kSlabBytes;
   if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   return reinterpret_cast<void*>(aligned);
+}
+
+bool InRegion(const void* slab) {
+  const auto* at = static_cast<const std::uint8_t*>(slab);
+  return region.start != nullptr && at >= region.start && at < region.start + kRegionBytes;
+}
+
+// A slab from the region, zero, or null when it is full or cannot be mapped.
+void* RegionSlab() {
+  if (region.failed) return nullptr;
+  if (region.start == nullptr) {
+    void* raw = mmap(nullptr, kRegionBytes + kHugePageBytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) {
+      region.failed = true;
+      return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    if (aligned + kRegionBytes < start + kRegionBytes + kHugePageBytes)
+      munmap(reinterpret_cast<void*>(aligned + kRegionBytes), start + kHugePageBytes - aligned);
+    region.start = reinterpret_cast<std::uint8_t*>(aligned);
+    madvise(region.start, kRegionBytes, MADV_HUGEPAGE);  // a hint; small pages serve as well
+  }
+  void* slab = region.freeSlabs;
+  if (slab != nullptr) {
+    std::memcpy(&region.freeSlabs, slab, sizeof(void*));
+    std::memset(slab, 0, kSlabBytes);
+  } else if (region.carved + kSlabBytes <= kRegionBytes) {
+    slab = region.start + region.carved;  // never used since the region was last emptied: still zero
+    region.carved += kSlabBytes;
+  } else {
+    return nullptr;
+  }
+  ++region.slabsInUse;
+  return slab;
+}
+
+// An empty region gives its memory back to the system at once and reads as
+// zero again.
+void ReleaseRegionSlab(void* slab) {
+  if (--region.slabsInUse == 0) {
+    madvise(region.start, region.carved, MADV_DONTNEED);
+    region.carved = 0;
+    region.freeSlabs = nullptr;
+    return;
+  }
+  std::memcpy(slab, &region.freeSlabs, sizeof(void*));
+  region.freeSlabs = slab;
 }
 
 Slab* SlabOf(void* block) {
@@ -85,8 +153,11 @@ Slab* NewSlab(std::size_t bytes) {
   const std::size_t slot = SlotBytes(bytes);
   const bool shared = slot <= kLargestShared;
   const std::size_t mapped = shared ? kSlabBytes : (kHeaderBytes + slot + kSlabBytes - 1) / kSlabBytes * kSlabBytes;
-  auto* slab = static_cast<Slab*>(MapAligned(mapped));
+  Slab* slab = nullptr;
+  if (shared && slabsOfSize[slot / kGrain] >= kSmallSlabsPerSize) slab = static_cast<Slab*>(RegionSlab());
+  if (slab == nullptr) slab = static_cast<Slab*>(MapAligned(mapped));
   if (slab == nullptr) return nullptr;
+  if (shared) ++slabsOfSize[slot / kGrain];
   slab->mappedBytes = mapped;
   slab->blockBytes = bytes;
   slab->slotBytes = slot;
@@ -103,6 +174,8 @@ void DeleteSlab(Slab* slab) {
   if (slab->previous != nullptr) slab->previous->next = slab->next;
   if (slab->next != nullptr) slab->next->previous = slab->previous;
   if (slabs == slab) slabs = slab->next;
+  if (slab->slotBytes <= kLargestShared) --slabsOfSize[slab->slotBytes / kGrain];
+  if (InRegion(slab)) return ReleaseRegionSlab(slab);
   munmap(slab, slab->mappedBytes);
 }
 

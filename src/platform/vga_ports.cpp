@@ -1,6 +1,8 @@
 #include "platform/vga_ports.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/video_bios.h"
@@ -62,6 +64,28 @@ void WriteDacData(std::uint8_t value) {
   }
 }
 
+// Whole entries from the write index on, up to the end of the DAC, each
+// component cut to its 6 bits; then the rest one by one, so a string that
+// starts inside an entry or wraps past entry 255 lands as single writes do.
+void WriteDacString(const std::uint8_t* bytes, std::uint32_t count) {
+  static_assert(sizeof(DacEntry) == 3, "the DAC is 768 bytes in a row");
+  while (count > 0) {
+    const std::uint32_t entries = component == 0 ? std::min<std::uint32_t>(count / 3, 256 - writeIndex) : 0;
+    if (entries == 0) {
+      WriteDacData(*bytes++);
+      --count;
+      continue;
+    }
+    std::uint8_t sixBits[768];
+    for (std::uint32_t i = 0; i < entries * 3; ++i) sixBits[i] = bytes[i] & 0x3F;
+    std::memcpy(&palette[writeIndex], sixBits, entries * 3);
+    writeIndex = static_cast<std::uint8_t>(writeIndex + entries);  // wraps from 255 to 0
+    dacWrites += entries;
+    bytes += entries * 3;
+    count -= entries * 3;
+  }
+}
+
 // Bit 3 of the input status port. A read that finds no edge passed since
 // the last read waits for the next edge instead of repeating the state, so a
 // program that polls for the retrace sleeps rather than spinning a core. A
@@ -113,6 +137,14 @@ void OutPort(std::uint16_t port, std::uint8_t value) {
     default:
       break;
   }
+}
+
+void OutPortBytes(std::uint16_t port, const std::uint8_t* bytes, std::uint32_t count) {
+  if (port == 0x3C9) {
+    WriteDacString(bytes, count);
+    return;
+  }
+  if (count > 0) OutPort(port, bytes[count - 1]);  // the other ports keep only the last byte
 }
 
 const std::array<DacEntry, 256>& DacPalette() { return palette; }

@@ -23,6 +23,9 @@ constexpr double kFramesPerSecond = 70.086;
 
 std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
+// REP OUTSB: `count` bytes to one port in turn, with the same effect as
+// that many OutPort calls; a whole palette goes to the DAC in one call.
+void OutPortBytes(std::uint16_t port, const std::uint8_t* bytes, std::uint32_t count);
 // CLI and STI: nothing interrupts this machine, so they only mark the code.
 inline void DisableInterrupts() {}
 inline void EnableInterrupts() {}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -372,6 +373,48 @@ TEST_F(TerminalInTmux, TheLogoAndAGalleryPictureShowAndTheMenuComesBack) {
   ASSERT_TRUE(WaitForSubstring("A sárkányok fészke", last)) << "the gallery menu again:\n" << last;
   terminal_->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+}
+
+// The libraries a process has mapped, one file name each, from its maps.
+std::set<std::string> MappedLibraries(int pid) {
+  std::set<std::string> names;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (const std::size_t slash = line.rfind('/');
+        slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+      names.insert(line.substr(slash + 1));
+  return names;
+}
+
+// Both builds in a real terminal, the full one with a picture on it, map
+// nothing of the window host: no SDL2, nor the X11 and Wayland libraries
+// under it.
+TEST_F(TerminalInTmux, TheTerminalHostMapsNoWindowLibrary) {
+  for (const char* binary : {READER_TEXT_BINARY, READER_BINARY}) {
+    SCOPED_TRACE(binary);
+    RestartTerminal();
+    const bool full = std::string(binary) == READER_BINARY;
+    terminal_->Start(Script("--pictures=symbols S", false, binary));
+    std::string last;
+    // The logo of the full build, the main menu of the text build.
+    ASSERT_TRUE(terminal_->WaitFor(
+        [full](const std::string& text) {
+          return full ? text.find("▀") != std::string::npos || text.find("▄") != std::string::npos
+                      : text.find("Bevezető") != std::string::npos;
+        },
+        last))
+        << last;
+    const int pid = std::stoi(ReadWholeFile(folder_ / "reader.pid"));
+    const std::set<std::string> mapped = MappedLibraries(pid);
+    EXPECT_TRUE(std::any_of(mapped.begin(), mapped.end(), [](const std::string& name) {
+      return name.rfind("libncursesw.so", 0) == 0;
+    })) << "the maps list the terminal's own library";
+    for (const std::string& name : mapped)
+      for (const char* window : {"libSDL2", "libX11", "libxcb", "libwayland", "libpulse", "libdbus"})
+        EXPECT_EQ(name.rfind(window, 0), std::string::npos) << name;
+    terminal_->SendKeys(full ? std::vector<std::string>{"Space", "Escape"} : std::vector<std::string>{"Escape"});
+    ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+  }
 }
 
 }  // namespace

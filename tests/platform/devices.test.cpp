@@ -188,6 +188,43 @@ TEST_F(DevicesTest, HeapBlocksNeverOverlapAndAreZeroWhenGiven) {
   EXPECT_EQ(pc::HeapBytesInUse(), 0u);
 }
 
+// The lines of a long article: tens of thousands of blocks of one size,
+// many slabs' worth. Blocks are zero when given, also from slabs freed and
+// taken again and after everything was freed once; none overlaps another;
+// the counts follow.
+TEST_F(DevicesTest, ManyBlocksOfOneSizeStayApartAndZero) {
+  constexpr std::size_t kSize = 96;
+  std::vector<std::uint8_t*> blocks;
+  std::mt19937 random(32767);
+  for (int round = 0; round < 3; ++round) {
+    while (blocks.size() < 60'000) {
+      auto* block = static_cast<std::uint8_t*>(pc::HeapAllocate(kSize));
+      ASSERT_NE(block, nullptr) << blocks.size();
+      for (std::size_t k = 0; k < kSize; ++k) ASSERT_EQ(block[k], 0) << "round " << round << ", byte " << k;
+      std::memset(block, static_cast<int>(1 + blocks.size() % 250), kSize);
+      blocks.push_back(block);
+    }
+    EXPECT_EQ(pc::HeapBlocksInUse(), blocks.size());
+    EXPECT_EQ(pc::HeapBytesInUse(), blocks.size() * kSize);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      for (std::size_t k = 0; k < kSize; ++k) ASSERT_EQ(blocks[i][k], 1 + i % 250) << "block " << i << " overwritten";
+    // Round 0 frees the first half taken, whole slabs of it, so that round 1
+    // takes them again; round 1 frees all in a shuffled order, round 2 all.
+    if (round == 0) {
+      for (std::size_t i = 0; i < blocks.size() / 2; ++i) pc::HeapFree(blocks[i]);
+      blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(blocks.size() / 2));
+    } else {
+      if (round == 1) std::shuffle(blocks.begin(), blocks.end(), random);
+      for (std::uint8_t* block : blocks) pc::HeapFree(block);
+      blocks.clear();
+    }
+    // The kept blocks' marks follow their new places in the list.
+    for (std::size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(1 + i % 250), kSize);
+    EXPECT_EQ(pc::HeapBlocksInUse(), blocks.size());
+  }
+  EXPECT_EQ(pc::HeapBytesInUse(), 0u);
+}
+
 TEST_F(DevicesTest, PrinterAppendsAndReportsFailuresOnce) {
   WriteFile("LPT1.PRN", "before\r\n");
   pc::OpenPrinter();

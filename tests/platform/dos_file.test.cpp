@@ -50,6 +50,22 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
   }
 }
 
+// A line end or a Ctrl-Z at every place of a line, within its first 64
+// characters (searched sixteen at a time) and past them, between
+// characters of the same low bits that end nothing.
+TEST_F(DosFileTest, LineEndsAreFoundAtEveryPlaceOfALine) {
+  for (std::size_t at = 0; at < 90; ++at) {
+    const std::string before(at, static_cast<char>(13 + 128));
+    WriteFile("T.TXT", before + "\rnext\x1A" + before + "\x1A\r");
+    EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{before, "next"})) << "line end at " << at;
+    WriteFile("T.TXT", "first\r\n" + before + "\x1A" + "\rrest");
+    // A Ctrl-Z first in a line ends the file before that line.
+    const std::vector<std::string> lines =
+        at == 0 ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", before};
+    EXPECT_EQ(ReadAllLines("T.TXT"), lines) << "Ctrl-Z at " << at;
+  }
+}
+
 // The file is read in parts of pc::kReadAheadBytes: a line end, a line feed
 // or a Ctrl-Z on either side of a part's end, and lines longer than a part.
 TEST_F(DosFileTest, LineRulesHoldAcrossTheReadAheadsParts) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "platform/machine.h"
 #include "platform/timer_bios.h"
 #include "support/machine_fixture.h"
 
@@ -39,6 +43,46 @@ TEST_F(VgaPortsTest, WritingTheIndexStartsAnEntryAfresh) {
   EXPECT_EQ(pc::DacPalette()[5].red, 0);
   EXPECT_EQ(pc::DacPalette()[6].red, 20);
   EXPECT_EQ(pc::DacPalette()[6].blue, 22);
+}
+
+// A string to the data port lands as the same bytes one by one would: from
+// inside an entry, across the wrap from 255 to 0, and ending inside one.
+TEST_F(VgaPortsTest, AStringToTheDataPortIsTheSameAsSingleWrites) {
+  struct Case {
+    std::uint8_t index;
+    int before;  // single writes before the string
+    std::uint32_t length;
+  };
+  const Case cases[] = {{0, 0, 768}, {0, 0, 770}, {200, 1, 400}, {255, 2, 5}, {17, 0, 1}, {3, 0, 0}};
+  std::vector<std::uint8_t> bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (const Case& c : cases) {
+    pc::ResetMachine();
+    pc::OutPort(0x3C8, c.index);
+    for (int i = 0; i < c.before; ++i) pc::OutPort(0x3C9, 0xAA);
+    for (std::uint32_t i = 0; i < c.length; ++i) pc::OutPort(0x3C9, bytes[i]);
+    const auto singles = pc::DacPalette();
+    const std::uint64_t singleWrites = pc::DacWrites();
+    const std::uint8_t singleIndex = pc::InPort(0x3C8);
+    for (int value : {0x15, 0x16, 0x17}) pc::OutPort(0x3C9, static_cast<std::uint8_t>(value));  // the next components
+    const auto singlesNext = pc::DacPalette();
+
+    pc::ResetMachine();
+    pc::OutPort(0x3C8, c.index);
+    for (int i = 0; i < c.before; ++i) pc::OutPort(0x3C9, 0xAA);
+    pc::OutPortBytes(0x3C9, bytes.data(), c.length);
+    EXPECT_EQ(std::memcmp(pc::DacPalette().data(), singles.data(), sizeof singles), 0) << c.length;
+    EXPECT_EQ(pc::DacWrites(), singleWrites) << c.length;
+    EXPECT_EQ(pc::InPort(0x3C8), singleIndex) << c.length;
+    for (int value : {0x15, 0x16, 0x17}) pc::OutPort(0x3C9, static_cast<std::uint8_t>(value));
+    EXPECT_EQ(std::memcmp(pc::DacPalette().data(), singlesNext.data(), sizeof singlesNext), 0) << c.length;
+  }
+}
+
+TEST_F(VgaPortsTest, AStringToTheIndexPortKeepsItsLastByte) {
+  const std::uint8_t indices[] = {9, 40, 77};
+  pc::OutPortBytes(0x3C8, indices, 3);
+  EXPECT_EQ(pc::InPort(0x3C8), 77);
 }
 
 // Polling reads alternate between retrace and display, each waiting for

@@ -189,6 +189,12 @@ std::vector<DecodingCase> DecodingCases() {
        WithPalette(Header(320) + Lines(198)),
        {{197, 0, 48}, {198, 0, 12}},
        true},
+      // Every step finishes a line of length 0, a run count too: that line
+      // shows nothing of the line before it.
+      {"lines of length 0 take one step each",
+       WithPalette(Header(0) + ByteString({5, 0xC3, 7, 6}) + Repeat(200, 9)),
+       {{0, 0, 5}, {0, 1, 0}, {1, 0, 0}, {2, 0, 7}, {3, 0, 7}, {4, 0, 7}, {5, 0, 6}, {6, 0, 9}, {199, 0, 9}},
+       true},
       {"a file of the header alone", Header(320), {{0, 0, 0}}, false},
       {"a file shorter than a header", Bytes(10, '\x05'), {{0, 0, 0}}, false},
       {"an empty file", Bytes(), {{0, 0, 0}}, false},

@@ -58,7 +58,7 @@ PcxPicture DecodePcx(const std::vector<std::uint8_t>& file) {
   StartDecoding(decoding, LineLengthOfHeader(file.data()));
   std::uint32_t position = kPcxHeaderSize;
   while (!PictureComplete(decoding) && DecodeLine(decoding, file.data(), length, position)) {
-    std::copy(decoding.lineBuffer.begin(), decoding.lineBuffer.end(),
+    std::copy(decoding.lineBuffer.begin(), decoding.lineBuffer.begin() + kScreenWidth,
               picture.pixels.begin() + (decoding.line - 1) * kScreenWidth);
     StartNextLine(decoding);
   }

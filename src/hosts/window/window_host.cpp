@@ -1,7 +1,5 @@
 #include "hosts/window/window_host.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +16,7 @@
 #include "hosts/common/png_output.h"
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
+#include "hosts/window/sdl_library.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "platform/host.h"
@@ -52,12 +51,15 @@ struct Exchange {
   int exitCode = 0;
 };
 
+// SDL's functions, loaded by RunWindow before the event loop and the
+// program's thread start.
+SdlLibrary sdl;
 Uint32 wakeEventType = 0;
 
 void WakeEventLoop() {
   SDL_Event event{};
   event.type = wakeEventType;
-  SDL_PushEvent(&event);
+  sdl.PushEvent(&event);
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -157,7 +159,7 @@ class WindowView {
       : options_(options), exchange_(exchange), start_(start) {}
   ~WindowView() {
     if (frameLog_ != nullptr) std::fclose(frameLog_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) sdl.DestroyWindow(window_);
   }
 
   bool Open(const char* programName, std::string& error);
@@ -205,11 +207,11 @@ bool WindowView::Open(const char* programName, std::string& error) {
   }
   // The window's own surface, drawn in software and sent in part: no GPU
   // renderer (and no software GL with its threads) for a 720x400 screen.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = options_.scale;
   if (scale == 0) {
     SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
+    scale = sdl.GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
   }
   const render::PixelSize size = WindowSizeAtScale(scale);
   title_ = std::string(programName) + " \u2014 Quorvantine VII.";
@@ -217,12 +219,12 @@ bool WindowView::Open(const char* programName, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+      sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
   if (window_ == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + sdl.GetError();
     return false;
   }
-  SDL_StartTextInput();
+  sdl.StartTextInput();
   return true;
 }
 
@@ -230,7 +232,7 @@ void WindowView::TakeDuePictures(std::uint64_t frame) {
   std::lock_guard lock(exchange_.mutex);
   // The end of a printout, told in the title bar, outside the screen.
   if (!exchange_.notice.empty()) {
-    SDL_SetWindowTitle(window_, (title_ + " \u2014 " + exchange_.notice).c_str());
+    sdl.SetWindowTitle(window_, (title_ + " \u2014 " + exchange_.notice).c_str());
     exchange_.notice.clear();
   }
   // One picture a display frame: the next waits for the next frame.
@@ -270,7 +272,7 @@ SDL_Rect ChangedBox(const render::RgbaFrame& before, const render::RgbaFrame& af
 void WindowView::Draw(std::uint64_t frame) {
   if (!shown_) return;
   render::RenderDisplay(shown_->display.State(options_.phosphor), frame, pixels_);
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = sdl.GetWindowSurface(window_);
   if (surface == nullptr) return;
   const Placement place = PlaceDisplay({surface->w, surface->h}, shown_->display.Mode());
   const bool whole =
@@ -283,18 +285,18 @@ void WindowView::Draw(std::uint64_t frame) {
     const int factorY = place.height / pixels_.height;
     SDL_Rect to{place.x, place.y, place.width, place.height};
     if (wholeFactor) to = {place.x + from.x * factorX, place.y + from.y * factorY, from.w * factorX, from.h * factorY};
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), pixels_.width, pixels_.height, 32,
+    if (whole) sdl.FillRect(surface, nullptr, sdl.MapRGB(surface->format, 0, 0, 0));
+    SDL_Surface* source = sdl.CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), pixels_.width, pixels_.height, 32,
                                                              pixels_.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (source != nullptr) {
-      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-      SDL_BlitScaled(source, &from, surface, &to);
-      SDL_FreeSurface(source);
+      sdl.SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+      sdl.UpperBlitScaled(source, &from, surface, &to);
+      sdl.FreeSurface(source);
     }
     if (whole)
-      SDL_UpdateWindowSurface(window_);
+      sdl.UpdateWindowSurface(window_);
     else
-      SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+      sdl.UpdateWindowSurfaceRects(window_, &to, 1);
   }
   std::swap(onScreen_, pixels_);  // the next picture is drawn over the old one's pixels
   placed_ = place;
@@ -322,7 +324,7 @@ void WindowView::PassKeys(const std::vector<pc::KeyStroke>& keys) {
 void WindowView::CopyText() {
   if (!shown_ || shown_->display.Mode() == 0x13 || shown_->display.Mode() == 0x06) return;
   const render::DisplayState state = shown_->display.State(options_.phosphor);
-  SDL_SetClipboardText(render::TextPageAsUtf8(state.textPage).c_str());
+  sdl.SetClipboardText(render::TextPageAsUtf8(state.textPage).c_str());
 }
 
 // F12: the screen at scale 1 into a new file in the folder the reader was
@@ -346,8 +348,8 @@ void WindowView::Screenshot() {
 }
 
 void WindowView::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw_ = true;
   wholeWindow_ = true;
 }
@@ -424,10 +426,10 @@ int WindowView::Run(std::thread& program) {
     }
     SDL_Event event;
     const int timeout = TimeoutMs(frame);
-    const bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeout) != 0;
+    const bool got = timeout < 0 ? sdl.WaitEvent(&event) != 0 : sdl.WaitEventTimeout(&event, timeout) != 0;
     if (got) {
       HandleEvent(event);
-      while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+      while (sdl.PollEvent(&event) != 0) HandleEvent(event);
     }
     if (closing_) {
       {
@@ -446,11 +448,18 @@ int WindowView::Run(std::thread& program) {
 }  // namespace
 
 int RunWindow(const HostOptions& options, const char* programName) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, SDL_GetError());
+  std::string loadError;
+  std::optional<SdlLibrary> library = LoadSdlLibrary(kSdlLibraryName, loadError);
+  if (!library) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, loadError.c_str());
     return 2;
   }
-  wakeEventType = SDL_RegisterEvents(1);
+  sdl = *library;
+  if (sdl.Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    return 2;
+  }
+  wakeEventType = sdl.RegisterEvents(1);
   const Clock::time_point start = Clock::now();
   Exchange exchange;
   int exitCode = 0;
@@ -459,7 +468,7 @@ int RunWindow(const HostOptions& options, const char* programName) {
     std::string error;
     if (!view.Open(programName, error)) {
       std::fprintf(stderr, "%s: %s\n", programName, error.c_str());
-      SDL_Quit();
+      sdl.Quit();
       return 2;
     }
     WindowHost host(exchange, start);
@@ -474,7 +483,7 @@ int RunWindow(const HostOptions& options, const char* programName) {
     });
     exitCode = view.Run(program);
   }
-  SDL_Quit();
+  sdl.Quit();
   return exitCode;
 }
 

@@ -1,0 +1,70 @@
+// The pixels that each of 16 bytes of picture data writes, found for all
+// 16 at once: 0 for a run count, its count's copies (1-63) for the byte
+// after a run count, 1 for any other byte. Whether a byte is a run count
+// depends on the bytes before it: in a row of bytes above 192 the first,
+// third, fifth... are counts and the others their values.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+// Bit i of the result is set when byte i is a run count. Bit i of `high`:
+// byte i is above 192; `afterCount`: byte 0 is the value of a count before
+// the 16 bytes.
+inline std::uint32_t RunCountBits(std::uint32_t high, std::uint32_t afterCount) {
+  const std::uint32_t open = high & ~afterCount;  // a value byte is never a count
+  const std::uint32_t starts = open & ~(open << 1);
+  // Adding each row's first bit to the row clears the rows that start at an
+  // odd byte, and only them; their counts are at the odd bytes, those of the
+  // others at the even ones.
+  const std::uint32_t oddRows = open & ~(open + (starts & 0xAAAAu));
+  const std::uint32_t evenRows = open & ~oddRows;
+  return (evenRows & 0x5555u) | (oddRows & 0xAAAAu);
+}
+
+// One byte of the result for each of the 16 bits: 0xFF where the bit is set.
+inline __m128i ByteMaskOfBits(std::uint32_t bits) {
+  __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits));
+  spread = _mm_unpacklo_epi8(spread, spread);
+  spread = _mm_unpacklo_epi16(spread, spread);
+  spread = _mm_unpacklo_epi32(spread, spread);  // bytes 0-7: bits 0-7, bytes 8-15: bits 8-15
+  const __m128i bit = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  return _mm_cmpeq_epi8(_mm_and_si128(spread, bit), bit);
+}
+
+struct ChunkCopies {
+  std::uint64_t low, high;    // the pixels of bytes 0-7 and 8-15, a byte each
+  std::uint32_t total;        // their sum
+  bool longRun;               // one of them above 8
+  std::uint32_t lastIsCount;  // byte 15 is a run count, whose value is the next byte
+};
+
+// The pixels of bytes[0..15]. `afterCount` (0 or 1): bytes[0] is the value
+// of the run count `countBefore`.
+inline ChunkCopies CopiesOfBytes(const std::uint8_t* bytes, std::uint32_t afterCount, std::uint8_t countBefore) {
+  const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i above192 = _mm_cmpeq_epi8(_mm_max_epu8(data, _mm_set1_epi8(static_cast<char>(193))), data);
+  const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(above192));
+  const std::uint32_t counts = RunCountBits(high, afterCount);
+  const __m128i before = _mm_or_si128(_mm_slli_si128(data, 1), _mm_cvtsi32_si128(countBefore));
+  const __m128i countMask = ByteMaskOfBits(counts);
+  // A value follows its count: the count mask one byte on, and byte 0 when
+  // a count came before the 16 bytes.
+  const __m128i valueMask =
+      _mm_or_si128(_mm_slli_si128(countMask, 1), _mm_cvtsi32_si128(static_cast<int>(0xFF * afterCount)));
+  const __m128i runCopies = _mm_and_si128(valueMask, _mm_sub_epi8(before, _mm_set1_epi8(static_cast<char>(192))));
+  const __m128i single = _mm_andnot_si128(_mm_or_si128(valueMask, countMask), _mm_set1_epi8(1));
+  const __m128i copies = _mm_or_si128(runCopies, single);
+  const __m128i sums = _mm_sad_epu8(copies, _mm_setzero_si128());
+  const __m128i overEight = _mm_cmpgt_epi8(copies, _mm_set1_epi8(8));  // at most 63: signed is enough
+  ChunkCopies chunk;
+  chunk.low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(copies));
+  chunk.high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(copies, copies)));
+  chunk.total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  chunk.longRun = _mm_movemask_epi8(overEight) != 0;
+  chunk.lastIsCount = counts >> 15;
+  return chunk;
+}
+#endif
