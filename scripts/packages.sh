@@ -1,21 +1,38 @@
 # The Debian packages that building and testing need, and how to get them.
 # Sourced by scripts/run and scripts/test.
-READER_PACKAGES=(
+# What configuring and building need (scripts/run installs only these).
+# Every pkg-config module the build asks for, and every module those require
+# (Requires and Requires.private), comes from a package named here: the
+# package_closure test checks it (a -dev package need not depend on the
+# packages of the modules its .pc file requires).
+READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libpng-dev libimagequant-dev libsdl2-dev
-  python3 python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux libvterm-dev locales chafa xvfb xterm x11-apps xdotool imagemagick
-  valgrind util-linux
-  console-data console-setup-linux libc-bin
+  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
+  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
+  python3 console-data console-setup-linux libc-bin
+)
+# What the tests need beyond that (scripts/test). The DejaVu fonts draw the
+# sample issue's pictures (tools/make_pictures.py); chafa is the reference of
+# bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
+# locales' localedef makes the terminal tests' ISO-8859-2 locale; emscripten,
+# binaryen, node-acorn and terser build the web page (scripts/web) that the
+# web tests check.
+READER_TEST_PACKAGES=(
+  python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
+  tmux locales chafa xvfb xterm x11-apps xdotool imagemagick
+  valgrind util-linux debootstrap
   clang-14 clang-format
-  libx11-dev zlib1g-dev
   emscripten binaryen node-acorn terser
   chromium nodejs
 )
 # Debian's nodejs leaves npm to a package of its own; other builds of nodejs
 # (NodeSource's) bring it along and conflict with that package.
-command -v npm >/dev/null 2>&1 || READER_PACKAGES+=(npm)
+command -v npm >/dev/null 2>&1 || READER_TEST_PACKAGES+=(npm)
+READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
+
+# What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
+READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # What scripts/bench needs besides: the references it compares with and the
 # tools that measure.

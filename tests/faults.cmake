@@ -2,7 +2,7 @@
 # printer, through the real binaries.
 reader_test_folder(fault_tests faults)
 if(TARGET fault_tests)
-  add_dependencies(fault_tests reader reader_text sample_issue)
+  add_dependencies(fault_tests reader reader_text sample_issue issue-tool)
 endif()
 
 # The program run in the test's own process, many times over or reached into

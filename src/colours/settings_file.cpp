@@ -20,10 +20,6 @@ void SettingsBlocks(Block (&blocks)[kBlocks]) {
   blocks[4] = {&Settings.BackgroundMode, 1};
 }
 
-// A save goes to this file first and replaces the settings file only once
-// every block is written, so a failed save keeps the settings saved before.
-constexpr const char* kNewSettingsFile = "REVO6.$$$";
-
 }  // namespace
 
 bool LoadSettings() {
@@ -50,10 +46,14 @@ bool LoadSettings() {
 
 bool SaveSettings() {
   // The original wrote straight into the settings file, so a failed write
-  // left a short file behind and lost the saved settings. Writing a new file
-  // and renaming it over the old one keeps the same format.
+  // left a short file behind and lost the saved settings. The bytes go to a
+  // new file of a unique name first, created exclusively (two readers saving
+  // at once, or a link planted in the folder, cannot mix into it), which is
+  // committed to the disk and only then renamed over the settings file. The
+  // format is the same.
   pc::DosFile file;
-  if (!pc::CreateFile(file, kNewSettingsFile, 1)) return false;
+  std::string newFile;
+  if (!pc::CreateTempFile(file, "", newFile)) return false;
   Block blocks[kBlocks];
   SettingsBlocks(blocks);
   bool error = false;
@@ -63,10 +63,11 @@ bool SaveSettings() {
       break;
     }
   }
+  if (!error) error = !pc::CommitFile(file);
   pc::CloseFile(file);
   error = pc::IoResult() != 0 || error;
-  if (!error) error = !pc::ReplaceFile(kNewSettingsFile, SettingsFile);
-  if (error) pc::EraseFile(kNewSettingsFile);
+  if (!error) error = !pc::ReplaceFile(newFile, SettingsFile);
+  if (error) pc::EraseFile(newFile);
   pc::IoResult();
   return !error;
 }

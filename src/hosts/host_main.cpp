@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <exception>
+#include <new>
 
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
+#include "hosts/common/user_paths.h"
 #include "hosts/headless/headless_host.h"
 #if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
@@ -22,38 +22,39 @@
 
 namespace {
 
-// Paths the user gave are taken relative to where the reader was started,
-// before it enters the issue folder.
-std::string Absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char* here = getcwd(nullptr, 0);
-  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
-  std::free(here);
-  return absolute;
-}
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", READER_PROGRAM_NAME, message.c_str());
   return 2;
 }
 
+// Every path the user gave is taken relative to where the reader was started,
+// before it enters the issue folder.
+void ResolveUserPaths(hosts::HostOptions& options) {
+  // "|COMMAND" is a command, run in the folder the reader was started from.
+  if (options.printerPath.rfind('|', 0) != 0) options.printerPath = hosts::AbsolutePath(options.printerPath);
+  for (std::optional<std::string>* path : {&options.keysFile, &options.snapDirectory, &options.frameLog})
+    if (*path) **path = hosts::AbsolutePath(**path);
+}
+
 int RunHeadless(hosts::HostOptions& options) {
   std::string script = options.keys.value_or("");
+  if (script.size() > hosts::kKeyScriptLimitBytes) return Fail("the key script is larger than 1 MiB");
   if (options.keysFile) {
-    std::ifstream in(*options.keysFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) return Fail("cannot read the key script " + *options.keysFile);
-    script = text.str();
+    std::string error;
+    std::optional<std::string> text = hosts::ReadKeyScriptFile(*options.keysFile, error);
+    if (!text) return Fail(error);
+    script = std::move(*text);
   }
   hosts::KeyScript keys = hosts::ParseKeyScript(script);
-  if (!keys.error.empty()) return Fail(keys.error);
-  if (options.snapDirectory) options.snapDirectory = Absolute(*options.snapDirectory);
+  script = {};
+  if (!keys.error.empty()) return Fail(hosts::Printable(keys.error));
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
   if (options.snapPng) host.SnapPngs(options.phosphor);
-  if (options.frameLog && !host.LogFramesTo(Absolute(*options.frameLog)))
-    return Fail("cannot write the frame log " + *options.frameLog);
-  return hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
+  if (options.frameLog && !host.LogFramesTo(*options.frameLog))
+    return Fail("cannot write the frame log " + hosts::Printable(*options.frameLog));
+  const int exitCode = hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
+  // The run's snapshots are its result: one that is missing is a failure.
+  return host.SnapshotFailed() ? 2 : exitCode;
 }
 
 #if READER_HOST_TERMINAL
@@ -78,6 +79,34 @@ constexpr BuiltHost kBuiltHosts[] = {
 #endif
 };
 
+int Run(int argc, char** argv) {
+  std::vector<std::string> hostNames;
+  for (const BuiltHost& host : kBuiltHosts) hostNames.emplace_back(host.name);
+  int exitCode = 0;
+  std::optional<hosts::HostOptions> options =
+      hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
+  if (!options) return exitCode;
+  ResolveUserPaths(*options);
+  options->startFolder = hosts::CurrentFolder();
+  if (!options->printerPath.empty() && options->printerPath[0] != '|' && hosts::IsTerminal(options->printerPath))
+    return Fail("the printer " + hosts::Printable(options->printerPath) +
+                " is a terminal; the issue's bytes would reach it as control sequences");
+  if (!hosts::LoadMenuOption(*options)) return 2;
+  options->screenshotDirectory = hosts::CurrentFolder();
+  if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
+    return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
+                std::strerror(errno));
+  // The program still starts there, as the original would.
+  if (!hosts::HoldsIssueFiles())
+    std::fprintf(stderr,
+                 "%s: %s holds no issue files (no DAT, KALAND or GFX); name the issue folder with --issue=DIR\n",
+                 READER_PROGRAM_NAME, hosts::Printable(hosts::CurrentFolder()).c_str());
+  // The options name one of the built hosts.
+  const BuiltHost* host = std::find_if(std::begin(kBuiltHosts), std::end(kBuiltHosts),
+                                       [&options](const BuiltHost& built) { return options->host == built.name; });
+  return host->run(*options);
+}
+
 }  // namespace
 
 // LeakSanitizer (sanitizer builds only) takes its default suppressions from
@@ -93,22 +122,13 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-  std::vector<std::string> hostNames;
-  for (const BuiltHost& host : kBuiltHosts) hostNames.emplace_back(host.name);
-  int exitCode = 0;
-  std::optional<hosts::HostOptions> options =
-      hosts::ParseHostOptions(argc, argv, READER_PROGRAM_NAME, hostNames, exitCode);
-  if (!options) return exitCode;
-  // "|COMMAND" is a command, run in the folder the reader was started from.
-  if (options->printerPath.rfind('|', 0) != 0) options->printerPath = Absolute(options->printerPath);
-  options->startFolder = Absolute(".");
-  if (!hosts::LoadMenuOption(*options)) return 2;
-  options->screenshotDirectory = Absolute(".");
-  if (options->frameLog) options->frameLog = Absolute(*options->frameLog);
-  if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
-    return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
-  // The options name one of the built hosts.
-  const BuiltHost* host = std::find_if(std::begin(kBuiltHosts), std::end(kBuiltHosts),
-                                       [&options](const BuiltHost& built) { return options->host == built.name; });
-  return host->run(*options);
+  // Running out of memory ends the reader with one line, never with an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs(READER_PROGRAM_NAME ": out of memory\n", stderr);
+    return 2;
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
 }

@@ -84,7 +84,7 @@ void ConsoleWrite(std::string_view bytes) {
 std::uint8_t ConsoleReadKey() {
   const std::uint8_t code = ReadKey();
   // Ctrl-Break with the check on ends the program, as the run-time library does.
-  if (code == 0 && breakCheck && PendingScanCode() == 0) EndRun(255);
+  if (code == 0 && breakCheck && PendingScanCode() == 0) EndProgram(255);
   return code;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <optional>
 #include <set>
 #include <string>
-#include <vector>
+
+#include "platform/dos_paths.h"
 
 namespace pc {
 namespace {
@@ -25,101 +25,29 @@ std::uint16_t lastError = kNoError;
 std::set<int> openDescriptors;
 
 std::uint16_t Fail(std::uint16_t code) { return lastError = code; }
-void Succeed() { lastError = kNoError; }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+// Sends a file's or a folder's written data to the disk. The WebAssembly
+// build's file systems (memory, or node's files under node) have no disk of
+// their own to wait for, and their fsync is not usable on every stream.
+bool SyncToDisk(int descriptor) {
+#ifdef __EMSCRIPTEN__
+  (void)descriptor;
   return true;
+#else
+  return fsync(descriptor) == 0;
+#endif
+}
+void Succeed() { lastError = kNoError; }
+bool Failed(std::uint16_t code) {
+  Fail(code);
+  return false;
 }
 
-// The entry of `directory` that matches `name`: the exact name if present,
-// else the first that matches ignoring case.
-std::optional<std::string> FindEntry(const std::string& directory, std::string_view name) {
-  // The exact name is one look-up (the entry itself, not where a link in
-  // its place points); only a name of another case needs the listing.
-  struct stat status {};
-  if (fstatat(AT_FDCWD, (directory + "/" + std::string(name)).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-    return std::string(name);
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (dirent* entry = readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName == name) {
-      found = std::string(entryName);
-      break;
-    }
-    if (!found && SameNameIgnoringCase(entryName, name)) found = std::string(entryName);
-  }
-  closedir(dir);
-  return found;
-}
-
-std::vector<std::string_view> SplitDosPath(std::string_view path) {
-  std::vector<std::string_view> names;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
-      names.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return names;
-}
-
-// The host path of a DOS path, or nothing (with the error code set). With
-// `mayBeNew` a last name that matches no entry is taken as written.
-std::optional<std::string> ResolveDosPath(std::string_view dosPath, bool mayBeNew) {
-  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos || dosPath.find(':') != std::string_view::npos) {
-    Fail(kPathNotFound);
-    return std::nullopt;
-  }
-  const std::vector<std::string_view> names = SplitDosPath(dosPath);
-  std::string resolved = ".";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool last = i + 1 == names.size();
-    const std::string_view name = names[i];
-    if (name == ".") continue;
-    if (name.empty() || name == "..") {
-      Fail(last ? kFileNotFound : kPathNotFound);
-      return std::nullopt;
-    }
-    std::optional<std::string> entry = FindEntry(resolved, name);
-    if (!entry) {
-      if (!last) {
-        Fail(kPathNotFound);
-        return std::nullopt;
-      }
-      if (!mayBeNew) {
-        Fail(kFileNotFound);
-        return std::nullopt;
-      }
-      entry = std::string(name);
-    }
-    resolved += "/" + *entry;
-  }
-  return resolved;
-}
-
-std::uint16_t ErrorOfOpen(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    default:
-      return kAccessDenied;
-  }
-}
-
-// Opens a regular file; anything else in its place is refused without
-// blocking (a named pipe would otherwise wait for a writer).
-bool OpenRegular(DosFile& file, const std::string& hostPath, int flags) {
-  const int descriptor = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+// Opens a file beneath the issue folder; only a regular file is kept.
+// Anything else in its place is refused without blocking (a named pipe would
+// otherwise wait for a writer) and without being changed.
+bool OpenRegular(DosFile& file, const std::string& relative, int flags) {
+  const int descriptor = OpenBeneath(relative, flags | O_NONBLOCK);
   if (descriptor < 0) {
     Fail(ErrorOfOpen(errno));
     return false;
@@ -139,10 +67,21 @@ bool OpenRegular(DosFile& file, const std::string& hostPath, int flags) {
   return true;
 }
 
-bool IsRegularOrMissing(const std::string& hostPath) {
+// What stands at `relative` is a regular file or nothing; a link is neither.
+bool IsRegularOrMissing(int folder, const std::string& name) {
   struct stat status {};
-  if (stat(hostPath.c_str(), &status) != 0) return errno == ENOENT;
+  if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   return S_ISREG(status.st_mode);
+}
+
+// The folder of a resolved path, opened; -1 with the error code set.
+int OpenFolderOf(const IssuePath& path, std::string& name) {
+  const int folder = OpenParentBeneath(path.relative, name);
+  if (folder < 0) {
+    const std::uint16_t error = ErrorOfOpen(errno);
+    Fail(error == kFileNotFound ? std::uint16_t{kPathNotFound} : error);
+  }
+  return folder;
 }
 
 // Reads up to `bytes`, retrying short reads; stops at end of file or error.
@@ -227,21 +166,51 @@ void DropReadAhead(DosFile& file) {
 }  // namespace
 
 bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
-  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, false);
-  if (!hostPath) return false;
+  const IssuePath path = ResolveDosPath(dosPath, false);
+  if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
-  return OpenRegular(file, *hostPath, O_RDONLY);
+  return OpenRegular(file, path.relative, O_RDONLY);
 }
 
 bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
-  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, true);
-  if (!hostPath) return false;
-  if (!IsRegularOrMissing(*hostPath)) {
-    Fail(kAccessDenied);
-    return false;
-  }
+  const IssuePath path = ResolveDosPath(dosPath, true);
+  if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
-  return OpenRegular(file, *hostPath, O_WRONLY | O_CREAT | O_TRUNC);
+  // Never through a link; emptied only once it is known to be a regular file.
+  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_NOFOLLOW)) return false;
+  if (ftruncate(file.descriptor, 0) != 0) {
+    CloseFile(file);
+    return Failed(kAccessDenied);
+  }
+  return true;
+}
+
+bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosPath) {
+  std::string folder(dosFolder);
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  file.recordSize = 1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint32_t random = 0;
+    if (getentropy(&random, sizeof random) != 0) return Failed(kAccessDenied);
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X.$$$", static_cast<unsigned>(random));
+    const IssuePath path = ResolveDosPath(folder + name, true);
+    if (!path.Found()) return Failed(path.error);
+    // Exclusive: never an existing file, never through a link.
+    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW)) {
+      dosPath = folder + name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool CommitFile(DosFile& file) {
+  if (file.descriptor < 0) return Failed(kFileNotOpen);
+  if (!SyncToDisk(file.descriptor)) return Failed(kDiskWriteError);
+  Succeed();
+  return true;
 }
 
 std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records) {
@@ -383,25 +352,39 @@ bool TextEof(DosFile& file) {
 }
 
 bool ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath) {
-  const std::optional<std::string> from = ResolveDosPath(fromDosPath, false);
-  if (!from) return false;
-  const std::optional<std::string> to = ResolveDosPath(toDosPath, true);
-  if (!to) return false;
-  if (!IsRegularOrMissing(*to) || rename(from->c_str(), to->c_str()) != 0) {
-    Fail(kAccessDenied);
+  const IssuePath from = ResolveDosPath(fromDosPath, false);
+  if (!from.Found()) return Failed(from.error);
+  const IssuePath to = ResolveDosPath(toDosPath, true);
+  if (!to.Found()) return Failed(to.error);
+  std::string fromName;
+  std::string toName;
+  const int fromFolder = OpenFolderOf(from, fromName);
+  if (fromFolder < 0) return false;
+  const int toFolder = OpenFolderOf(to, toName);
+  if (toFolder < 0) {
+    close(fromFolder);
     return false;
   }
+  bool done = IsRegularOrMissing(fromFolder, fromName) && IsRegularOrMissing(toFolder, toName) &&
+              renameat(fromFolder, fromName.c_str(), toFolder, toName.c_str()) == 0;
+  // The new name must survive a power cut too: its folder goes to disk.
+  done = done && SyncToDisk(toFolder);
+  close(fromFolder);
+  close(toFolder);
+  if (!done) return Failed(kAccessDenied);
   Succeed();
   return true;
 }
 
 bool EraseFile(std::string_view dosPath) {
-  const std::optional<std::string> hostPath = ResolveDosPath(dosPath, false);
-  if (!hostPath) return false;
-  if (!IsRegularOrMissing(*hostPath) || unlink(hostPath->c_str()) != 0) {
-    Fail(kAccessDenied);
-    return false;
-  }
+  const IssuePath path = ResolveDosPath(dosPath, false);
+  if (!path.Found()) return Failed(path.error);
+  std::string name;
+  const int folder = OpenFolderOf(path, name);
+  if (folder < 0) return false;
+  const bool done = IsRegularOrMissing(folder, name) && unlinkat(folder, name.c_str(), 0) == 0;
+  close(folder);
+  if (!done) return Failed(kAccessDenied);
   Succeed();
   return true;
 }

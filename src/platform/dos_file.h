@@ -1,11 +1,12 @@
 // DOS files as the run-time library offers them.
 //
-// Paths are DOS paths relative to the current directory: backslashes (or
-// slashes) between names, any case; each name is matched case-insensitively
-// against the directory entries. Drive letters, absolute paths and ".."
-// are refused, so every path stays inside the issue folder. Only regular
-// files open: a folder, a device or a named pipe in a file's place is
-// "access denied" rather than a hang.
+// Paths are DOS paths relative to the current directory, the issue folder
+// (dos_paths.h): backslashes (or slashes) between names, any case; each name
+// is matched case-insensitively against the directory entries, and every
+// path stays beneath the folder, links included. Only regular files open: a
+// folder, a device or a named pipe in a file's place is "access denied"
+// rather than a hang. Files are created and replaced without following a
+// link.
 //
 // Text files: a line ends at carriage return (13), and one line feed (10)
 // right after it belongs to the line end; a line feed anywhere else is a
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/pascal_string.h"
@@ -57,6 +59,12 @@ struct DosFile {
 // Untyped files.
 bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
 bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize);
+// A new file with a unique name in `dosFolder` ("" for the current one),
+// created exclusively, with one-byte records; `dosPath` gets its DOS path.
+// DOS's "create temporary file".
+bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosPath);
+// Everything written so far goes to the disk (DOS's "commit file": fsync).
+bool CommitFile(DosFile& file);
 // Whole records read or written; fewer than asked is not itself an error.
 // A short read stores every byte the file still had, the partial last
 // record included, as DOS does; only whole records are counted. The bytes
@@ -75,7 +83,9 @@ PString<255> ReadLine(DosFile& file);
 // No character left, or the next one is Ctrl-Z.
 bool TextEof(DosFile& file);
 
-// Directory operations.
+// Directory operations. ReplaceFile renames a regular file over another (or
+// a new name), atomically, and commits the folder to the disk; it never
+// replaces a folder or a link.
 bool ReplaceFile(std::string_view fromDosPath, std::string_view toDosPath);
 bool EraseFile(std::string_view dosPath);
 

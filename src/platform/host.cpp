@@ -24,13 +24,14 @@ Host* current = &nullHost;
 Host& CurrentHost() { return *current; }
 void SetHost(Host* host) { current = host != nullptr ? host : &nullHost; }
 
-void EndRun(int exitCode) { throw RunEnded{exitCode}; }
+void EndRun(int exitCode) { throw RunEnded{exitCode, false}; }
+void EndProgram(int exitCode) { throw RunEnded{exitCode, true}; }
 
 RunOutcome RunToEnd(const std::function<int()>& run) {
   try {
     return {false, run()};
   } catch (const RunEnded& end) {
-    return {true, end.exitCode};
+    return {!end.byProgram, end.exitCode};
   }
 }
 

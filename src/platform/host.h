@@ -46,11 +46,16 @@ void SetHost(Host* host);
 // runner, which ends the process with `exitCode`.
 struct RunEnded {
   int exitCode;
+  bool byProgram = false;  // the program's own end, not the host's
 };
 [[noreturn]] void EndRun(int exitCode);
+// The program ends itself from a platform call, as the run-time library
+// halts it (Ctrl-Break with the check on): like EndRun, but the host sees the
+// program's end as it would a return from the program's entry.
+[[noreturn]] void EndProgram(int exitCode);
 
-// How a run ended: it returned `exitCode` by itself, or the host ended it
-// with `exitCode`.
+// How a run ended: it returned (or halted, EndProgram) with `exitCode` by
+// itself, or the host ended it with `exitCode`.
 struct RunOutcome {
   bool endedByHost;
   int exitCode;

@@ -1,21 +1,24 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "platform/bounded_write.h"
+#include "platform/dos_paths.h"
 #include "platform/printer_command.h"
 
 namespace pc {
 namespace {
 
 constexpr std::uint16_t kDeviceWriteFault = 160;  // the run-time library's "device write fault"
+constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
 
-std::string path = "LPT1.PRN";
-std::FILE* device = nullptr;
+std::string path;  // empty: the default file in the issue folder
+int device = -1;
 std::uint16_t errorState = 0;
 int failingWrites = 0;
 PrinterEncoding encoding = PrinterEncoding::Cwi2;
@@ -40,6 +43,33 @@ std::string Encoded(std::string_view bytes) {
 // command line sets the printer's path.
 bool IsCommand() { return !path.empty() && path[0] == '|'; }
 
+void CloseDevice() {
+  if (device >= 0) close(device);
+  device = -1;
+}
+
+// Opened without blocking, so that a named pipe with no reader is a failed
+// open rather than a hang, and kept so for the bounded writes; appending, so
+// that earlier printouts stay.
+int OpenDevice() {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (path.empty()) {
+    const int descriptor = OpenBeneath(kDefaultPrinterFile, kFlags | O_NOFOLLOW);
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+      close(descriptor);
+      return -1;
+    }
+    return descriptor;
+  }
+  const int descriptor = open(path.c_str(), kFlags, 0644);
+  if (descriptor >= 0 && isatty(descriptor)) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
 }  // namespace
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
@@ -57,21 +87,7 @@ void OpenPrinter() {
   // A printer file that is a pipe whose reader went away must fail the write
   // (the device's error state) rather than end the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  if (device != nullptr) std::fclose(device);
-  device = nullptr;
-  if (IsCommand()) return;  // started with the first line of each printout
-  // Opened without blocking, so that a named pipe with no reader is a failed
-  // open rather than a hang; appending, so that earlier printouts stay.
-  const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (descriptor >= 0) {
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    device = fdopen(descriptor, "ab");
-    if (device == nullptr) close(descriptor);
-  }
-  // Unbuffered: a failed line leaves nothing behind that a later write could
-  // still push out.
-  if (device != nullptr) std::setvbuf(device, nullptr, _IONBF, 0);
-  if (device == nullptr) errorState = kDeviceWriteFault;
+  CloseDevice();
 }
 
 void PrinterWrite(std::string_view bytes) {
@@ -86,11 +102,14 @@ void PrinterWrite(std::string_view bytes) {
       errorState = kDeviceWriteFault;
       return;
     }
-  } else if (device == nullptr || std::fwrite(out.data(), 1, out.size(), device) != out.size() ||
-             std::fflush(device) != 0) {
-    errorState = kDeviceWriteFault;
-    if (device != nullptr) std::clearerr(device);
-    return;
+  } else {
+    if (device < 0) device = OpenDevice();
+    // Unbuffered: a failed line leaves nothing behind that a later write
+    // could still push out.
+    if (device < 0 || !WriteWithin(device, out, kPrinterWriteLimitSeconds)) {
+      errorState = kDeviceWriteFault;
+      return;
+    }
   }
   if (bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") ++printedLines;
 }
@@ -105,11 +124,10 @@ void FailPrinterWrites(int count) { failingWrites = count; }
 
 void ResetPrinter() {
   EndPrinterCommandJob(2);
-  if (device != nullptr) std::fclose(device);
-  device = nullptr;
+  CloseDevice();
   errorState = 0;
   failingWrites = 0;
-  path = "LPT1.PRN";
+  path.clear();
   encoding = PrinterEncoding::Cwi2;
   printedLines = 0;
 }

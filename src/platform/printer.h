@@ -1,7 +1,15 @@
 // The printer device LPT1, stood in for by a file that grows by every line
-// printed (by default LPT1.PRN in the current directory). Bytes go out raw.
-// A failed open or write puts the device into its error state, which the
-// program reads and clears after every line.
+// printed: by default LPT1.PRN in the current directory (the issue folder),
+// or a path the user names. Bytes go out raw. A failed open or write puts the
+// device into its error state, which the program reads and clears after
+// every line.
+//
+// The default file is the issue folder's: only ever a regular file, never
+// reached through a link, and created when the first line is printed. A
+// named path is the user's choice and may be a named pipe or a device, but
+// never a terminal, which would take the issue's bytes as control sequences.
+// A write that cannot finish within kPrinterWriteLimitSeconds (a pipe nobody
+// reads) is the error state too.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +18,9 @@
 
 namespace pc {
 
-// Hosts name the file before the program starts.
+constexpr int kPrinterWriteLimitSeconds = 5;
+
+// Hosts name the file before the program starts; empty: the default file.
 void SetPrinterPath(std::string path);
 
 // What reaches the file: the program's CWI-2 bytes with CR LF, as LPT1 got
@@ -23,6 +33,8 @@ void SetPrinterEncoding(PrinterEncoding encoding);
 // when the program waits for a key, to tell that a printout has ended.
 int TakePrintedLines();
 // The program opens LPT1 for output in raw mode at start; it stays open.
+// The file itself is opened at the first write, and again at the next write
+// after an open failed.
 void OpenPrinter();
 // Writes the bytes and flushes them.
 void PrinterWrite(std::string_view bytes);

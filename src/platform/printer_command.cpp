@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include "platform/bounded_write.h"
+#include "platform/printer.h"
 
 extern char** environ;
 
@@ -38,7 +40,10 @@ bool Start(const std::string& command) {
     job = -1;
     return false;
   }
+  // Non-blocking, so that a command that stops reading its input fails the
+  // write after the printer's time limit rather than hanging the reader.
   input = ends[1];
+  fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
   return true;
 }
 
@@ -48,13 +53,8 @@ void SetPrinterCommandFolder(std::string value) { folder = std::move(value); }
 
 bool PrinterCommandWrite(const std::string& command, std::string_view bytes) {
   if (input < 0 && !Start(command)) return false;
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(input, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;  // the command stopped reading (SIGPIPE is ignored)
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return true;
+  // A command that stopped reading fails the write (SIGPIPE is ignored).
+  return WriteWithin(input, bytes, kPrinterWriteLimitSeconds);
 }
 
 void EndPrinterCommandJob(double seconds) {

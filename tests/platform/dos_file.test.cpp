@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/dos_paths.h"
 #include "support/machine_fixture.h"
 
 namespace {
@@ -189,6 +190,68 @@ TEST_F(DosFileTest, ReplaceAndErase) {
   EXPECT_FALSE(std::filesystem::exists(folder / "B.CFG"));
   EXPECT_FALSE(pc::EraseFile("B.CFG"));
   EXPECT_EQ(pc::IoResult(), pc::kFileNotFound);
+}
+
+// Links in the issue folder, opened by openat2 and by the resolved-path check
+// of kernels without it: inside the folder they work, out of it they are
+// missing files, and nothing is created or written through one.
+TEST_F(DosFileTest, LinksStayInsideTheFolderByEitherCheck) {
+  namespace fs = std::filesystem;
+  const fs::path outside = folder.parent_path() / (folder.filename().string() + "-outside");
+  fs::create_directories(outside);
+  {
+    std::FILE* out = std::fopen((outside / "SECRET.DAT").c_str(), "wb");
+    std::fputs("secret", out);
+    std::fclose(out);
+  }
+  WriteFile("SUB/REAL.DAT", "inside");
+  fs::create_symlink("SUB/REAL.DAT", folder / "IN.DAT");
+  fs::create_symlink(folder / "SUB" / "REAL.DAT", folder / "ABS.DAT");
+  fs::create_symlink(outside / "SECRET.DAT", folder / "OUT.DAT");
+  fs::create_symlink("../" + outside.filename().string() + "/SECRET.DAT", folder / "REL.DAT");
+  fs::create_symlink(outside, folder / "LDIR");
+  fs::create_symlink(outside / "NEW.DAT", folder / "DANGLING.DAT");
+  const struct {
+    const char* path;
+    std::uint16_t error;
+    const char* content;
+  } cases[] = {
+      {"IN.DAT", pc::kNoError, "inside"},          {"ABS.DAT", pc::kNoError, "inside"},
+      {"OUT.DAT", pc::kFileNotFound, ""},          {"REL.DAT", pc::kFileNotFound, ""},
+      {"LDIR\\SECRET.DAT", pc::kFileNotFound, ""}, {"DANGLING.DAT", pc::kFileNotFound, ""},
+  };
+  for (const bool resolvedPathCheck : {false, true}) {
+    pc::UseResolvedPathCheckOnly(resolvedPathCheck);
+    for (const auto& c : cases) {
+      pc::DosFile file;
+      const bool opened = pc::OpenExisting(file, c.path, 1);
+      EXPECT_EQ(pc::IoResult(), c.error) << c.path << (resolvedPathCheck ? ", resolved-path check" : ", openat2");
+      std::string bytes(16, '\0');
+      if (opened) {
+        bytes.resize(pc::BlockRead(file, bytes.data(), 16));
+        pc::CloseFile(file);
+      } else {
+        bytes.clear();
+      }
+      EXPECT_EQ(bytes, c.content) << c.path;
+    }
+    for (const char* path : {"OUT.DAT", "DANGLING.DAT", "IN.DAT"}) {
+      pc::DosFile file;
+      EXPECT_FALSE(pc::CreateFile(file, path, 1))
+          << "created through the link " << path << (resolvedPathCheck ? ", resolved-path check" : ", openat2");
+      pc::IoResult();
+    }
+    EXPECT_EQ(ReadFile("SUB/REAL.DAT"), "inside");
+  }
+  pc::UseResolvedPathCheckOnly(false);
+  std::FILE* in = std::fopen((outside / "SECRET.DAT").c_str(), "rb");
+  char secret[16] = {};
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(std::fread(secret, 1, sizeof secret, in), 6u);
+  std::fclose(in);
+  EXPECT_STREQ(secret, "secret");
+  EXPECT_FALSE(fs::exists(outside / "NEW.DAT"));
+  fs::remove_all(outside);
 }
 
 }  // namespace

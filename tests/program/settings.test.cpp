@@ -19,6 +19,12 @@ using testing_support::ProgramTest;
 class SettingsTest : public ProgramTest {
  protected:
   std::string FileBytes() { return std::string(reinterpret_cast<const char*>(&Settings), sizeof Settings); }
+  // A save's temporary file left behind: any NAME.$$$.
+  bool TemporaryFileLeft() {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".$$$") return true;
+    return false;
+  }
 };
 
 TEST_F(SettingsTest, DefaultSchemes) {
@@ -96,7 +102,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackTheSameSettings) {
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(std::filesystem::file_size(folder / "REVO6.CFG"), 266u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.$$$"));
+    EXPECT_FALSE(TemporaryFileLeft());
     Settings = SettingsRecord{};
     ASSERT_TRUE(LoadSettings());
     EXPECT_EQ(std::memcmp(&Settings, &saved, sizeof saved), 0);
@@ -155,17 +161,33 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheFileSavedBefore) {
   const std::string before = ReadFile("REVO6.CFG");
   Settings.ColourTable[65] = 1;
 
-  // A folder in the way of the new file: the save fails, the old file stays.
-  std::filesystem::create_directory(folder / "REVO6.$$$");
+  // A link in the settings file's place is never replaced, nor written
+  // through: the save fails, the file it names stays as it was.
+  std::filesystem::rename(folder / "REVO6.CFG", folder / "KEPT.CFG");
+  std::filesystem::create_symlink("KEPT.CFG", folder / "REVO6.CFG");
   EXPECT_FALSE(SaveSettings());
-  EXPECT_EQ(ReadFile("REVO6.CFG"), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "REVO6.CFG"));
+  EXPECT_EQ(ReadFile("KEPT.CFG"), before);
+  EXPECT_FALSE(TemporaryFileLeft());
+  std::filesystem::remove(folder / "REVO6.CFG");
+  std::filesystem::rename(folder / "KEPT.CFG", folder / "REVO6.CFG");
+
+  // What stands under the fixed name an earlier version used is no obstacle.
+  std::filesystem::create_directory(folder / "REVO6.$$$");
+  Settings.ColourTable[65] = 2;
+  EXPECT_TRUE(SaveSettings());
+  EXPECT_EQ(static_cast<int>(ReadFile("REVO6.CFG")[65]), 2);
   std::filesystem::remove(folder / "REVO6.$$$");
+  Settings.ColourTable[65] = 1;
+  ASSERT_TRUE(SaveSettings());
+  const std::string saved = ReadFile("REVO6.CFG");
 
   if (geteuid() != 0) {  // root writes into read-only folders
     chmod(folder.c_str(), 0555);
+    Settings.ColourTable[65] = 3;
     EXPECT_FALSE(SaveSettings());
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadFile("REVO6.CFG"), before);
+    EXPECT_EQ(ReadFile("REVO6.CFG"), saved);
   }
 }
 
@@ -174,7 +196,7 @@ TEST_F(SettingsTest, SavingOverAFolderFailsAndLeavesNoStrayFile) {
   Settings.MonoMode = 0;
   BuildDefaultScheme();
   EXPECT_FALSE(SaveSettings());
-  EXPECT_FALSE(std::filesystem::exists(folder / "REVO6.$$$"));
+  EXPECT_FALSE(TemporaryFileLeft());
   EXPECT_TRUE(std::filesystem::is_directory(folder / "REVO6.CFG"));
 }
 

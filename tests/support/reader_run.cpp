@@ -1,5 +1,6 @@
 #include "support/reader_run.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,8 +71,10 @@ ReaderRun RunReader(const std::string& binary, const std::filesystem::path& fold
   const std::filesystem::path issue = setup.issueFolder.empty() ? folder : setup.issueFolder;
   std::vector<std::string> argv = setup.commandPrefix;
   for (const std::string& word : TestWrapper()) argv.push_back(word);
-  argv.insert(argv.end(), {binary, "--host=headless", "--issue=" + issue.string(),
-                           "--snap-dir=" + run.snapDirectory.string(), "--keys=" + keys});
+  argv.insert(argv.end(), {binary, "--host=headless"});
+  if (!setup.ownPaths)
+    argv.insert(argv.end(),
+                {"--issue=" + issue.string(), "--snap-dir=" + run.snapDirectory.string(), "--keys=" + keys});
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const pid_t child = fork();
   if (child == 0) {
@@ -80,6 +83,11 @@ ReaderRun RunReader(const std::string& binary, const std::filesystem::path& fold
     std::vector<char*> raw;
     for (std::string& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
+    if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0) _exit(126);
+    if (setup.addressSpaceBytes > 0) {
+      const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     // The alarm outlives exec: a run that hangs is ended by it.
     if (setup.secondsLimit > 0) alarm(setup.secondsLimit);
     execvp(raw[0], raw.data());

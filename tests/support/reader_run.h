@@ -2,8 +2,10 @@
 // their own, and reads what they left behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -28,12 +30,22 @@ std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssu
 
 // How a run is started, beyond the usual.
 struct RunSetup {
+  RunSetup(std::vector<std::string> prefix = {}, std::filesystem::path issue = {}, unsigned seconds = 0)
+      : commandPrefix(std::move(prefix)), issueFolder(std::move(issue)), secondsLimit(seconds) {}
+
   // Words put before the binary, e.g. setpriv and its options.
   std::vector<std::string> commandPrefix;
   // The issue folder, when it is not the run folder itself.
   std::filesystem::path issueFolder;
   // The run is killed (SIGALRM) after this many seconds; 0: no limit.
   unsigned secondsLimit = 0;
+  // The folder the reader starts in; empty: the test's own.
+  std::filesystem::path workingFolder;
+  // The arguments name the issue, the snapshot folder and the keys
+  // themselves: --issue, --snap-dir and --keys are not added.
+  bool ownPaths = false;
+  // The reader's address space limit (RLIMIT_AS) in bytes; 0: none.
+  std::uint64_t addressSpaceBytes = 0;
 };
 
 // Runs `binary` (READER_BINARY or READER_TEXT_BINARY) with --host=headless,

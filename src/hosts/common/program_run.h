@@ -10,13 +10,13 @@
 
 namespace hosts {
 
-// `ended` runs when the program returned by itself (not when the host ended
-// the run). Returns the exit code.
 // Reads and checks the menu file the options name, if any, into
 // `options.menu`. False when it cannot be used: every problem is then on
 // stderr, one line each (FILE:LINE: message).
 bool LoadMenuOption(HostOptions& options);
 
+// `ended` runs when the program ended by itself, by returning or halting
+// (not when the host ended the run). Returns the exit code.
 int RunProgram(pc::Host& host, const HostOptions& options, const std::function<void()>& ended);
 
 }  // namespace hosts

@@ -42,8 +42,9 @@ void HeadlessHost::Snapshot(const std::string& name) {
   if (!snapDirectory_) return;
   std::optional<SnapshotPicture> picture;
   if (pngPhosphor_) picture = SnapshotPicture{*pngPhosphor_, render::DisplayFrameAt(now_)};
-  if (!WriteSnapshot(*snapDirectory_, name, bells_, picture))
-    std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
+  if (WriteSnapshot(*snapDirectory_, name, bells_, picture)) return;
+  snapshotFailed_ = true;
+  std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
 }
 
 }  // namespace hosts

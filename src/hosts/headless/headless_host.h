@@ -33,6 +33,9 @@ class HeadlessHost final : public pc::Host {
   // The program ended by itself: the snapshot "exit".
   void ProgramEnded();
 
+  // Whether a snapshot could not be written.
+  bool SnapshotFailed() const { return snapshotFailed_; }
+
  private:
   void Snapshot(const std::string& name);
 
@@ -41,6 +44,7 @@ class HeadlessHost final : public pc::Host {
   std::optional<std::string> snapDirectory_;
   double now_ = 0;
   int bells_ = 0;
+  bool snapshotFailed_ = false;
   FrameLog frameLog_;
   std::optional<render::Phosphor> pngPhosphor_;
 };

@@ -147,7 +147,7 @@ class RandomKeyScripts : public ::testing::TestWithParam<int> {
     const RandomRun run = MakeRun(seed);
     currentRun = Describe(seed, run);
     // Each run starts from the issue as it came: no settings, no printout.
-    for (const char* name : {"REVO6.CFG", "REVO6.$$$", "LPT1.PRN"}) fs::remove(folder_ / name);
+    for (const char* name : {"REVO6.CFG", "LPT1.PRN"}) fs::remove(folder_ / name);
     const fs::path logo = folder_ / "GFX" / "LOGO7.PCX";
     const fs::path logoAside = folder_ / "LOGO7.PCX";
     if (run.withLogo != fs::exists(logo)) fs::rename(run.withLogo ? logoAside : logo, run.withLogo ? logo : logoAside);

@@ -1,0 +1,115 @@
+#include "hosts/common/user_paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace hosts {
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CurrentFolder() {
+  char* here = getcwd(nullptr, 0);
+  std::string folder = here != nullptr ? here : ".";
+  std::free(here);
+  return folder;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return CurrentFolder() + "/" + path;
+}
+
+std::optional<std::string> ReadKeyScriptFile(const std::string& path, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    error = "cannot read the key script " + Printable(path) + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string script;
+  char block[65536];
+  for (;;) {
+    const ssize_t got = read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the key script " + Printable(path) + ": " + std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    script.append(block, static_cast<std::size_t>(got));
+    if (script.size() > kKeyScriptLimitBytes) {
+      error = "the key script " + Printable(path) + " is larger than 1 MiB";
+      break;
+    }
+  }
+  close(descriptor);
+  if (!error.empty()) return std::nullopt;
+  return script;
+}
+
+bool IsTerminal(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  // Opened for reading only, without becoming its controlling terminal and
+  // without waiting for a line: enough to ask.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool terminal = isatty(descriptor) != 0;
+  close(descriptor);
+  return terminal;
+}
+
+bool HoldsIssueFiles() {
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    for (const char* name : {"DAT", "KALAND", "GFX", "REVO6.CFG"})
+      if (SameNameIgnoringCase(entry->d_name, name)) found = true;
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) valid = (byte(i + k) & 0xC0) == 0x80;
+    // C0 and C1 controls and DEL; C1 is U+0080-U+009F, encoded C2 80-9F.
+    const bool control = lead < 32 || lead == 127 || (length == 2 && lead == 0xC2 && byte(i + 1) < 0xA0);
+    if (!valid || control) {
+      shown += '?';
+      i += valid ? length : 1;
+      continue;
+    }
+    shown.append(text, i, length);
+    i += length;
+  }
+  return shown;
+}
+
+}  // namespace hosts

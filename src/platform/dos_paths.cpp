@@ -1,0 +1,219 @@
+#include "platform/dos_paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+// openat2 where the system has it (Linux 5.6 and later); elsewhere (the
+// WebAssembly build) only the resolved-path check below.
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace pc {
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitDosPath(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      names.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return names;
+}
+
+// Keeps errno across the clean-up of a failed call.
+void CloseKeepingErrno(int descriptor) {
+  const int saved = errno;
+  close(descriptor);
+  errno = saved;
+}
+
+bool openat2Missing = false;  // kernels before 5.6
+
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
+int OpenAt2(int root, const std::string& relative, int flags, mode_t mode) {
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.mode = ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  for (;;) {
+    const long descriptor = syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+    if (descriptor >= 0) return static_cast<int>(descriptor);
+    if (errno != EINTR && errno != EAGAIN) return -1;
+  }
+}
+#else
+int OpenAt2(int, const std::string&, int, mode_t) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+
+// `relative` as a path inside the issue folder with every link resolved, or
+// nothing (errno EXDEV) when it leads out of it. A last name that does not
+// exist yet, or is not to be followed, is kept as written, below its
+// resolved folder.
+std::optional<std::string> RealPathInside(const std::string& relative, bool followLast) {
+  char* here = getcwd(nullptr, 0);
+  if (here == nullptr) return std::nullopt;
+  const std::string root = here;
+  std::free(here);
+  std::string real;
+  char* resolved = followLast ? realpath(relative.c_str(), nullptr) : nullptr;
+  if (resolved != nullptr) {
+    real = resolved;
+    std::free(resolved);
+  } else {
+    if (followLast && errno != ENOENT) return std::nullopt;
+    const std::size_t slash = relative.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : relative.substr(0, slash);
+    char* resolvedFolder = realpath(folder.c_str(), nullptr);
+    if (resolvedFolder == nullptr) return std::nullopt;
+    real = std::string(resolvedFolder) + "/" + relative.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::free(resolvedFolder);
+  }
+  if (real == root) return ".";
+  const std::string prefix = root == "/" ? "/" : root + "/";
+  if (real.compare(0, prefix.size(), prefix) != 0) {
+    errno = EXDEV;
+    return std::nullopt;
+  }
+  return real.substr(prefix.size());
+}
+
+// The entry of the folder `folder` (relative, "." for the issue folder) that
+// matches `name`: the exact name if present, else the first that matches
+// ignoring case.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+  const int descriptor = OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return std::nullopt;
+  // The exact name is one look-up in the folder (the entry itself, not where
+  // a link in its place points); only a name of another case needs the
+  // listing.
+  struct stat status {};
+  if (fstatat(descriptor, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    close(descriptor);
+    return std::string(name);
+  }
+  DIR* dir = fdopendir(descriptor);
+  if (dir == nullptr) {
+    close(descriptor);
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName == name) {
+      found = std::string(entryName);
+      break;
+    }
+    if (!found && SameNameIgnoringCase(entryName, name)) found = std::string(entryName);
+  }
+  closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
+  flags |= O_CLOEXEC | O_NOCTTY;
+  const int root = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) return -1;
+  int descriptor = -1;
+  if (!openat2Missing) {
+    descriptor = OpenAt2(root, relative, flags, mode);
+    if (descriptor < 0 && errno == ENOSYS) openat2Missing = true;
+    // An absolute link is refused by RESOLVE_BENEATH even when its target is
+    // inside: its resolved path, inside the folder, is opened beneath again.
+    if (descriptor < 0 && errno == EXDEV) {
+      if (const std::optional<std::string> inside = RealPathInside(relative, (flags & O_NOFOLLOW) == 0))
+        descriptor = OpenAt2(root, *inside, flags, mode);
+      else
+        errno = EXDEV;
+    }
+  }
+  // Without openat2 the resolved path is checked first; a link planted in
+  // the moment between check and open is the one gap left.
+  if (openat2Missing) {
+    const std::optional<std::string> inside = RealPathInside(relative, (flags & O_NOFOLLOW) == 0);
+    descriptor = inside ? openat(root, inside->c_str(), flags, mode) : -1;
+  }
+  CloseKeepingErrno(root);
+  return descriptor;
+}
+
+void UseResolvedPathCheckOnly(bool on) { openat2Missing = on; }
+
+int OpenParentBeneath(const std::string& relative, std::string& lastName) {
+  const std::size_t slash = relative.rfind('/');
+  lastName = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  return OpenBeneath(slash == std::string::npos ? "." : relative.substr(0, slash), O_RDONLY | O_DIRECTORY);
+}
+
+std::uint16_t ErrorOfOpen(int error) {
+  switch (error) {
+    case ENOENT:
+    case EXDEV:  // a path that leaves the issue folder is a missing file
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    default:
+      return kAccessDenied;
+  }
+}
+
+IssuePath ResolveDosPath(std::string_view dosPath, bool mayBeNew) {
+  IssuePath path;
+  if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos || dosPath.find(':') != std::string_view::npos) {
+    path.error = kPathNotFound;
+    return path;
+  }
+  const std::vector<std::string_view> names = SplitDosPath(dosPath);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    const std::string_view name = names[i];
+    if (name == ".") continue;
+    if (name.empty() || name == "..") {
+      path.error = last ? kFileNotFound : kPathNotFound;
+      return path;
+    }
+    std::optional<std::string> entry = FindEntry(path.relative.empty() ? "." : path.relative, name);
+    if (!entry) {
+      if (!last) {
+        path.error = kPathNotFound;
+        return path;
+      }
+      if (!mayBeNew) {
+        path.error = kFileNotFound;
+        return path;
+      }
+      entry = std::string(name);
+    }
+    path.relative += (path.relative.empty() ? "" : "/") + *entry;
+  }
+  if (path.relative.empty()) path.relative = ".";
+  return path;
+}
+
+}  // namespace pc
