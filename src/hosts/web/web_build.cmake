@@ -18,7 +18,7 @@ target_link_libraries(reader_web PRIVATE host_web host_common_parts program_full
 # visitor downloads.
 target_link_options(reader_web PRIVATE -Oz -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
-  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2)
+  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 
 # The site: index.html as it is, the scripts through Debian's terser
 # (compressed, local names shortened), the module as linked. The scripts'
