@@ -137,8 +137,15 @@ async function measure(url, excluded, firstScreen, toIdle) {
       if (!excluded || !at.startsWith(origin + excluded)) bytes += event.encodedDataLength;
     });
     await page.goto(origin + url);
-    await page.waitForFunction(firstScreen, null, { timeout: 60000, polling: 20 });
-    const firstScreenMs = await page.evaluate(firstScreen);
+    // Watched through the protocol's own evaluation: playwright's helpers
+    // would first load their script into the page, work on the page's main
+    // thread in the middle of the start being measured.
+    let firstScreenMs = null;
+    for (const until = Date.now() + 60000; !firstScreenMs; await new Promise((resolve) => setTimeout(resolve, 20))) {
+      if (Date.now() > until) throw new Error(url + ': no first screen within a minute');
+      const { result } = await session.send('Runtime.evaluate', { expression: `(${firstScreen})()`, returnByValue: true });
+      firstScreenMs = result.value;
+    }
     await toIdle(page);
     await page.waitForTimeout(1000);
     const before = browserCpuSeconds();

@@ -258,6 +258,27 @@ await press(['Enter']);
 await waitForKeyIn(3, "the .zip issue's first article");
 await expectScreen(path.join(snap, 'article.png'), "the .zip issue's first article");
 
+// The logo whichever of the module and the sample issue arrives first: the
+// one held back is answered only once the other has been received.
+snap = nativeRun(sample, '@logo Esc');
+for (const [held, first] of [['reader_web.wasm', 'issue.zip'], ['issue.zip', 'reader_web.wasm']]) {
+  let received;
+  const firstReceived = new Promise((resolve) => (received = resolve));
+  const watch = (request) => {
+    if (request.url() === `${origin}/${first}`) received();
+  };
+  page.on('requestfinished', watch);
+  const hold = async (route) => {
+    await firstReceived;
+    await route.continue();
+  };
+  await page.route(`${origin}/${held}`, hold);
+  await openPage();
+  await expectScreen(path.join(snap, 'logo.png'), `the logo with ${first} received before ${held}`);
+  await page.unroute(`${origin}/${held}`, hold);
+  page.off('requestfinished', watch);
+}
+
 await browser.close();
 server.kill();
 fs.rmSync(work, { recursive: true, force: true });

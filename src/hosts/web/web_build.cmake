@@ -18,12 +18,18 @@ target_link_libraries(reader_web PRIVATE host_web host_common_parts program_full
 # visitor downloads.
 target_link_options(reader_web PRIVATE -Oz -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
-  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2)
+  -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 
 # The site: index.html as it is, the scripts through Debian's terser
-# (compressed, local names shortened), the module as linked.
+# (compressed, local names shortened), the module as linked. The scripts'
+# first line asks the browser to compile all their functions at once, while
+# they download, instead of each at its first call on the page's thread.
 find_program(READER_TERSER terser REQUIRED)
-set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER})
+# The module once more through binaryen's optimizer for size, until it
+# shrinks no further (a few KB after the link's own pass).
+find_program(READER_WASM_OPT wasm-opt REQUIRED)
+set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER}
+  --format "preamble='//# allFunctionsCalledOnLoad'")
 set(site ${CMAKE_BINARY_DIR}/site)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html COPYONLY)
 set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)
@@ -32,5 +38,6 @@ add_custom_command(OUTPUT ${site}/reader_page.js COMMAND ${terser} ${page_script
 add_custom_target(reader_page ALL DEPENDS ${site}/reader_page.js)
 add_custom_command(TARGET reader_web POST_BUILD
   COMMAND ${terser} $<TARGET_FILE_DIR:reader_web>/reader_web.js --compress --mangle -o ${site}/reader_web.js
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:reader_web>/reader_web.wasm ${site}/
+  COMMAND ${READER_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext
+    $<TARGET_FILE_DIR:reader_web>/reader_web.wasm -o ${site}/reader_web.wasm
   VERBATIM)

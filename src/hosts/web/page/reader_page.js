@@ -37,7 +37,9 @@
       ? WebAssembly.compileStreaming(response)
       : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
   const compiledModule = () => compiling;
-  const sampleIssueBytes = fetchFile("issue.zip", (response) => response.blob());
+  // Read straight into memory: a Blob would be kept by the browser process
+  // and read back from it.
+  const sampleIssueBytes = fetchFile("issue.zip", (response) => response.arrayBuffer());
   // Their failures are reported where they are awaited, not as unhandled.
   compiling.catch(() => {});
   sampleIssueBytes.catch(() => {});
@@ -173,14 +175,17 @@
       }
       clockMs() { return performance.now(); }
       // Resolves at the animation frame nearest to `untilMs`: the first whose
-      // timestamp is at most half a display frame before it. One wait takes
-      // at least one animation frame, so every frame presented is shown.
+      // time is at most half a display frame before it. A callback that runs
+      // late (the page was busy) counts at the time it runs, not at its
+      // frame's earlier timestamp: what it presents is shown in the next
+      // frame either way. One wait takes at least one animation frame, so
+      // every frame presented is shown.
       frameAt(untilMs) {
         hooks.retraces++;
         return new Promise((resolve) => {
           const step = (timestamp) => {
             hooks.animationFrames++;
-            if (timestamp >= untilMs - halfDisplayFrameMs) resolve();
+            if (Math.max(timestamp, performance.now()) >= untilMs - halfDisplayFrameMs) resolve();
             else requestAnimationFrame(step);
           };
           requestAnimationFrame(step);
@@ -246,19 +251,18 @@
         hooks.runs++;
         hooks.ended = null;
         hooks.stage = "starting";
-        const self = this;
-        await createReader({
+        const module = {
           arguments: ["S"],
           page: this,
           // The module compiled once, while the issue loaded.
           instantiateWasm: (imports, receive) => {
             hooks.stage = "compiling";
             compiledModule()
-              .then((module) => {
+              .then((compiled) => {
                 hooks.stage = "instantiating";
-                return WebAssembly.instantiate(module, imports).then((instance) => {
+                return WebAssembly.instantiate(compiled, imports).then((instance) => {
                   hooks.stage = "instantiated";
-                  receive(instance, module);
+                  receive(instance, compiled);
                 });
               })
               .catch((error) => failure("The reader could not be loaded: " + error.message));
@@ -266,18 +270,27 @@
           },
           print: (text) => console.log(text),
           printErr: (text) => console.warn(text),
-          // The program starts once the issue's files are in place.
-          preRun: [(module) => {
-            self.module = module;
+          // The program starts once the issue's files are in place: at once
+          // when they have loaded already (the file system can take them only
+          // once the module is instantiated).
+          preRun: [() => {
+            if (this.files) {
+              this.install(module.FS);
+              hooks.stage = "running";
+              return;
+            }
             hooks.stage = "loading the issue";
             module.addRunDependency("issue");
-            self.loading.then(() => {
-              self.install(module.FS);
+            this.loading.then(() => {
+              this.install(module.FS);
               hooks.stage = "running";
               module.removeRunDependency("issue");
             }, (error) => failure("The issue could not be loaded: " + error.message));
           }],
-        });
+        };
+        // The module's object is the one given.
+        this.module = module;
+        await createReader(module);
       }
       install(FS) {
         FS.mkdir("/issue");
@@ -314,9 +327,10 @@
       return files;
     }
 
-    // The entries of a .zip file: stored or deflated, through the central directory.
-    async function zipFiles(blob) {
-      const data = new Uint8Array(await blob.arrayBuffer());
+    // The entries of a .zip file (its bytes, or a Blob of them): stored or
+    // deflated, through the central directory.
+    async function zipFiles(source) {
+      const data = new Uint8Array(source instanceof ArrayBuffer ? source : await source.arrayBuffer());
       const view = new DataView(data.buffer);
       let end = data.length - 22;
       while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
@@ -409,7 +423,17 @@
 
     startRun("sample", sampleIssue());
   }
-  // The module's script is deferred: once it has run, the page is parsed.
-  if (typeof createReader === "function") startPage();
-  else document.addEventListener("DOMContentLoaded", startPage);
+  // The rest starts once the page is parsed and the module's script has run,
+  // whichever comes last (both scripts load without waiting for each other).
+  let started = false;
+  function startWhenReady() {
+    if (started || typeof createReader !== "function" || document.readyState === "loading") return;
+    started = true;
+    startPage();
+  }
+  document.addEventListener("DOMContentLoaded", startWhenReady);
+  const moduleScript = document.querySelector('script[src="reader_web.js"]');
+  moduleScript.addEventListener("load", startWhenReady);
+  moduleScript.addEventListener("error", () => console.error("The reader could not be loaded: reader_web.js"));
+  startWhenReady();
 })();
