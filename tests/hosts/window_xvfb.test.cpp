@@ -336,4 +336,19 @@ TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
   CloseAndExpectExitZero();
 }
 
+// A program that asks for the copied text and is gone before the answer
+// (its window destroyed) leaves the reader running: the clipboard still
+// answers the next paste, and closing the window exits 0.
+TEST_F(WindowInXvfb, APasteWhoseWindowIsGoneLeavesTheReaderRunning) {
+  Start();
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
+  display_->SendKeys(window_, {"F11"});
+  ASSERT_FALSE(display_->ClipboardText().empty()) << "F11 copied no text";
+  for (int paste = 0; paste < 5; ++paste) display_->AskForClipboardAndLeave();
+  EXPECT_FALSE(display_->ClipboardText().empty()) << testing_support::ReadWholeFile(folder_ / "stderr.txt");
+  CloseAndExpectExitZero();
+}
+
 }  // namespace
