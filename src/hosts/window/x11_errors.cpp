@@ -15,8 +15,7 @@ ErrorHandler previousHandler = nullptr;
 // True for an error that only says the window a request was addressed to no
 // longer exists: the event or property had nobody to go to.
 bool AboutAGoneWindow(const XErrorEvent& error) {
-  return error.error_code == BadWindow &&
-         (error.request_code == X_SendEvent || error.request_code == X_ChangeProperty);
+  return error.error_code == BadWindow && (error.request_code == X_SendEvent || error.request_code == X_ChangeProperty);
 }
 
 int HandleError(Display* display, XErrorEvent* error) {
