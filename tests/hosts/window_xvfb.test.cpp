@@ -360,7 +360,13 @@ TEST_F(WindowInXvfb, APasteWhoseWindowIsGoneLeavesTheReaderRunning) {
   display_->SendKeys(window_, {"Return"});
   ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
   display_->SendKeys(window_, {"F11"});
-  ASSERT_FALSE(display_->ClipboardText().empty()) << "F11 copied no text";
+  // The reader takes the clipboard once it has read the key.
+  bool copied = false;
+  for (int attempt = 0; attempt < 100 && !copied; ++attempt) {
+    copied = !display_->ClipboardText(1).empty();
+    if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(copied) << "F11 copied no text";
   for (int paste = 0; paste < 5; ++paste) display_->AskForClipboardAndLeave();
   EXPECT_FALSE(display_->ClipboardText().empty()) << testing_support::ReadWholeFile(folder_ / "stderr.txt");
   CloseAndExpectExitZero();
