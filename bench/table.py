@@ -114,15 +114,25 @@ class Bench:
             os.link(article, target)  # the 8 GB one stays sparse
         return folder
 
-    def hyperfine(self, commands, runs, warmup=2, env=None):
-        """Median seconds of each command (a list of argument lists)."""
+    def hyperfine(self, commands, runs, warmup=2, env=None, blocks=1):
+        """Median seconds of each command (a list of argument lists).
+
+        With blocks > 1 the commands take turns in that many blocks of
+        runs / blocks runs each, and each median is over all its blocks: a
+        change in the machine's load then falls on every command alike
+        rather than on whichever ran at the time."""
         out = os.path.join(self.temp, "hyperfine.json")
         quoted = [" ".join(shell_quote(a) for a in c) for c in commands]
-        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
-                        "--export-json", out] + quoted, check=True, env=env,
+        per_block = max(runs // blocks, 1)
+        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(per_block),
+                        "--export-json", out] + quoted * blocks, check=True, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(out) as f:
-            return [r["median"] for r in json.load(f)["results"]]
+            results = json.load(f)["results"]
+        if blocks == 1:
+            return [r["median"] for r in results]
+        return [statistics.median(t for b in range(blocks) for t in results[b * len(commands) + i]["times"])
+                for i in range(len(commands))]
 
     def google_benchmark(self, program, filter_):
         """{name: result} of one run of a Google Benchmark program."""
@@ -480,20 +490,26 @@ def sparse(bench):
     return path
 
 
-def article_ratio(bench, name, article, runs=10, warmup=1):
-    """(open and close from the menu, minus start-up and out) against wc -l."""
+def article_ratio(bench, name, article, runs=10, warmup=1, blocks=1):
+    """(open and close from the menu, minus start-up and out) against wc -l.
+
+    Ours is the difference of two whole runs' medians, so a round takes
+    enough runs of each for both medians to settle; a short article needs
+    many, since a run of a few milliseconds varies by as much as the
+    article itself costs, and the three commands then take turns in blocks."""
     issue = bench.issue_copy("article-" + name, article)
     base = [bench.reader_text, "--host=headless", "--issue=" + issue, "S"]
     runs = bench.runs(runs)
     opened, menu_only, wc = bench.hyperfine(
         [base[:-1] + ["--keys=Enter Esc Esc", "S"], base[:-1] + ["--keys=Esc", "S"],
-         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=warmup)
+         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=warmup,
+        blocks=1 if bench.once else blocks)
     return max(opened - menu_only, 0) * 1e3, wc * 1e3
 
 
 @row("articles", "article of 32,767 lines (1.26 MB) opened and closed, vs wc -l", "ms", goal="<= 2")
 def article_lines(bench):
-    return article_ratio(bench, "lines", long_article(bench))
+    return article_ratio(bench, "lines", long_article(bench), runs=60, warmup=3, blocks=4)
 
 
 @row("articles", "article of 300 MB without a line end, vs wc -l", "ms", goal="<= 2")

@@ -1,5 +1,7 @@
 #include "article/article_reader.h"
 
+#include <new>
+
 #include "article/article_line.h"
 #include "article/article_pager.h"
 #include "article/unscramble_line.h"
@@ -29,11 +31,12 @@ void DrawArticleTitle(std::uint8_t menuRow) {
 // A new line record holding the next line of the file, or null when the heap
 // has no room for one (the line is then left unread).
 ArticleLine* ReadArticleLine(pc::DosFile& file) {
-  auto* line = static_cast<ArticleLine*>(pc::HeapAllocate(sizeof(ArticleLine)));
-  if (line == nullptr) return nullptr;
-  line->text = UnscrambleLine(pc::ReadLine(file));
-  line->next = nullptr;
-  return line;
+  void* block = pc::HeapAllocate(sizeof(ArticleLine));
+  if (block == nullptr) return nullptr;
+  // Built in place: the unscrambled text is written straight into the
+  // record, with no copy through a temporary.
+  pc::PString<255> spare{pc::Unfilled{}};
+  return new (block) ArticleLine{UnscrambleLine(pc::ReadLineView(file, spare)), nullptr};
 }
 
 // Reads the file into ArticleText, line by line, unscrambling each line.

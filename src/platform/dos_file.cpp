@@ -142,6 +142,20 @@ const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
   return ctrlZ != nullptr ? ctrlZ : lineEnd;
 }
 
+// Copies `kept` bytes of a line (past 255 characters the rest is skipped).
+// A short part, with room for a whole block on both sides, is copied as one
+// block of fixed size: a few wide moves where a copy of a length known only
+// now costs a slow string move, and the bytes past `kept` fall in the
+// unfilled part of the line, which is never read.
+void CopyLinePart(char* into, std::size_t room, const std::uint8_t* from, std::size_t readable, std::size_t kept) {
+  constexpr std::size_t kBlock = 64;
+  if (kept <= kBlock && room >= kBlock && readable >= kBlock) {
+    std::memcpy(into, from, kBlock);
+  } else {
+    std::memcpy(into, from, kept);
+  }
+}
+
 // Called once the read-ahead is used up while the rest of an over-long line
 // is skipped: a hole of a sparse file reads as zeros, which hold no line
 // end, so the search goes on at the next data and ends at a hole that runs
@@ -331,7 +345,7 @@ PString<255> ReadLine(DosFile& file) {
     const std::uint8_t* end = FindLineEnd(start, unread);
     const auto characters = end != nullptr ? static_cast<std::uint32_t>(end - start) : unread;
     const std::uint32_t kept = std::min<std::uint32_t>(characters, 255 - line.length);
-    std::memcpy(line.chars + line.length, start, kept);  // past 255 characters the rest is skipped
+    CopyLinePart(line.chars + line.length, 255 - line.length, start, unread, kept);
     line.length = static_cast<std::uint8_t>(line.length + kept);
     file.bufferPosition += characters;
     if (end != nullptr) {
@@ -344,6 +358,26 @@ PString<255> ReadLine(DosFile& file) {
     if (line.length == 255) SkipHoles(file);
   }
   return line;
+}
+
+std::string_view ReadLineView(DosFile& file, PString<255>& spare) {
+  Succeed();
+  if (ReadAhead(file) <= 0) return {};  // at the end, or a read error, recorded as in ReadLine
+  const std::uint8_t* start = file.buffer.get() + file.bufferPosition;
+  const std::uint32_t unread = file.bufferLength - file.bufferPosition;
+  // A line end among the first 256 bytes ends a line of at most 255
+  // characters, which is kept whole.
+  const std::uint8_t* end = FindLineEnd(start, std::min<std::uint32_t>(unread, 256));
+  // A carriage return at the end of the read-ahead may be followed by a line
+  // feed that is not read yet: ReadLine takes that line, as it does a long one.
+  if (end == nullptr || (*end == 13 && end + 1 == start + unread)) {
+    spare = ReadLine(file);
+    return spare.View();
+  }
+  const auto characters = static_cast<std::uint32_t>(end - start);
+  file.bufferPosition += characters;
+  if (*end == 13) file.bufferPosition += end[1] == 10 ? 2 : 1;  // a Ctrl-Z stays unread: it ends the file
+  return {reinterpret_cast<const char*>(start), characters};
 }
 
 bool TextEof(DosFile& file) {

@@ -80,6 +80,10 @@ void CloseFile(DosFile& file);
 bool OpenText(DosFile& file, std::string_view dosPath);
 // The next line; its characters past its length are unset.
 PString<255> ReadLine(DosFile& file);
+// The next line as ReadLine reads it, without a copy when it lies whole in
+// the read-ahead: the characters are then viewed there, valid until the
+// next operation on the file. Otherwise the line is read into `spare`.
+std::string_view ReadLineView(DosFile& file, PString<255>& spare);
 // No character left, or the next one is Ctrl-Z.
 bool TextEof(DosFile& file);
 

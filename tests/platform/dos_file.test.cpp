@@ -15,13 +15,27 @@ using testing_support::MachineTest;
 class DosFileTest : public MachineTest {};
 
 // Reads every line of a text file the way the reader does.
-std::vector<std::string> ReadAllLines(const std::string& path) {
+std::vector<std::string> ReadAllLinesWith(const std::string& path, std::string (*readLine)(pc::DosFile&)) {
   pc::DosFile file;
   std::vector<std::string> lines;
   if (!pc::OpenText(file, path)) return lines;
-  lines.emplace_back(pc::ReadLine(file).View());
-  while (!pc::TextEof(file)) lines.emplace_back(pc::ReadLine(file).View());
+  lines.push_back(readLine(file));
+  while (!pc::TextEof(file)) lines.push_back(readLine(file));
   pc::CloseFile(file);
+  return lines;
+}
+
+std::string ByCopy(pc::DosFile& file) { return std::string(pc::ReadLine(file).View()); }
+
+std::string ByView(pc::DosFile& file) {
+  pc::PString<255> spare;
+  return std::string(pc::ReadLineView(file, spare));
+}
+
+// The lines as ReadLine reads them; ReadLineView must read the same.
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  std::vector<std::string> lines = ReadAllLinesWith(path, ByCopy);
+  EXPECT_EQ(ReadAllLinesWith(path, ByView), lines) << "ReadLineView differs from ReadLine on " << path;
   return lines;
 }
 
@@ -44,6 +58,8 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
       {"Ctrl-Z ends the file", "one\r\ntwo\r\n\x1Athree\r\n", {"one", "two"}},
       {"Ctrl-Z inside a line", "ab\x1A" + std::string("cd"), {"ab"}},
       {"255 characters kept", longLine + "\r\nnext", {std::string(255, 'x'), "next"}},
+      {"exactly 255 characters", std::string(255, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
+      {"256 characters", std::string(256, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}},
   };
   for (const LineCase& c : cases) {
     WriteFile("T.TXT", c.bytes);
@@ -84,6 +100,31 @@ TEST_F(DosFileTest, LineRulesHoldAcrossTheReadAheadsParts) {
   for (const LineCase& c : cases) {
     WriteFile("T.TXT", c.bytes);
     EXPECT_EQ(ReadAllLines("T.TXT"), c.lines) << c.name;
+  }
+}
+
+// Short lines up to a part's end: the last short line ends with its CR, its
+// LF or its last character at the part's end, or a Ctrl-Z comes first in
+// the next part.
+TEST_F(DosFileTest, ShortLinesEndAtEveryPlaceAroundThePartsEnd) {
+  const std::size_t part = pc::kReadAheadBytes;
+  for (std::size_t tail = 0; tail < 12; ++tail) {
+    // Lines of 8 characters up to `tail` bytes before the part's end.
+    const std::size_t shortLines = (part - 8 - tail) / 10;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < shortLines; ++i) {
+      bytes += "yyyyyyyy\r\n";
+      expected.emplace_back("yyyyyyyy");
+    }
+    const std::string last(part - tail - bytes.size(), 'z');
+    for (const std::string& after : {std::string("\r\nnext"), std::string("\rnext"), std::string("\x1A\r\nnext")}) {
+      std::vector<std::string> lines = expected;
+      lines.push_back(last);
+      if (after[0] != 26) lines.emplace_back("next");
+      WriteFile("T.TXT", bytes + last + after);
+      EXPECT_EQ(ReadAllLines("T.TXT"), lines) << "last line of " << last.size() << " ends " << tail << " bytes before";
+    }
   }
 }
 

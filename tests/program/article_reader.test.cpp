@@ -99,6 +99,24 @@ class ArticleReaderTest : public ProgramTest {
   StepHost stepHost;
 };
 
+// Lines of every length up to past 80 stored characters, of characters that
+// differ from their neighbours, unscramble as the reference does: in words
+// of eight and the rest, from the line's end.
+TEST_F(ArticleReaderTest, LinesOfEveryLengthUnscrambleLikeTheReference) {
+  std::string file;
+  std::string expected;
+  for (std::size_t length = 0; length <= 100; ++length) {
+    std::string stored;
+    for (std::size_t i = 0; i < length; ++i) stored += static_cast<char>(32 + (length * 7 + i * 13) % 200);
+    file += stored + "\r\n";
+    expected += Plain(stored) + "\r\n";
+  }
+  std::filesystem::remove(folder / "LPT1.PRN");
+  pc::OpenPrinter();
+  Read(file, {Key('P'), kEsc});
+  EXPECT_EQ(Printed(), expected);
+}
+
 TEST_F(ArticleReaderTest, LineRulesOfArticleFiles) {
   const std::string long300(300, 'x');
   std::string varied300;
