@@ -66,15 +66,15 @@ class WindowInXvfb : public ::testing::Test {
 
   // Starts the reader in a window at scale 2, from a folder beside the
   // issue's, and waits for its window.
-  void Start(const std::vector<std::string>& extra = {}) {
+  void Start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& environment = {}) {
     std::vector<std::string> arguments = {READER_BINARY, "--host=window", "--issue=" + folder_.string(), "--scale=2",
                                           "--frame-log=frames.log"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     arguments.insert(arguments.end(), {"--", "S"});
     std::filesystem::create_directories(folder_ / "start");
-    reader_ = std::make_unique<ChildProcess>(
-        arguments, std::vector<std::string>{"DISPLAY=" + display_->Name(), "SDL_VIDEODRIVER=x11"}, folder_ / "start",
-        folder_ / "stderr.txt");
+    std::vector<std::string> settings = {"DISPLAY=" + display_->Name(), "SDL_VIDEODRIVER=x11"};
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    reader_ = std::make_unique<ChildProcess>(arguments, settings, folder_ / "start", folder_ / "stderr.txt");
     window_ = display_->WaitForWindow("Quorvantine", 20);
     ASSERT_NE(window_, 0u) << "no window came; stderr: " << testing_support::ReadWholeFile(folder_ / "stderr.txt");
   }
@@ -168,6 +168,21 @@ TEST_F(WindowInXvfb, TheTitleBarNamesTheProgramAndClosingTheWindowExitsZero) {
   Start();
   EXPECT_NE(display_->WindowTitle(window_).find("reader"), std::string::npos) << display_->WindowTitle(window_);
   // Closed while the logo waits for its key.
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  CloseAndExpectExitZero();
+}
+
+// Closing the window makes SDL wake its own event loop through its second
+// connection to the server; here the server gets that wake-up only after
+// the window is destroyed, and its error about the gone window must not end
+// the reader.
+TEST_F(WindowInXvfb, AWakeUpThatComesAfterTheWindowIsGoneLeavesTheExitCodeZero) {
+  std::vector<std::string> environment = {std::string("LD_PRELOAD=") + LATE_WAKE_UPS_LIBRARY};
+#if defined(READER_SANITIZED)
+  // The preloaded library comes before the sanitizer's runtime.
+  environment.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
+#endif
+  Start({}, environment);
   ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
   CloseAndExpectExitZero();
 }
@@ -333,6 +348,27 @@ TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
   EXPECT_EQ(PixelAt(window, barColumn * 9 * kScale, barRow * 16 * kScale), barColour);
   EXPECT_NE(PixelAt(window, barColumn * 9 * kScale, (barRow - 2) * 16 * kScale), barColour)
       << "the row it left has the box's colour again";
+  CloseAndExpectExitZero();
+}
+
+// A program that asks for the copied text and is gone before the answer
+// (its window destroyed) leaves the reader running: the clipboard still
+// answers the next paste, and closing the window exits 0.
+TEST_F(WindowInXvfb, APasteWhoseWindowIsGoneLeavesTheReaderRunning) {
+  Start();
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
+  display_->SendKeys(window_, {"F11"});
+  // The reader takes the clipboard once it has read the key.
+  bool copied = false;
+  for (int attempt = 0; attempt < 100 && !copied; ++attempt) {
+    copied = !display_->ClipboardText(1).empty();
+    if (!copied) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(copied) << "F11 copied no text";
+  for (int paste = 0; paste < 5; ++paste) display_->AskForClipboardAndLeave();
+  EXPECT_FALSE(display_->ClipboardText().empty()) << testing_support::ReadWholeFile(folder_ / "stderr.txt");
   CloseAndExpectExitZero();
 }
 

@@ -19,6 +19,7 @@
 #include "hosts/window/sdl_library.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
+#include "hosts/window/x11_errors.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
@@ -455,6 +456,7 @@ int RunWindow(const HostOptions& options, const char* programName) {
     return 2;
   }
   sdl = *library;
+  ForgiveErrorsAboutGoneWindows();
   if (sdl.Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
     return 2;

@@ -181,6 +181,15 @@ std::string XvfbDisplay::ClipboardText(double seconds) {
   return text;
 }
 
+void XvfbDisplay::AskForClipboardAndLeave() {
+  Display* x = X(display_);
+  const Window requestor = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  XConvertSelection(x, XInternAtom(x, "CLIPBOARD", False), XInternAtom(x, "UTF8_STRING", False),
+                    XInternAtom(x, "READER_TEST_PASTE", False), requestor, CurrentTime);
+  XDestroyWindow(x, requestor);
+  XSync(x, False);
+}
+
 render::RgbaFrame XvfbDisplay::Screenshot(const std::filesystem::path& scratchFolder) {
   const std::filesystem::path file = scratchFolder / "x-screen.png";
   std::filesystem::remove(file);

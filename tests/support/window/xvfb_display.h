@@ -43,6 +43,9 @@ class XvfbDisplay {
   // The CLIPBOARD selection as UTF-8 text, asked of its owner as any
   // program pasting it would; empty when nobody answers within `seconds`.
   std::string ClipboardText(double seconds = 5);
+  // Asks for the CLIPBOARD selection and goes away at once, its window
+  // destroyed before the owner can answer, as a paste that was cancelled.
+  void AskForClipboardAndLeave();
   // The whole screen, read by `import -window root`.
   render::RgbaFrame Screenshot(const std::filesystem::path& scratchFolder);
 
