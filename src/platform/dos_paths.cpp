@@ -42,13 +42,6 @@ std::vector<std::string_view> SplitDosPath(std::string_view path) {
   return names;
 }
 
-// Keeps errno across the clean-up of a failed call.
-void CloseKeepingErrno(int descriptor) {
-  const int saved = errno;
-  close(descriptor);
-  errno = saved;
-}
-
 bool openat2Missing = false;  // kernels before 5.6
 
 #if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
@@ -106,12 +99,18 @@ std::optional<std::string> RealPathInside(const std::string& relative, bool foll
 // matches `name`: the exact name if present, else the first that matches
 // ignoring case.
 std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+  // In the issue folder itself an exact name of one part is found without
+  // opening the folder (the entry itself, not where a link in its place
+  // points).
+  struct stat status {};
+  if (folder == "." && name.find('/') == std::string_view::npos &&
+      fstatat(AT_FDCWD, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    return std::string(name);
   const int descriptor = OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
   if (descriptor < 0) return std::nullopt;
   // The exact name is one look-up in the folder (the entry itself, not where
   // a link in its place points); only a name of another case needs the
   // listing.
-  struct stat status {};
   if (fstatat(descriptor, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
     close(descriptor);
     return std::string(name);
@@ -138,8 +137,9 @@ std::optional<std::string> FindEntry(const std::string& folder, std::string_view
 
 int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
   flags |= O_CLOEXEC | O_NOCTTY;
-  const int root = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (root < 0) return -1;
+  // The issue folder is the current folder: paths are resolved beneath it
+  // without a descriptor of its own to open and close on every call.
+  const int root = AT_FDCWD;
   int descriptor = -1;
   if (!openat2Missing) {
     descriptor = OpenAt2(root, relative, flags, mode);
@@ -159,7 +159,6 @@ int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
     const std::optional<std::string> inside = RealPathInside(relative, (flags & O_NOFOLLOW) == 0);
     descriptor = inside ? openat(root, inside->c_str(), flags, mode) : -1;
   }
-  CloseKeepingErrno(root);
   return descriptor;
 }
 
