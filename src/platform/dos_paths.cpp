@@ -17,30 +17,10 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/dos_names.h"
 
 namespace pc {
 namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::vector<std::string_view> SplitDosPath(std::string_view path) {
-  std::vector<std::string_view> names;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
-      names.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return names;
-}
 
 bool openat2Missing = false;  // kernels before 5.6
 
@@ -115,22 +95,7 @@ std::optional<std::string> FindEntry(const std::string& folder, std::string_view
     close(descriptor);
     return std::string(name);
   }
-  DIR* dir = fdopendir(descriptor);
-  if (dir == nullptr) {
-    close(descriptor);
-    return std::nullopt;
-  }
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName == name) {
-      found = std::string(entryName);
-      break;
-    }
-    if (!found && SameNameIgnoringCase(entryName, name)) found = std::string(entryName);
-  }
-  closedir(dir);
-  return found;
+  return FindDosEntry(descriptor, name);
 }
 
 }  // namespace

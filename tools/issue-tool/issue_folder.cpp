@@ -9,53 +9,19 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos_names.h"
+
 namespace {
 
 // No file of an issue is anywhere near this; larger ones are refused.
 constexpr off_t kLargestFile = 64 << 20;
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 // The entry of the folder that matches `name`: itself if present, else the
 // first that matches ignoring case.
 std::optional<std::string> FindEntry(int folder, std::string_view name) {
   const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return std::nullopt;
-  DIR* dir = fdopendir(listing);
-  if (dir == nullptr) {
-    close(listing);
-    return std::nullopt;
-  }
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName == name) {
-      found = std::string(entryName);
-      break;
-    }
-    if (!found && SameIgnoringCase(entryName, name)) found = std::string(entryName);
-  }
-  closedir(dir);
-  return found;
-}
-
-std::vector<std::string_view> Names(std::string_view dosPath) {
-  std::vector<std::string_view> names;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= dosPath.size(); ++i) {
-    if (i == dosPath.size() || dosPath[i] == '\\' || dosPath[i] == '/') {
-      names.push_back(dosPath.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return names;
+  return pc::FindDosEntry(listing, name);
 }
 
 std::string OpenError(int error) {
@@ -93,7 +59,7 @@ IssueFolder::~IssueFolder() {
 }
 
 std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error) const {
-  const std::vector<std::string_view> names = Names(dosPath);
+  const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
   int folder = dup(descriptor_);
   if (folder < 0) {
     error = std::strerror(errno);

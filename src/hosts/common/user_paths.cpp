@@ -10,20 +10,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/dos_names.h"
+
 namespace hosts {
-namespace {
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string CurrentFolder() {
   char* here = getcwd(nullptr, 0);
   std::string folder = here != nullptr ? here : ".";
@@ -81,7 +70,7 @@ bool HoldsIssueFiles() {
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
     for (const char* name : {"DAT", "KALAND", "GFX", "REVO6.CFG"})
-      if (SameNameIgnoringCase(entry->d_name, name)) found = true;
+      if (pc::SameDosName(entry->d_name, name)) found = true;
   }
   closedir(dir);
   return found;
