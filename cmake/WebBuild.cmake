@@ -1,9 +1,11 @@
 # The WebAssembly build with Emscripten. The end of a run unwinds as a C++
 # exception, so exceptions are on everywhere; the blocking key read suspends
 # the module through Asyncify (the page works without SharedArrayBuffer).
-set(READER_WEB_COMPILE_OPTIONS -fexceptions)
+# Bulk memory: block copies and fills are one instruction each, not loops
+# (every browser of the last years, and node, have it).
+set(READER_WEB_COMPILE_OPTIONS -fexceptions -mbulk-memory)
 add_compile_options(${READER_WEB_COMPILE_OPTIONS})
-add_link_options(-fexceptions)
+add_link_options(-fexceptions -mbulk-memory)
 
 # CLI11 is header-only: the node build of the reader uses the machine's
 # headers, seen through a folder that holds nothing else.

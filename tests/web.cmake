@@ -15,3 +15,7 @@ add_test(NAME Web.ScenariosUnderNodeEqualTheNativeReader
   COMMAND sh -c "if [ ! -f '${READER_WEB_BUILD}/src/reader.js' ]; then echo 'SKIPPED: the WebAssembly build is missing (scripts/web builds it)'; exit 77; fi; \
     READER_TEST_WRAPPER='python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/wasm_twin.py ${READER_WEB_BUILD}' $<TARGET_FILE:scenario_tests>")
 set_tests_properties(Web.ScenariosUnderNodeEqualTheNativeReader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+add_test(NAME Web.HeapUnderNode
+  COMMAND sh -c "if [ ! -f '${READER_WEB_BUILD}/src/heap_check.js' ]; then echo 'SKIPPED: the WebAssembly build is missing (scripts/web builds it)'; exit 77; fi; \
+    node --no-experimental-fetch '${READER_WEB_BUILD}/src/heap_check.js'")
+set_tests_properties(Web.HeapUnderNode PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

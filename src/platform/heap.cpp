@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace pc {
@@ -46,6 +47,13 @@ constexpr std::size_t kHeaderBytes = (sizeof(Slab) + kGrain - 1) / kGrain * kGra
 constexpr std::uint32_t kSmallSlabsPerSize = 2;
 constexpr std::size_t kRegionBytes = std::size_t{16} << 20;
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// WebAssembly has neither huge pages nor a way to make an emptied region
+// read as zero again.
+#ifdef __EMSCRIPTEN__
+constexpr bool kRegionAvailable = false;
+#else
+constexpr bool kRegionAvailable = true;
+#endif
 struct Region {
   std::uint8_t* start = nullptr;  // null until first needed
   std::size_t carved = 0;         // bytes handed out as slabs at least once, from the start
@@ -65,7 +73,18 @@ std::array<std::uint32_t, kLargestShared / kGrain + 1> slabsOfSize{};  // in use
 std::size_t SlotBytes(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 
 // A fresh region of `bytes` (a multiple of kSlabBytes) aligned to
-// kSlabBytes, zero as the system gives it.
+// kSlabBytes, zero as the system gives it, and its release.
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no pages to map: Emscripten's mmap is an allocation from
+// the module's memory that it cannot trim, so the aligned block comes from
+// the allocator, cleared here, and goes back to it whole.
+void* MapAligned(std::size_t bytes) {
+  void* block = std::aligned_alloc(kSlabBytes, bytes);
+  if (block != nullptr) std::memset(block, 0, bytes);
+  return block;
+}
+void UnmapAligned(void* start, std::size_t) { std::free(start); }
+#else
 void* MapAligned(std::size_t bytes) {
   void* raw = mmap(nullptr, bytes + kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -76,6 +95,8 @@ void* MapAligned(std::size_t bytes) {
   if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   return reinterpret_cast<void*>(aligned);
 }
+void UnmapAligned(void* start, std::size_t bytes) { munmap(start, bytes); }
+#endif
 
 bool InRegion(const void* slab) {
   const auto* at = static_cast<const std::uint8_t*>(slab);
@@ -84,7 +105,7 @@ bool InRegion(const void* slab) {
 
 // A slab from the region, zero, or null when it is full or cannot be mapped.
 void* RegionSlab() {
-  if (region.failed) return nullptr;
+  if (!kRegionAvailable || region.failed) return nullptr;
   if (region.start == nullptr) {
     void* raw = mmap(nullptr, kRegionBytes + kHugePageBytes, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -176,7 +197,7 @@ void DeleteSlab(Slab* slab) {
   if (slabs == slab) slabs = slab->next;
   if (slab->slotBytes <= kLargestShared) --slabsOfSize[slab->slotBytes / kGrain];
   if (InRegion(slab)) return ReleaseRegionSlab(slab);
-  munmap(slab, slab->mappedBytes);
+  UnmapAligned(slab, slab->mappedBytes);
 }
 
 // The slab that serves blocks of `bytes`: one with a free slot of that

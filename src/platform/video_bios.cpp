@@ -19,15 +19,16 @@ CursorShape DefaultShape() { return adapter == Adapter::Colour ? CursorShape{6, 
 
 void ClearTextMemory() {
   // A blank in light grey on black in every cell of the 16 KiB (colour) or
-  // 4 KiB (monochrome) text memory, written in one copy.
-  static const std::array<std::uint8_t, 0x4000> blanks = [] {
-    std::array<std::uint8_t, 0x4000> cells{};
-    for (std::size_t offset = 0; offset < cells.size(); offset += 2) {
-      cells[offset] = ' ';
-      cells[offset + 1] = 0x07;
+  // 4 KiB (monochrome) text memory, written in one copy. The cells are
+  // filled at the first call, not at compile time, so that they take no room
+  // in the binary (the web page's module is downloaded).
+  static std::array<std::uint8_t, 0x4000> blanks;
+  if (blanks[0] != ' ') {
+    for (std::size_t offset = 0; offset < blanks.size(); offset += 2) {
+      blanks[offset] = ' ';
+      blanks[offset + 1] = 0x07;
     }
-    return cells;
-  }();
+  }
   const std::uint16_t bytes = adapter == Adapter::Colour ? 0x4000 : 0x1000;
   CopyToVideo(DisplayedTextSegment(), 0, blanks.data(), bytes);
 }

@@ -38,6 +38,12 @@ add_custom_command(OUTPUT ${site}/reader_page.js COMMAND ${terser} ${page_script
 add_custom_target(reader_page ALL DEPENDS ${site}/reader_page.js)
 add_custom_command(TARGET reader_web POST_BUILD
   COMMAND ${terser} $<TARGET_FILE_DIR:reader_web>/reader_web.js --compress --mangle -o ${site}/reader_web.js
-  COMMAND ${READER_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext
+  COMMAND ${READER_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext --enable-bulk-memory
     $<TARGET_FILE_DIR:reader_web>/reader_web.wasm -o ${site}/reader_web.wasm
   VERBATIM)
+
+# A check of the platform's heap as this build has it (tests/web.cmake runs
+# it under node).
+add_executable(heap_check ${PROJECT_SOURCE_DIR}/tests/web/heap_check.cpp)
+target_link_libraries(heap_check PRIVATE platform)
+target_link_options(heap_check PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)
