@@ -45,9 +45,25 @@ void CopySampleIssue(const std::filesystem::path& to) {
   }
 }
 
+namespace {
+
+// The folder of this process's runs, removed when the process ends (kept
+// when READER_KEEP_RUNS is set, to look into after a failure).
+struct RunsFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid()));
+  ~RunsFolder() {
+    if (std::getenv("READER_KEEP_RUNS") != nullptr) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 std::filesystem::path MakeRunFolder(const std::string& name, bool withSampleIssue) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid())) / name;
+  static const RunsFolder runs;
+  const std::filesystem::path folder = runs.path / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   if (withSampleIssue) CopySampleIssue(folder);

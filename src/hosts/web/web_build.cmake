@@ -16,8 +16,16 @@ add_executable(reader_web hosts/web/web_main.cpp)
 target_link_libraries(reader_web PRIVATE host_web host_common_parts program_full)
 # Linked for size (-Oz after the build type's -O3): the page is what a
 # visitor downloads.
-target_link_options(reader_web PRIVATE -Oz -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
+# The module's script goes through the Closure Compiler (scripts/web installs
+# it from build-tools/), which drops what the page never calls.
+find_program(READER_CLOSURE_COMPILER google-closure-compiler
+  PATHS ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/build-tools/node_modules/.bin NO_DEFAULT_PATH REQUIRED)
+set_property(TARGET reader_web PROPERTY RULE_LAUNCH_LINK
+  "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${READER_CLOSURE_COMPILER} --")
+set(module_files ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/module_files.js)
+set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files})
+target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files} -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 
 # The site: index.html as it is, the scripts through Debian's terser

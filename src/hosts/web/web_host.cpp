@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
@@ -11,32 +13,56 @@
 #include "platform/video_bios.h"
 #include "render/pixel_renderer.h"
 
-// The page's side (reader_page.js keeps the state in Module.page).
+// The page's side (reader_page.js keeps the state in Module["page"]; the
+// names are quoted, so the module's minified script keeps them).
 // clang-format off
-EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth, aspectHeight,
-                      retrace);
+// `sum` and `black` describe the frame for the page's hooks: FNV-1a over its
+// 32-bit RGBA words, and whether every pixel is black.
+EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace,
+                          unsigned sum, int black), {
+  Module["page"]["present"](HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth,
+                            aspectHeight, retrace, sum, black);
 });
-EM_JS(void, PageBell, (), { Module.page.bell(); });
+EM_JS(void, PageBell, (), { Module["page"]["bell"](); });
 // Resolves with the next key: 0 for a named key (its name written to
 // `name`), a Unicode code point for a typed character; -1 when the display
 // clock reaches `untilMs` first (never when it is negative).
 EM_ASYNC_JS(int, PageNextKey, (char* name, int nameSize, double untilMs), {
-  const key = await Module.page.nextKey(untilMs);
-  if (key.name) stringToUTF8(key.name, name, nameSize);
-  return key.input;
+  const key = await Module["page"]["nextKey"](untilMs);
+  if (key["name"]) stringToUTF8(key["name"], name, nameSize);
+  return key["input"];
 });
 // Resolves at the first animation frame at or after `untilMs`.
-EM_ASYNC_JS(void, PageFrameAt, (double untilMs), { await Module.page.frameAt(untilMs); });
-EM_JS(double, PageClockMs, (), { return Module.page.clockMs(); });
-EM_JS(void, PageIdle, (), { Module.page.idle(); });
-EM_JS(void, PageEnded, (int exitCode), { Module.page.ended(exitCode); });
+EM_ASYNC_JS(void, PageFrameAt, (double untilMs), { await Module["page"]["frameAt"](untilMs); });
+EM_JS(double, PageClockMs, (), { return Module["page"]["clockMs"](); });
+EM_JS(void, PageIdle, (), { Module["page"]["idle"](); });
+EM_JS(void, PageEnded, (int exitCode), { Module["page"]["ended"](exitCode); });
 // clang-format on
 
 namespace hosts {
 namespace {
 
 constexpr double kMillisecondsPerFrame = 1000.0 / render::kDisplayFramesPerSecond;
+
+struct FrameSurvey {
+  std::uint32_t sum = 0x811c9dc5;
+  bool black = true;
+};
+
+// FNV-1a over the frame's 32-bit words (RGBA, little-endian), and whether
+// every pixel is black: what the page's hooks record of each frame.
+FrameSurvey Survey(const std::vector<std::uint8_t>& pixels) {
+  FrameSurvey survey;
+  std::uint32_t colours = 0;
+  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, pixels.data() + i, sizeof word);
+    survey.sum = (survey.sum ^ word) * 0x01000193u;
+    colours |= word & 0xffffffu;
+  }
+  survey.black = colours == 0;
+  return survey;
+}
 
 // The key stroke of what the page delivered, if the PC keyboard has one.
 std::optional<pc::KeyStroke> KeyOfInput(int input, std::string_view name) {
@@ -62,7 +88,9 @@ void WebHost::Present(bool retrace) {
   std::swap(shown_, scratch_);
   shownMode_ = pc::VideoMode();
   const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
-  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0);
+  const FrameSurvey survey = Survey(shown_.pixels);
+  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0,
+              survey.sum, survey.black ? 1 : 0);
 }
 
 void WebHost::WaitForKey() {

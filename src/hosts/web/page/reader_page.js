@@ -86,17 +86,6 @@
       ended: null,
     };
     const keptFrames = 256;
-    // FNV-1a over the pixels' 32-bit words (RGBA, little-endian), and
-    // whether every pixel is black.
-    function survey(pixels) {
-      const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length >> 2);
-      let sum = 0x811c9dc5, colours = 0;
-      for (let i = 0; i < words.length; i++) {
-        sum = Math.imul(sum ^ words[i], 0x01000193);
-        colours |= words[i] & 0xffffff;
-      }
-      return { sum: sum >>> 0, black: colours === 0 };
-    }
     window.readerHooks = hooks;
 
     let run = null;  // the run in progress
@@ -143,26 +132,33 @@
         this.timer = 0;
         this.aspect = [720, 400];
         this.printed = 0;
+        this.image = null;  // the ImageData the frames are drawn through
         this.settings = localStorage.getItem(settingsKey(issueName));
       }
 
       // The host's side, called from the WebAssembly module.
-      present(pixels, width, height, aspectWidth, aspectHeight, retrace) {
+      // `sum` and `black` survey the frame for the hooks (the host works
+      // them out: FNV-1a over the RGBA words, and whether all is black).
+      present(pixels, width, height, aspectWidth, aspectHeight, retrace, sum, black) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
           canvas.height = height;
         }
+        // One ImageData per size, refilled for each frame.
+        if (!this.image || this.image.width !== width || this.image.height !== height)
+          this.image = new ImageData(width, height);
         if (this.aspect[0] !== aspectWidth || this.aspect[1] !== aspectHeight || !canvas.style.width) {
           this.aspect = [aspectWidth, aspectHeight];
           layout(aspectWidth, aspectHeight);
         }
-        context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+        this.image.data.set(pixels);
+        context.putImageData(this.image, 0, 0);
         hooks.presents++;
         hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
-        const { sum, black } = survey(pixels);
+        black = !!black;
         if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
         hooks.frames.push({
-          number: hooks.presents, mode: hooks.mode, sum, black, retrace: !!retrace,
+          number: hooks.presents, mode: hooks.mode, sum: sum >>> 0, black, retrace: !!retrace,
           animationFrame: hooks.animationFrames,
         });
         if (hooks.frames.length > keptFrames) hooks.frames.shift();
@@ -217,7 +213,7 @@
       }
       // The program waits for a key: keep what it saved, offer what it printed.
       idle() {
-        const FS = this.module.FS;
+        const files = this.module.files;
         const saved = this.readFile("/issue", "REVO6.CFG");
         if (saved) {
           const text = toBase64(saved);
@@ -230,9 +226,8 @@
             }
           }
         }
-        const printout = FS.analyzePath("/printer/LPT1.PRN");
-        if (printout.exists && printout.object.usedBytes > this.printed) {
-          const bytes = FS.readFile("/printer/LPT1.PRN");
+        if (files.size("/printer/LPT1.PRN") > this.printed) {
+          const bytes = files.readFile("/printer/LPT1.PRN");
           download(bytes.slice(this.printed), "LPT1.PRN");
           this.printed = bytes.length;
         }
@@ -240,11 +235,10 @@
 
       // A file of a folder under any case of its name, as DOS finds it.
       readFile(folder, name) {
-        const FS = this.module.FS;
-        const found = FS.readdir(folder).find((entry) => entry.toUpperCase() === name);
+        const files = this.module.files;
+        const found = files.list(folder).find((entry) => entry.toUpperCase() === name);
         if (!found) return null;
-        const node = FS.analyzePath(folder + "/" + found);
-        return node.exists && FS.isFile(node.object.mode) ? FS.readFile(folder + "/" + found) : null;
+        return files.kind(folder + "/" + found) === "file" ? files.readFile(folder + "/" + found) : null;
       }
 
       async start() {
@@ -275,14 +269,14 @@
           // once the module is instantiated).
           preRun: [() => {
             if (this.files) {
-              this.install(module.FS);
+              this.install(module.files);
               hooks.stage = "running";
               return;
             }
             hooks.stage = "loading the issue";
             module.addRunDependency("issue");
             this.loading.then(() => {
-              this.install(module.FS);
+              this.install(module.files);
               hooks.stage = "running";
               module.removeRunDependency("issue");
             }, (error) => failure("The issue could not be loaded: " + error.message));
@@ -292,19 +286,19 @@
         this.module = module;
         await createReader(module);
       }
-      install(FS) {
-        FS.mkdir("/issue");
-        FS.mkdir("/printer");
+      install(files) {
+        files.mkdir("/issue");
+        files.mkdir("/printer");
         for (const [path, bytes] of this.files) {
           const parts = path.split("/");
           let folder = "/issue";
           for (const part of parts.slice(0, -1)) {
             folder += "/" + part;
-            if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+            if (!files.kind(folder)) files.mkdir(folder);
           }
-          FS.writeFile(folder + "/" + parts[parts.length - 1], bytes);
+          files.writeFile(folder + "/" + parts[parts.length - 1], bytes);
         }
-        if (this.settings) FS.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
+        if (this.settings) files.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
       }
     }
 
