@@ -50,8 +50,7 @@ namespace {
 // The folder of this process's runs, removed when the process ends (kept
 // when READER_KEEP_RUNS is set, to look into after a failure).
 struct RunsFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid()));
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("reader-run-" + std::to_string(getpid()));
   ~RunsFolder() {
     if (std::getenv("READER_KEEP_RUNS") != nullptr) return;
     std::error_code ignored;
