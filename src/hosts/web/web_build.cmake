@@ -23,8 +23,15 @@ find_program(READER_CLOSURE_COMPILER google-closure-compiler
 set_property(TARGET reader_web PROPERTY RULE_LAUNCH_LINK
   "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${READER_CLOSURE_COMPILER} --")
 set(module_files ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/module_files.js)
-set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files})
-target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files} -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+# Asyncify instruments every function that might be on the stack when the
+# module suspends: by its analysis, each that makes an indirect call or calls
+# one that does. asyncify_remove.json names functions that never reach the
+# host and so are never below a suspension: allocation, the C++ runtime's
+# exceptions and strings, formatting, the renderer and the code page. Left
+# out, they are half the instrumented functions and 20 KB of the module.
+set(asyncify_remove ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/asyncify_remove.json)
+set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files} ${asyncify_remove})
+target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files} -sASYNCIFY -sASYNCIFY_REMOVE=@${asyncify_remove} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 

@@ -44,6 +44,21 @@
   compiling.catch(() => {});
   sampleIssueBytes.catch(() => {});
 
+  // An issue's settings file is kept in the storage under this name.
+  const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
+  // A storage that cannot be read (turned off) keeps nothing.
+  function storedSettings(issueName) {
+    try {
+      return localStorage.getItem(settingsKey(issueName));
+    } catch {
+      return null;
+    }
+  }
+  // The first run's, of the sample issue, read as soon as this script runs,
+  // while the module's script still compiles: the storage's first use waits
+  // for the browser to open it.
+  let firstSettings = storedSettings("sample");
+
   // The rest once the page is parsed and the module's script has run.
   function startPage() {
     const canvas = document.getElementById("display");
@@ -90,8 +105,6 @@
 
     let run = null;  // the run in progress
 
-    // The issue's files are kept under this name in the storage.
-    const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
 
     function toBase64(bytes) {
       let text = "";
@@ -133,7 +146,8 @@
         this.aspect = [720, 400];
         this.printed = 0;
         this.image = null;  // the ImageData the frames are drawn through
-        this.settings = localStorage.getItem(settingsKey(issueName));
+        this.settings = firstSettings !== undefined && issueName === "sample" ? firstSettings : storedSettings(issueName);
+        firstSettings = undefined;
       }
 
       // The host's side, called from the WebAssembly module.
