@@ -403,6 +403,7 @@ WEB_ROWS = {
     "web page: bytes transferred, without the issue (js-dos 8.4.1)": ("KB", "<= 0.10"),
     "web page: navigation to the first screen (js-dos 8.4.1)": ("ms", "<= 0.20"),
     "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": ("s", "<= 0.01"),
+    "web page: the same CPU, vs the browser on an empty page (its floor)": ("s", ""),
 }
 
 
@@ -422,6 +423,8 @@ def web_page(bench):
         "web page: bytes transferred, without the issue (js-dos 8.4.1)": (bytes_[0] / 1e3, bytes_[1] / 1e3),
         "web page: navigation to the first screen (js-dos 8.4.1)": (first[0], first[1]),
         "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": (cpu[0] / 10, cpu[1] / 10),
+        "web page: the same CPU, vs the browser on an empty page (its floor)":
+            (cpu[0] / 10, figures["emptyPageIdleCpuPercent"] / 10),
     }
 
 

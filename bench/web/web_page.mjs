@@ -7,7 +7,10 @@
 //   program's line (yellow on red, a colour nothing else shows);
 // - CPU of the whole browser (every process) while the program waits for a
 //   key: the reader at its main menu, js-dos's program in its key read.
-// Prints {"bytes": [ours, js-dos], "firstScreenMs": [...], "idleCpuPercent": [...]}.
+// - the same CPU of the browser on an empty page: the floor that no page
+//   waiting for a key goes below.
+// Prints {"bytes": [ours, js-dos], "firstScreenMs": [...], "idleCpuPercent": [...],
+// "emptyPageIdleCpuPercent": N}.
 //
 //   node web_page.mjs SITE IDLE_SECONDS
 import { chromium } from 'playwright-core';
@@ -72,6 +75,9 @@ fs.writeFileSync(path.join(served, 'jsdos', 'index.html'), `<!doctype html>
 </script></body></html>
 `);
 fs.writeFileSync(path.join(served, 'jsdos', 'WAITKEY.COM'), program);
+fs.mkdirSync(path.join(served, 'empty'));
+fs.writeFileSync(path.join(served, 'empty', 'index.html'),
+  '<!doctype html>\n<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body></body></html>\n');
 
 const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served, '0'],
   { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -165,10 +171,12 @@ try {
       await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 3);
     });
   const jsdos = await measure('/jsdos/', null, () => window.textOnScreenMs, async () => {});
+  const empty = await measure('/empty/', null, () => performance.now(), async () => {});
   console.log(JSON.stringify({
     bytes: [ours.bytes, jsdos.bytes],
     firstScreenMs: [ours.firstScreenMs, jsdos.firstScreenMs],
     idleCpuPercent: [ours.idleCpuPercent, jsdos.idleCpuPercent],
+    emptyPageIdleCpuPercent: empty.idleCpuPercent,
   }));
 } finally {
   server.kill();
