@@ -17,6 +17,10 @@ add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
     ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/menu_file")
 add_test(NAME Layers.CodePageIncludesNothingOfTheProject
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/code_page | grep -v '#include \"code_page/'")
+# The renderers never reach the platform or a host (the web page's module
+# leaves them out of Asyncify's instrumentation for it).
+add_test(NAME Layers.RenderersIncludeOnlyRenderAndCodePage
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/render | grep -vE '#include \"(render|code_page)/'")
 
 # Every folder of src/ is a layer of its own or a program folder in the order.
 list(JOIN program_folder_order " " program_folder_words)

@@ -27,7 +27,8 @@ set(module_files ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/module_files.js)
 # module suspends: by its analysis, each that makes an indirect call or calls
 # one that does. asyncify_remove.json names functions that never reach the
 # host and so are never below a suspension: allocation, the C++ runtime's
-# exceptions and strings, formatting, the renderer and the code page. Left
+# exceptions and strings, formatting, the renderer and the code page (the
+# layers tests keep those two from including the platform or a host). Left
 # out, they are half the instrumented functions and 20 KB of the module.
 set(asyncify_remove ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/asyncify_remove.json)
 set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files} ${asyncify_remove})
