@@ -2,13 +2,13 @@
 
 #include <emscripten.h>
 
-#include <cstring>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
 #include "hosts/common/display_capture.h"
+#include "hosts/common/frame_checksum.h"
 #include "platform/keyboard_bios.h"
 #include "platform/video_bios.h"
 #include "render/pixel_renderer.h"
@@ -16,8 +16,8 @@
 // The page's side (reader_page.js keeps the state in Module["page"]; the
 // names are quoted, so the module's minified script keeps them).
 // clang-format off
-// `sum` and `black` describe the frame for the page's hooks: FNV-1a over its
-// 32-bit RGBA words, and whether every pixel is black.
+// `sum` and `black` describe the frame for the page's hooks: the low 32 bits
+// of its FrameChecksum, and whether every pixel is black.
 EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace,
                           unsigned sum, int black), {
   Module["page"]["present"](HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth,
@@ -44,24 +44,11 @@ namespace {
 
 constexpr double kMillisecondsPerFrame = 1000.0 / render::kDisplayFramesPerSecond;
 
-struct FrameSurvey {
-  std::uint32_t sum = 0x811c9dc5;
-  bool black = true;
-};
-
-// FNV-1a over the frame's 32-bit words (RGBA, little-endian), and whether
-// every pixel is black: what the page's hooks record of each frame.
-FrameSurvey Survey(const std::vector<std::uint8_t>& pixels) {
-  FrameSurvey survey;
-  std::uint32_t colours = 0;
-  for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-    std::uint32_t word;
-    std::memcpy(&word, pixels.data() + i, sizeof word);
-    survey.sum = (survey.sum ^ word) * 0x01000193u;
-    colours |= word & 0xffffffu;
-  }
-  survey.black = colours == 0;
-  return survey;
+// Whether every pixel of the frame is black.
+bool AllBlack(const render::RgbaFrame& frame) {
+  for (std::size_t i = 0; i + 4 <= frame.pixels.size(); i += 4)
+    if ((frame.pixels[i] | frame.pixels[i + 1] | frame.pixels[i + 2]) != 0) return false;
+  return true;
 }
 
 // The key stroke of what the page delivered, if the PC keyboard has one.
@@ -88,9 +75,8 @@ void WebHost::Present(bool retrace) {
   std::swap(shown_, scratch_);
   shownMode_ = pc::VideoMode();
   const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
-  const FrameSurvey survey = Survey(shown_.pixels);
   PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0,
-              survey.sum, survey.black ? 1 : 0);
+              static_cast<std::uint32_t>(FrameChecksum(shown_)), AllBlack(shown_) ? 1 : 0);
 }
 
 void WebHost::WaitForKey() {

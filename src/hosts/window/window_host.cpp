@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "hosts/common/display_capture.h"
+#include "hosts/common/frame_checksum.h"
 #include "hosts/common/png_output.h"
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
@@ -135,13 +136,6 @@ class WindowHost final : public pc::Host {
   bool published_ = false;
   std::uint64_t dueFrame_ = 0;
 };
-
-// A 64-bit FNV-1a checksum of what a picture shows, for the frame log.
-std::uint64_t Checksum(const render::RgbaFrame& pixels) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (std::uint8_t byte : pixels.pixels) hash = (hash ^ byte) * 0x100000001b3ull;
-  return hash;
-}
 
 // True when the text page changes with the blink phase: a cell blinks or
 // the cursor shows.
@@ -304,7 +298,7 @@ void WindowView::Draw(std::uint64_t frame) {
   wholeWindow_ = false;
   if (frameLog_ != nullptr && shownIsNew_) {
     std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu\n", SecondsSince(start_), shown_->display.Mode(),
-                 static_cast<unsigned long long>(Checksum(onScreen_)),
+                 static_cast<unsigned long long>(FrameChecksum(onScreen_)),
                  static_cast<unsigned long long>(shown_->dueFrame));
     std::fflush(frameLog_);
   }

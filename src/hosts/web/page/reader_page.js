@@ -152,7 +152,7 @@
 
       // The host's side, called from the WebAssembly module.
       // `sum` and `black` survey the frame for the hooks (the host works
-      // them out: FNV-1a over the RGBA words, and whether all is black).
+      // them out: a checksum of its pixels, and whether all is black).
       present(pixels, width, height, aspectWidth, aspectHeight, retrace, sum, black) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
