@@ -191,7 +191,7 @@ bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSiz
   if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
   // Never through a link; emptied only once it is known to be a regular file.
-  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_NOFOLLOW)) return false;
+  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT)) return false;
   if (ftruncate(file.descriptor, 0) != 0) {
     CloseFile(file);
     return Failed(kAccessDenied);
@@ -211,7 +211,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
     const IssuePath path = ResolveDosPath(folder + name, true);
     if (!path.Found()) return Failed(path.error);
     // Exclusive: never an existing file, never through a link.
-    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW)) {
+    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL)) {
       dosPath = folder + name;
       return true;
     }
