@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "code_page/cwi2.h"
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
@@ -69,25 +70,11 @@ bool HoldsIssueFiles() {
 
 std::string Printable(const std::string& text) {
   std::string shown;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    const std::size_t length = lead < 0x80         ? 1
-                               : (lead >> 5) == 6  ? 2
-                               : (lead >> 4) == 14 ? 3
-                               : (lead >> 3) == 30 ? 4
-                                                   : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) valid = (byte(i + k) & 0xC0) == 0x80;
-    // C0 and C1 controls and DEL; C1 is U+0080-U+009F, encoded C2 80-9F.
-    const bool control = lead < 32 || lead == 127 || (length == 2 && lead == 0xC2 && byte(i + 1) < 0xA0);
-    if (!valid || control) {
-      shown += '?';
-      i += valid ? length : 1;
-      continue;
-    }
-    shown.append(text, i, length);
-    i += length;
+  for (std::size_t position = 0; position < text.size();) {
+    const char32_t c = cwi2::NextUtf8(text, position);
+    // Bytes that are not UTF-8 (U+FFFD), C0 and C1 controls and DEL.
+    const bool unprintable = c == 0xFFFD || c < 0x20 || (c >= 0x7F && c < 0xA0);
+    cwi2::AppendUtf8(shown, unprintable ? U'?' : c);
   }
   return shown;
 }
