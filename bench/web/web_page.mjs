@@ -14,11 +14,12 @@
 //
 //   node web_page.mjs SITE IDLE_SECONDS
 import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromiumOptions, serveFolder } from '../../tests/browser/browser_support.mjs';
 
 const [site, idleSecondsText] = process.argv.slice(2);
 const idleSeconds = Number(idleSecondsText || 5);
@@ -79,16 +80,7 @@ fs.mkdirSync(path.join(served, 'empty'));
 fs.writeFileSync(path.join(served, 'empty', 'index.html'),
   '<!doctype html>\n<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body></body></html>\n');
 
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served, '0'],
-  { stdio: ['ignore', 'pipe', 'ignore'] });
-process.on('exit', () => server.kill());
-const origin = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (text) => {
-    const found = /port (\d+)/.exec(text.toString());
-    if (found) resolve(`http://127.0.0.1:${found[1]}`);
-  });
-  server.on('exit', () => reject(new Error('the server did not start')));
-});
+const { origin, server } = await serveFolder(served);
 
 // CPU seconds of this process's descendants but the server: the browser's
 // processes (one browser runs at a time).
@@ -114,15 +106,10 @@ function browserCpuSeconds() {
   return ticks / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 }
 
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 // One cold browser on `url`: bytes of its responses but those under
 // `excluded`, the first screen's moment, the CPU while it waits for a key.
 async function measure(url, excluded, firstScreen, toIdle) {
-  const browser = await chromium.launch({
-    executablePath,
-    chromiumSandbox: process.getuid() !== 0,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  const browser = await chromium.launch(chromiumOptions());
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     const page = await context.newPage();

@@ -11,10 +11,10 @@
 // SNAPSHOT  the headless reader's snapshot (NAME, without .txt/.scr) of the
 //           first page of the text PAGE (a DOS path with /)
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
+import { chromiumOptions } from './browser_support.mjs';
 
 const [exportDir, unpackedDir, textsFile, snapshot, sampledText] = process.argv.slice(2);
 const failures = [];
@@ -31,12 +31,7 @@ const css = ([r, g, b]) => `rgb(${r}, ${g}, ${b})`;
 // The page of a DOS path: its names in capitals, signs other than . _ - as _.
 const pageOf = (dosPath) => dosPath.toUpperCase().replace(/[^A-Z0-9._\-/]/g, '_') + '.html';
 
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath,
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const browser = await chromium.launch(chromiumOptions());
 const page = await browser.newPage();
 
 // Every page reachable from the index, every link and picture on it.

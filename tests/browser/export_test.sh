@@ -6,17 +6,7 @@
 #   export_test.sh ISSUE_TOOL READER SAMPLE_ISSUE
 set -eu
 tool=$1 reader=$2 issue=$3
-here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v chromium >/dev/null 2>&1; then
-  echo "SKIPPED: chromium is not installed (Debian package chromium; scripts/test installs it)"
-  exit 77
-fi
-if [ ! -f "$here/node_modules/playwright-core/package.json" ]; then
-  echo "SKIPPED: playwright-core is not installed (cd tests/browser && npm ci; scripts/test does it)"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/browser_checks.sh"
 cp -r "$issue" "$work/issue"
 "$tool" export "$work/issue" "$work/site" --menu="$work/issue/MENU2.TXT"
 : >"$work/texts"

@@ -5,11 +5,12 @@
 //
 //   node web_page_check.mjs SITE READER SAMPLE_ISSUE ISSUE_TOOL
 import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { chromiumOptions, serveFolder } from './browser_support.mjs';
 
 const [site, reader, sampleIssue, issueTool] = process.argv.slice(2);
 const failures = [];
@@ -75,24 +76,8 @@ function copyIssue(name) {
 }
 
 // The page's server, on a port of its own choosing.
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
-  { stdio: ['ignore', 'pipe', 'pipe'] });
-// The server ends with this script, however it ends.
-process.on('exit', () => server.kill());
-const origin = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (text) => {
-    const found = /port (\d+)/.exec(text.toString());
-    if (found) resolve(`http://127.0.0.1:${found[1]}`);
-  });
-  server.on('exit', () => reject(new Error('the server did not start')));
-});
-
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath,
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const { origin } = await serveFolder(site);
+const browser = await chromium.launch(chromiumOptions());
 const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 } });
 const page = await context.newPage();
 page.on('console', (message) => {
@@ -280,7 +265,6 @@ for (const [held, first] of [['reader_web.wasm', 'issue.zip'], ['issue.zip', 're
 }
 
 await browser.close();
-server.kill();
 fs.rmSync(work, { recursive: true, force: true });
 if (failures.length > 0) {
   console.error(`${failures.length} failures`);

@@ -1,0 +1,35 @@
+// What the browser checks and the web benchmark share: a folder served on
+// 127.0.0.1 by python's http.server, and how Debian's chromium is started.
+// Node's own modules only, so that bench/web (with its own node_modules) can
+// import it too.
+import { execFileSync, spawn } from 'node:child_process';
+
+// Serves `folder` on a port of the server's own choosing; resolves with the
+// origin and the server, which ends with this process however it ends and
+// does not keep it running.
+export async function serveFolder(folder) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  process.on('exit', () => server.kill());
+  const origin = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (text) => {
+      const found = /port (\d+)/.exec(text.toString());
+      if (!found) return;
+      server.stdout.destroy();
+      resolve(`http://127.0.0.1:${found[1]}`);
+    });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+  server.unref();
+  return { origin, server };
+}
+
+// The options of chromium.launch for Debian's chromium, headless, with none
+// of its own network traffic (its sandbox needs a user other than root).
+export function chromiumOptions() {
+  return {
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+    chromiumSandbox: process.getuid() !== 0,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  };
+}
