@@ -55,16 +55,18 @@ void HintLine::ShowNotice(const std::string& notice) { notice_ = notice; }
 
 void HintLine::KeyPressed() { notice_.clear(); }
 
-std::string HintLine::Shown() const {
-  const std::string& text = notice_.empty() ? keys_ : notice_;
-  return charset_.Text(charset_.Utf8() ? text : InPlainText(text));
+const std::string& HintLine::Source() const { return notice_.empty() ? keys_ : notice_; }
+
+std::string HintLine::Shown(const std::string& source) const {
+  return charset_.Text(charset_.Utf8() ? source : InPlainText(source));
 }
 
 std::string HintLine::Update(int row, int columns, bool redraw, const render::TerminalCodes* codes,
                              render::TerminalState& state) {
   if (!enabled_ || row < 0 || columns < 1) return "";
-  const std::string text = Shown();
-  if (!redraw && row == row_ && columns == columns_ && text == drawn_) return "";
+  const std::string& source = Source();
+  if (!redraw && row == row_ && columns == columns_ && source == drawn_) return "";
+  const std::string text = Shown(source);
   // The last column stays empty: a terminal without a pending wrap would
   // scroll after it on the last row.
   const auto width = static_cast<std::size_t>(columns - 1);
@@ -78,7 +80,7 @@ std::string HintLine::Update(int row, int columns, bool redraw, const render::Te
   render::AppendMove(row, 0, state, out, codes);
   out += std::string(left, ' ') + line + std::string(width - cells - left, ' ');
   state.row = state.column = -1;
-  drawn_ = text;
+  drawn_ = source;
   row_ = row;
   columns_ = columns;
   return out;
