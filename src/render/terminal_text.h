@@ -50,6 +50,9 @@ class TerminalCodes {
   virtual void Clear(TerminalState& state, std::string& out) const;
 };
 
+// `codes`, or the ECMA-48 base when it is null.
+const TerminalCodes& CodesOf(const TerminalCodes* codes);
+
 struct TextLayout {
   int originRow = 0;  // the terminal cell (from 0) of the page's top-left corner
   int originColumn = 0;

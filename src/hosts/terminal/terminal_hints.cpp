@@ -74,9 +74,7 @@ std::string HintLine::Update(int row, int columns, bool redraw, const render::Te
   const std::size_t cells = Cells(line, charset_.Utf8());
   const std::size_t left = (width - cells) / 2;
   std::string out;
-  const render::TerminalCodes base;
-  const render::TerminalCodes& speak = codes != nullptr ? *codes : base;
-  speak.Reset(state, out);
+  render::CodesOf(codes).Reset(state, out);
   render::AppendMove(row, 0, state, out, codes);
   out += std::string(left, ' ') + line + std::string(width - cells - left, ' ');
   state.row = state.column = -1;

@@ -94,8 +94,7 @@ TerminalScreen::TerminalScreen(render::ColourDepth depth, render::BlinkMode blin
 
 std::string TerminalScreen::Restart(Shown what, TerminalSize size) {
   std::string out = pictures_.Clear();
-  const render::TerminalCodes base;
-  (layout_.codes != nullptr ? *layout_.codes : base).Clear(state_, out);
+  render::CodesOf(layout_.codes).Clear(state_, out);
   shown_ = what;
   size_ = size;
   mode_ = pc::VideoMode();
@@ -179,8 +178,7 @@ bool TerminalScreen::PictureChanged() const {
 void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   if (pc::VideoMemoryWrites() == memoryWrites_ && pc::DacWrites() == dacWrites_) return;
   render::AppendCursor(false, 0, 0, layout_, state_, out);
-  const render::TerminalCodes base;
-  (layout_.codes != nullptr ? *layout_.codes : base).Reset(state_, out);
+  render::CodesOf(layout_.codes).Reset(state_, out);
   // Pictures leave the hint row free.
   TerminalSize area = size;
   if (HintRowSpare(size)) --area.rows;
