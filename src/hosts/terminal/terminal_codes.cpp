@@ -100,9 +100,7 @@ void TerminfoCodes::ColourlessPen(const render::CellLook& look, render::Terminal
     state.pen = look;
     return;
   }
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
-  Put(strings_.resetPen, out);
+  ResetPen(state, out);
   if (wanted.bold) Put(strings_.bold, out);
   if (wanted.underline) Put(strings_.underline, out);
   if (wanted.reverse) Put(strings_.reverse, out);
@@ -116,9 +114,7 @@ void TerminfoCodes::ColourlessPen(const render::CellLook& look, render::Terminal
 // foregrounds as bold.
 void TerminfoCodes::TerminfoColourPen(const render::CellLook& look, render::TerminalState& state,
                                       std::string& out) const {
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
-  Put(strings_.resetPen, out);
+  ResetPen(state, out);
   const int many = strings_.colours >= 16 ? 16 : 8;
   const int foreground = render::AnsiIndexOfPcColour(look.foreground);
   const int background = render::AnsiIndexOfPcColour(look.background);
@@ -129,6 +125,14 @@ void TerminfoCodes::TerminfoColourPen(const render::CellLook& look, render::Term
   if (look.underline) Put(strings_.underline, out);
   state.pen = look;
   state.known = true;
+}
+
+// sgr0, out of the alternate set first when the terminal is in it (sgr0
+// may or may not leave it).
+void TerminfoCodes::ResetPen(render::TerminalState& state, std::string& out) const {
+  if (state.alternate) Put(strings_.leaveAlternate, out);
+  state.alternate = false;
+  Put(strings_.resetPen, out);
 }
 
 void TerminfoCodes::Move(int row, int column, std::string& out) const {
@@ -155,10 +159,8 @@ void TerminfoCodes::Cursor(bool visible, std::string& out) const {
 }
 
 void TerminfoCodes::Reset(render::TerminalState& state, std::string& out) const {
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
+  ResetPen(state, out);
   if (strings_.resetPen.empty() && ecmaColours_) out += "\x1b[0m";
-  Put(strings_.resetPen, out);
   state.known = false;
 }
 

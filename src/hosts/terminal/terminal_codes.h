@@ -55,6 +55,7 @@ class TerminfoCodes final : public render::TerminalCodes {
  private:
   void ColourlessPen(const render::CellLook& look, render::TerminalState& state, std::string& out) const;
   void TerminfoColourPen(const render::CellLook& look, render::TerminalState& state, std::string& out) const;
+  void ResetPen(render::TerminalState& state, std::string& out) const;
 
   TerminfoStrings strings_;
   const TerminalCharset& charset_;
