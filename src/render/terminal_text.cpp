@@ -57,13 +57,7 @@ void AppendRowChanges(const std::uint8_t* before, const std::uint8_t* after, int
   }
 }
 
-}  // namespace
-
-const TerminalCodes& CodesOf(const TerminalCodes* codes) {
-  static const TerminalCodes kEcma48;
-  return codes != nullptr ? *codes : kEcma48;
-}
-
+// The SGR parameters of one colour, e.g. "31", "38;5;12", "48;2;0;0;170".
 void AppendColourParameters(int colour, bool background, ColourDepth depth, std::string& out) {
   if (depth == ColourDepth::Ansi16) {
     const int ansi = AnsiIndexOfPcColour(colour);
@@ -83,6 +77,13 @@ void AppendColourParameters(int colour, bool background, ColourDepth depth, std:
   AppendNumber(out, rgb.green);
   out += ';';
   AppendNumber(out, rgb.blue);
+}
+
+}  // namespace
+
+const TerminalCodes& CodesOf(const TerminalCodes* codes) {
+  static const TerminalCodes kEcma48;
+  return codes != nullptr ? *codes : kEcma48;
 }
 
 void TerminalCodes::Pen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) const {

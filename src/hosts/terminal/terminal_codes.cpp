@@ -58,8 +58,6 @@ TerminfoStrings ReadTerminfo() {
   return s;
 }
 
-bool CanPlaceCursor(const TerminfoStrings& strings) { return !strings.cursorAddress.empty(); }
-
 MonochromeAttributes MonochromeAttributesOf(const render::CellLook& look) {
   MonochromeAttributes a;
   const int foreground = look.foreground & 7;
