@@ -232,10 +232,7 @@ void TerminalSession::Close(const std::string& goodbye) {
   if (!open_) return;
   open_ = false;
   Write(goodbye);
-  {
-    HoldStopSignals hold;
-    restore.armed = 0;
-  }
+  restore.armed = 0;
   if (input != nullptr) delwin(input);
   input = nullptr;
   endwin();
