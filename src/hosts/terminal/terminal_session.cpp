@@ -259,8 +259,6 @@ TerminalSize TerminalSession::Size() {
   return {size.ws_row, size.ws_col, size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
 }
 
-int TerminalSession::Colours() { return tigetnum("colors"); }
-
 bool TerminalSession::ReadKey(int& code, bool& isKey) {
   for (;;) {
     wint_t value = 0;
