@@ -1,6 +1,6 @@
 #include "hosts/terminal/terminal_hints.h"
 
-#include <algorithm>
+#include "hosts/terminal/terminal_cells.h"
 
 namespace hosts {
 namespace {
@@ -15,20 +15,10 @@ std::string InPlainText(std::string text) {
 }
 
 // How many cells a text in the terminal's set takes: its characters.
-std::size_t Cells(const std::string& text, bool utf8) {
-  if (!utf8) return text.size();
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+std::size_t Cells(const std::string& text, bool utf8) { return utf8 ? Utf8Cells(text) : text.size(); }
 
 std::string CutToCells(const std::string& text, std::size_t cells, bool utf8) {
-  if (!utf8) return text.substr(0, cells);
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-    if (count++ == cells) return text.substr(0, at);
-  }
-  return text;
+  return utf8 ? CutUtf8ToCells(text, cells) : text.substr(0, cells);
 }
 
 }  // namespace
