@@ -25,24 +25,14 @@
 namespace {
 
 using testing_support::ReadWholeFile;
+using testing_support::ShellOutput;
 using testing_support::TmuxTerminal;
 using testing_support::TrimLines;
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 // The C library's iconv, as a command: `text` from one set to another.
 std::string Iconv(const std::string& text, const std::string& from, const std::string& to) {
   const std::string quoted = TmuxTerminal::Quote(text);
-  return RunCommand("printf %s " + quoted + " | LC_ALL=C.UTF-8 iconv -f " + from + " -t " + to + " 2>/dev/null");
+  return ShellOutput("printf %s " + quoted + " | LC_ALL=C.UTF-8 iconv -f " + from + " -t " + to + " 2>/dev/null");
 }
 
 const std::string kHungarianLetters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
@@ -197,7 +187,7 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   const std::filesystem::path translated = folder_ / "wire.latin2";
   auto fromLatin2 = [&](const std::string& wire) {
     std::ofstream(translated, std::ios::binary | std::ios::trunc) << wire;
-    return RunCommand("iconv -f ISO-8859-2 -t UTF-8 " + TmuxTerminal::Quote(translated.string()));
+    return ShellOutput("iconv -f ISO-8859-2 -t UTF-8 " + TmuxTerminal::Quote(translated.string()));
   };
 
   StartTerminal();
