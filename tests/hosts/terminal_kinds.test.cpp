@@ -421,8 +421,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
       for (int row = 0; row < 25 && std::getline(lines, line); ++row) top += line + "\n";
       std::string bottom;
       std::getline(lines, bottom);
-      const std::size_t first = bottom.find_first_not_of(' ');
-      bottom = first == std::string::npos ? "" : bottom.substr(first);
+      bottom = testing_support::TrimmedRow(bottom);
       return (expectedTop.empty() || top == expectedTop) && bottom == c.lastRow;
     };
     ASSERT_TRUE(terminal_->WaitFor(matches, last)) << last;
