@@ -96,18 +96,17 @@ class TerminalKinds : public ::testing::Test {
   }
 
   // Starts the script and catches the wire in wire.bin.
-  void Run(const std::string& environment, const std::string& arguments, std::vector<std::string> tmuxEnvironment = {},
+  void Run(const std::string& environment, const std::string& arguments,
            const std::string& binary = READER_TEXT_BINARY) {
-    terminal_->Start(Script(environment, arguments, binary), tmuxEnvironment);
+    terminal_->Start(Script(environment, arguments, binary));
     std::string last;
     ASSERT_TRUE(terminal_->WaitFor([](const std::string&) { return true; }, last));
     terminal_->PipeOutput(folder_ / "wire.bin");
     terminal_->SendKeys({"Enter"});
   }
 
-  bool WaitForSubstring(const std::string& part, std::string& last, double seconds = 10) {
-    return terminal_->WaitFor([&](const std::string& text) { return text.find(part) != std::string::npos; }, last,
-                              seconds);
+  bool WaitForSubstring(const std::string& part, std::string& last) {
+    return terminal_->WaitFor([&](const std::string& text) { return text.find(part) != std::string::npos; }, last);
   }
   bool WaitForText(const std::string& expected, std::string& last) {
     return terminal_->WaitFor([&](const std::string& text) { return text == expected; }, last);
@@ -431,7 +430,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
 // Under a picture the hint row stays free and says what ends it.
 TEST_F(TerminalKinds, APictureLeavesTheHintRowFree) {
   StartTerminal(26);
-  Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", {}, READER_BINARY);
+  Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", READER_BINARY);
   std::string last;
   ASSERT_TRUE(WaitForSubstring("any key: back", last)) << last;
   terminal_->SendKeys({"Space"});
