@@ -3,16 +3,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include "hosts/terminal/terminfo_string.h"
 #include "render/pc_colours.h"
 
 namespace hosts {
 namespace {
-
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  return value;
-}
 
 // tputs writes through a plain function: it appends to this string.
 std::string* tputsTarget = nullptr;
@@ -39,21 +34,21 @@ std::string Expand(const std::string& capability, long first, long second = 0) {
 
 TerminfoStrings ReadTerminfo() {
   TerminfoStrings s;
-  s.cursorAddress = Capability("cup");
-  s.setForeground = Capability("setaf");
-  s.setBackground = Capability("setab");
-  s.resetPen = Capability("sgr0");
-  s.bold = Capability("bold");
-  s.underline = Capability("smul");
-  s.reverse = Capability("rev");
-  s.blink = Capability("blink");
-  s.enterAlternate = Capability("smacs");
-  s.leaveAlternate = Capability("rmacs");
-  s.enableAlternate = Capability("enacs");
-  s.lineDrawing = Capability("acsc");
-  s.hideCursor = Capability("civis");
-  s.showCursor = Capability("cnorm");
-  s.clearScreen = Capability("clear");
+  s.cursorAddress = TerminfoString("cup");
+  s.setForeground = TerminfoString("setaf");
+  s.setBackground = TerminfoString("setab");
+  s.resetPen = TerminfoString("sgr0");
+  s.bold = TerminfoString("bold");
+  s.underline = TerminfoString("smul");
+  s.reverse = TerminfoString("rev");
+  s.blink = TerminfoString("blink");
+  s.enterAlternate = TerminfoString("smacs");
+  s.leaveAlternate = TerminfoString("rmacs");
+  s.enableAlternate = TerminfoString("enacs");
+  s.lineDrawing = TerminfoString("acsc");
+  s.hideCursor = TerminfoString("civis");
+  s.showCursor = TerminfoString("cnorm");
+  s.clearScreen = TerminfoString("clear");
   s.colours = tigetnum("colors");
   return s;
 }

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/terminal/terminfo_string.h"
+
 namespace hosts {
 namespace {
 
@@ -64,11 +66,6 @@ void RestoreFromSignal(int signal) {
   raise(signal);
 }
 
-void AppendCapability(std::string& out, const char* name) {
-  const char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
-}
-
 void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& length) {
   length = std::min(bytes.size(), into.size());
   std::memcpy(into.data(), bytes.data(), length);
@@ -79,10 +76,10 @@ void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& le
 // Taking the terminal again is the reverse; the screen is then drawn anew.
 void PrepareRestore() {
   std::string bytes;
-  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(bytes, name);
+  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += TerminfoString(name);
   Keep(bytes, restore.bytes, restore.length);
   std::string take;
-  for (const char* name : {"smcup", "smkx", "enacs"}) AppendCapability(take, name);
+  for (const char* name : {"smcup", "smkx", "enacs"}) take += TerminfoString(name);
   Keep(take, restore.takeBytes, restore.takeLength);
   restore.armed = 1;
 }
