@@ -3,9 +3,9 @@
 # the module through Asyncify (the page works without SharedArrayBuffer).
 # Bulk memory: block copies and fills are one instruction each, not loops
 # (every browser of the last years, and node, have it).
-set(READER_WEB_COMPILE_OPTIONS -fexceptions -mbulk-memory)
-add_compile_options(${READER_WEB_COMPILE_OPTIONS})
-add_link_options(-fexceptions -mbulk-memory)
+set(web_options -fexceptions -mbulk-memory)
+add_compile_options(${web_options})
+add_link_options(${web_options})
 
 # CLI11 is header-only: the node build of the reader uses the machine's
 # headers, seen through a folder that holds nothing else.

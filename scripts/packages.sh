@@ -24,11 +24,8 @@ READER_TEST_PACKAGES=(
   valgrind util-linux debootstrap
   clang-14 clang-format
   emscripten binaryen node-acorn terser
-  chromium nodejs
+  chromium nodejs npm
 )
-# Debian's nodejs leaves npm to a package of its own; other builds of nodejs
-# (NodeSource's) bring it along and conflict with that package.
-command -v npm >/dev/null 2>&1 || READER_TEST_PACKAGES+=(npm)
 READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 
 # What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
@@ -41,7 +38,8 @@ READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
 missing_packages() {
   local missing=()
   for package in "$@"; do
-    # A nodejs package that brings its own npm (NodeSource's) conflicts with Debian's npm.
+    # Debian's nodejs leaves npm to a package of its own; other builds of
+    # nodejs (NodeSource's) bring it along and conflict with that package.
     [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done

@@ -11,11 +11,13 @@ add_test(NAME Web.PageInChromium
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/web_page_test.sh ${READER_WEB_BUILD}/site $<TARGET_FILE:reader>
     ${SAMPLE_ISSUE_DIR} $<TARGET_FILE:issue-tool>)
 set_tests_properties(Web.PageInChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
-add_test(NAME Web.ScenariosUnderNodeEqualTheNativeReader
-  COMMAND sh -c "if [ ! -f '${READER_WEB_BUILD}/src/reader.js' ]; then echo 'SKIPPED: the WebAssembly build is missing (scripts/web builds it)'; exit 77; fi; \
-    READER_TEST_WRAPPER='python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/wasm_twin.py ${READER_WEB_BUILD}' $<TARGET_FILE:scenario_tests>")
-set_tests_properties(Web.ScenariosUnderNodeEqualTheNativeReader PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
-add_test(NAME Web.HeapUnderNode
-  COMMAND sh -c "if [ ! -f '${READER_WEB_BUILD}/src/heap_check.js' ]; then echo 'SKIPPED: the WebAssembly build is missing (scripts/web builds it)'; exit 77; fi; \
-    node --no-experimental-fetch '${READER_WEB_BUILD}/src/heap_check.js'")
-set_tests_properties(Web.HeapUnderNode PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# A test that needs `file` of the WebAssembly build, skipped while it is missing.
+function(web_build_test name file timeout command)
+  add_test(NAME ${name}
+    COMMAND sh -c "if [ ! -f '${READER_WEB_BUILD}/${file}' ]; then echo 'SKIPPED: the WebAssembly build is missing (scripts/web builds it)'; exit 77; fi; ${command}")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
+endfunction()
+web_build_test(Web.ScenariosUnderNodeEqualTheNativeReader src/reader.js 600
+  "READER_TEST_WRAPPER='python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/wasm_twin.py ${READER_WEB_BUILD}' $<TARGET_FILE:scenario_tests>")
+web_build_test(Web.HeapUnderNode tests/web/heap_check.js 120
+  "node --no-experimental-fetch '${READER_WEB_BUILD}/tests/web/heap_check.js'")

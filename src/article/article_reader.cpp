@@ -29,13 +29,13 @@ void DrawArticleTitle(std::uint8_t menuRow) {
 }
 
 // A new line record holding the next line of the file, or null when the heap
-// has no room for one (the line is then left unread).
-ArticleLine* ReadArticleLine(pc::DosFile& file) {
+// has no room for one (the line is then left unread). A line that cannot be
+// viewed in the read-ahead is read into `spare`.
+ArticleLine* ReadArticleLine(pc::DosFile& file, pc::PString<255>& spare) {
   void* block = pc::HeapAllocate(sizeof(ArticleLine));
   if (block == nullptr) return nullptr;
   // Built in place: the unscrambled text is written straight into the
   // record, with no copy through a temporary.
-  pc::PString<255> spare{pc::Unfilled{}};
   return new (block) ArticleLine{UnscrambleLine(pc::ReadLineView(file, spare)), nullptr};
 }
 
@@ -47,11 +47,12 @@ ArticleLine* ReadArticleLine(pc::DosFile& file) {
 void LoadArticle(std::string_view fileName) {
   pc::DosFile file;
   pc::OpenText(file, fileName);
-  ArticleText.FirstLine = ReadArticleLine(file);
+  pc::PString<255> spare;
+  ArticleText.FirstLine = ReadArticleLine(file, spare);
   ArticleText.LastLine = ArticleText.FirstLine;
   ArticleText.LineCount = ArticleText.FirstLine != nullptr ? 1 : 0;
   while (ArticleText.LastLine != nullptr && !pc::TextEof(file) && ArticleText.LineCount < kMaxArticleLines) {
-    ArticleLine* line = ReadArticleLine(file);
+    ArticleLine* line = ReadArticleLine(file, spare);
     if (line == nullptr) break;
     ArticleText.LastLine->next = line;
     ArticleText.LastLine = line;

@@ -92,7 +92,6 @@ int Run(int argc, char** argv) {
     return Fail("the printer " + hosts::Printable(options->printerPath) +
                 " is a terminal; the issue's bytes would reach it as control sequences");
   if (!hosts::LoadMenuOption(*options)) return 2;
-  options->screenshotDirectory = hosts::CurrentFolder();
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
                 std::strerror(errno));

@@ -13,6 +13,7 @@
 #include <queue>
 
 #include "code_page/cwi2.h"
+#include "platform/read_to_end.h"
 
 namespace menu_file {
 namespace {
@@ -379,22 +380,12 @@ std::optional<std::string> ReadMenuFile(const std::string& path, std::string& er
     return std::nullopt;
   }
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = path + ": cannot read the menu file: " + std::strerror(errno);
-      close(descriptor);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMaxFileBytes) {
-      close(descriptor);
-      error = path + ": the menu file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-      return std::nullopt;
-    }
+  const int failure = pc::ReadToEnd(descriptor, text, kMaxFileBytes);
+  if (failure != 0) {
+    close(descriptor);
+    error = failure == EFBIG ? path + ": the menu file is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                             : path + ": cannot read the menu file: " + std::strerror(failure);
+    return std::nullopt;
   }
   close(descriptor);
   return text;

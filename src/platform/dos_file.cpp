@@ -142,20 +142,6 @@ const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
   return ctrlZ != nullptr ? ctrlZ : lineEnd;
 }
 
-// Copies `kept` bytes of a line (past 255 characters the rest is skipped).
-// A short part, with room for a whole block on both sides, is copied as one
-// block of fixed size: a few wide moves where a copy of a length known only
-// now costs a slow string move, and the bytes past `kept` fall in the
-// unfilled part of the line, which is never read.
-void CopyLinePart(char* into, std::size_t room, const std::uint8_t* from, std::size_t readable, std::size_t kept) {
-  constexpr std::size_t kBlock = 64;
-  if (kept <= kBlock && room >= kBlock && readable >= kBlock) {
-    std::memcpy(into, from, kBlock);
-  } else {
-    std::memcpy(into, from, kept);
-  }
-}
-
 // Called once the read-ahead is used up while the rest of an over-long line
 // is skipped: a hole of a sparse file reads as zeros, which hold no line
 // end, so the search goes on at the next data and ends at a hole that runs
@@ -191,7 +177,7 @@ bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSiz
   if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
   // Never through a link; emptied only once it is known to be a regular file.
-  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_NOFOLLOW)) return false;
+  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT)) return false;
   if (ftruncate(file.descriptor, 0) != 0) {
     CloseFile(file);
     return Failed(kAccessDenied);
@@ -211,7 +197,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
     const IssuePath path = ResolveDosPath(folder + name, true);
     if (!path.Found()) return Failed(path.error);
     // Exclusive: never an existing file, never through a link.
-    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW)) {
+    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL)) {
       dosPath = folder + name;
       return true;
     }
@@ -337,7 +323,7 @@ void CloseFile(DosFile& file) {
 bool OpenText(DosFile& file, std::string_view dosPath) { return OpenExisting(file, dosPath, 1); }
 
 PString<255> ReadLine(DosFile& file) {
-  PString<255> line{Unfilled{}};  // of a line only its length is read
+  PString<255> line;
   Succeed();
   while (ReadAhead(file) > 0) {
     const std::uint8_t* start = file.buffer.get() + file.bufferPosition;
@@ -345,7 +331,7 @@ PString<255> ReadLine(DosFile& file) {
     const std::uint8_t* end = FindLineEnd(start, unread);
     const auto characters = end != nullptr ? static_cast<std::uint32_t>(end - start) : unread;
     const std::uint32_t kept = std::min<std::uint32_t>(characters, 255 - line.length);
-    CopyLinePart(line.chars + line.length, 255 - line.length, start, unread, kept);
+    std::memcpy(line.chars + line.length, start, kept);
     line.length = static_cast<std::uint8_t>(line.length + kept);
     file.bufferPosition += characters;
     if (end != nullptr) {

@@ -78,7 +78,7 @@ void CloseFile(DosFile& file);
 
 // Text files for reading.
 bool OpenText(DosFile& file, std::string_view dosPath);
-// The next line; its characters past its length are unset.
+// The next line.
 PString<255> ReadLine(DosFile& file);
 // The next line as ReadLine reads it, without a copy when it lies whole in
 // the read-ahead: the characters are then viewed there, valid until the

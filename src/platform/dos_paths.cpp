@@ -1,6 +1,5 @@
 #include "platform/dos_paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,29 +78,27 @@ std::optional<std::string> RealPathInside(const std::string& relative, bool foll
 // matches `name`: the exact name if present, else the first that matches
 // ignoring case.
 std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
-  // In the issue folder itself an exact name of one part is found without
-  // opening the folder (the entry itself, not where a link in its place
-  // points).
-  struct stat status {};
-  if (folder == "." && name.find('/') == std::string_view::npos &&
-      fstatat(AT_FDCWD, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-    return std::string(name);
-  const int descriptor = OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
-  if (descriptor < 0) return std::nullopt;
   // The exact name is one look-up in the folder (the entry itself, not where
-  // a link in its place points); only a name of another case needs the
-  // listing.
+  // a link in its place points); the issue folder is the current folder and
+  // is not opened for it. Only a name of another case needs the listing.
+  const bool issueFolder = folder == ".";
+  const int descriptor = issueFolder ? AT_FDCWD : OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
+  if (!issueFolder && descriptor < 0) return std::nullopt;
+  struct stat status {};
   if (fstatat(descriptor, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-    close(descriptor);
+    if (!issueFolder) close(descriptor);
     return std::string(name);
   }
-  return FindDosEntry(descriptor, name);
+  const int listing = issueFolder ? OpenBeneath(folder, O_RDONLY | O_DIRECTORY) : descriptor;
+  if (listing < 0) return std::nullopt;
+  return FindDosEntry(listing, name);
 }
 
 }  // namespace
 
 int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
   flags |= O_CLOEXEC | O_NOCTTY;
+  if ((flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;  // writes never go through a link
   // The issue folder is the current folder: paths are resolved beneath it
   // without a descriptor of its own to open and close on every call.
   const int root = AT_FDCWD;

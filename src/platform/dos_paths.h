@@ -33,11 +33,12 @@ struct IssuePath {
 IssuePath ResolveDosPath(std::string_view dosPath, bool mayBeNew);
 
 // open(2) of `relative` beneath the issue folder; -1 with errno set (EXDEV
-// for a path that leaves the folder). O_CLOEXEC and O_NOCTTY are added.
+// for a path that leaves the folder). O_CLOEXEC and O_NOCTTY are added, and
+// O_NOFOLLOW to every open for writing.
 int OpenBeneath(const std::string& relative, int flags, mode_t mode = 0644);
 
 // The folder that holds `relative` and its last name, for the *at calls:
-// the folder opened beneath (O_PATH), or -1 with errno set.
+// the folder opened beneath (O_RDONLY | O_DIRECTORY), or -1 with errno set.
 int OpenParentBeneath(const std::string& relative, std::string& lastName);
 
 // Opens by the resolved-path check alone, as on kernels without openat2;

@@ -10,19 +10,14 @@
 
 namespace pc {
 
-// For a string that is filled at once and read only up to its length: its
-// characters are left unset rather than cleared first.
-struct Unfilled {};
-
 template <std::size_t Capacity>
 struct PString {
   static_assert(Capacity <= 255);
   std::uint8_t length = 0;
-  char chars[Capacity];  // past the length: zero, except in an Unfilled string
+  char chars[Capacity];  // past the length: zero
 
   PString() : chars{} {}
   PString(std::string_view text) : chars{} { Assign(text); }  // NOLINT: implicit like the language's strings
-  explicit PString(Unfilled) {}
 
   void Assign(std::string_view text) {
     length = static_cast<std::uint8_t>(std::min(text.size(), Capacity));

@@ -54,7 +54,7 @@ void CloseDevice() {
 int OpenDevice() {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (path.empty()) {
-    const int descriptor = OpenBeneath(kDefaultPrinterFile, kFlags | O_NOFOLLOW);
+    const int descriptor = OpenBeneath(kDefaultPrinterFile, kFlags);
     struct stat status {};
     if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
       close(descriptor);

@@ -25,8 +25,6 @@ void WriteText(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-// Limits on the address space do not mix with the sanitizers' shadow memory
-// or with valgrind.
 // A run with the key script in a file.
 ReaderRun RunWithKeysFile(const fs::path& folder, const std::string& file, RunSetup setup) {
   setup.ownPaths = true;
@@ -36,6 +34,8 @@ ReaderRun RunWithKeysFile(const fs::path& folder, const std::string& file, RunSe
       setup);
 }
 
+// Limits on the address space do not mix with the sanitizers' shadow memory
+// or with valgrind.
 bool MemoryLimitsApply(std::string& whyNot) {
 #if defined(READER_SANITIZED)
   whyNot = "a sanitizer build";

@@ -1,6 +1,5 @@
 #include "issue_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/read_to_end.h"
 
 namespace {
 
@@ -28,17 +28,6 @@ std::string OpenError(int error) {
   if (error == ELOOP) return "is a symbolic link, which is not followed";
   if (error == ENOTDIR) return "is not a folder";
   return std::string("cannot be read: ") + std::strerror(error);
-}
-
-bool ReadAll(int descriptor, std::string& bytes) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
 }
 
 }  // namespace
@@ -101,10 +90,9 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
     return std::nullopt;
   }
   std::string bytes;
-  const bool read = ReadAll(folder, bytes);
-  const int readError = errno;
+  const int readError = pc::ReadToEnd(folder, bytes);
   close(folder);
-  if (!read) {
+  if (readError != 0) {
     error = std::string("cannot be read: ") + std::strerror(readError);
     return std::nullopt;
   }

@@ -27,8 +27,8 @@ struct HostOptions {
   pc::Adapter adapter = pc::Adapter::Colour;
   std::string printerPath;  // empty: LPT1.PRN in the issue folder
   pc::PrinterEncoding printerEncoding = pc::PrinterEncoding::Cwi2;
-  std::string startFolder;             // where the reader was started; a printer command runs there
-  std::string menuFile;                // empty: the built-in menu table
+  std::string startFolder;  // where the reader was started; a printer command runs there, F12 screenshots go there
+  std::string menuFile;     // empty: the built-in menu table
   std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
   // Headless only.
   std::optional<std::string> keys;
@@ -46,8 +46,6 @@ struct HostOptions {
   // Window only: 0 picks the largest scale up to 2 that fits the screen.
   int scale = 0;
   bool fullscreen = false;
-  // Where F12 screenshots go: the folder the reader was started from.
-  std::string screenshotDirectory = ".";
 
   std::vector<std::string> programArguments;
 };

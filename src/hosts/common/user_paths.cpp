@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
+#include "platform/read_to_end.h"
 
 namespace hosts {
 std::string CurrentFolder() {
@@ -32,21 +33,11 @@ std::optional<std::string> ReadKeyScriptFile(const std::string& path, std::strin
     return std::nullopt;
   }
   std::string script;
-  char block[65536];
-  for (;;) {
-    const ssize_t got = read(descriptor, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = "cannot read the key script " + Printable(path) + ": " + std::strerror(errno);
-      break;
-    }
-    if (got == 0) break;
-    script.append(block, static_cast<std::size_t>(got));
-    if (script.size() > kKeyScriptLimitBytes) {
-      error = "the key script " + Printable(path) + " is larger than 1 MiB";
-      break;
-    }
-  }
+  const int failure = pc::ReadToEnd(descriptor, script, kKeyScriptLimitBytes);
+  if (failure == EFBIG)
+    error = "the key script " + Printable(path) + " is larger than 1 MiB";
+  else if (failure != 0)
+    error = "cannot read the key script " + Printable(path) + ": " + std::strerror(failure);
   close(descriptor);
   if (!error.empty()) return std::nullopt;
   return script;

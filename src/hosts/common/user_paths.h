@@ -18,8 +18,8 @@ std::string AbsolutePath(const std::string& path);
 std::string CurrentFolder();
 
 // The whole key script file, or nothing with `error` set: a file that cannot
-// be read, or one larger than kKeyScriptLimitBytes (only that much plus one
-// byte is ever read, so /dev/zero ends at once).
+// be read, or one larger than kKeyScriptLimitBytes (reading stops within a
+// block of that, so /dev/zero ends at once).
 std::optional<std::string> ReadKeyScriptFile(const std::string& path, std::string& error);
 
 // A terminal as the printer would receive the bytes as control

@@ -7,7 +7,7 @@ Module["files"] = {
   "writeFile": (path, bytes) => FS.writeFile(path, bytes),
   "readFile": (path) => FS.readFile(path),
   "list": (folder) => FS.readdir(folder),
-  // "file", "folder", or null when nothing is at the path.
+  // "file", "folder", "other" (a device), or null when nothing is at the path.
   "kind": (path) => {
     const found = FS.analyzePath(path);
     if (!found.exists) return null;

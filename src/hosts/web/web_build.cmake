@@ -58,8 +58,3 @@ add_custom_command(TARGET reader_web POST_BUILD
     $<TARGET_FILE_DIR:reader_web>/reader_web.wasm -o ${site}/reader_web.wasm
   VERBATIM)
 
-# A check of the platform's heap as this build has it (tests/web.cmake runs
-# it under node).
-add_executable(heap_check ${PROJECT_SOURCE_DIR}/tests/web/heap_check.cpp)
-target_link_libraries(heap_check PRIVATE platform)
-target_link_options(heap_check PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node)

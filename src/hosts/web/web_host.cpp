@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
 #include "hosts/common/display_capture.h"
 #include "hosts/common/frame_checksum.h"
@@ -18,10 +17,10 @@
 // clang-format off
 // `sum` and `black` describe the frame for the page's hooks: the low 32 bits
 // of its FrameChecksum, and whether every pixel is black.
-EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int retrace,
+EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int aspectWidth, int aspectHeight, int mode,
                           unsigned sum, int black), {
   Module["page"]["present"](HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, aspectWidth,
-                            aspectHeight, retrace, sum, black);
+                            aspectHeight, mode, sum, black);
 });
 EM_JS(void, PageBell, (), { Module["page"]["bell"](); });
 // Resolves with the next key: 0 for a named key (its name written to
@@ -51,13 +50,10 @@ bool AllBlack(const render::RgbaFrame& frame) {
   return true;
 }
 
-// The key stroke of what the page delivered, if the PC keyboard has one.
+// The key stroke of what the page delivered, if the PC keyboard has one: a
+// named key, or a typed character as the other hosts take it.
 std::optional<pc::KeyStroke> KeyOfInput(int input, std::string_view name) {
-  if (input == 0) return KeyByName(name);
-  const std::optional<std::uint8_t> code = cwi2::CodeOf(static_cast<char32_t>(input));
-  if (!code) return std::nullopt;
-  const pc::KeyStroke key = KeyOfCharacter(*code);
-  return key.character == *code ? key : pc::KeyStroke{*code, 0};
+  return input == 0 ? KeyByName(name) : KeyOfTypedCharacter(static_cast<char32_t>(input));
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ void WebHost::Present(bool retrace) {
   std::swap(shown_, scratch_);
   shownMode_ = pc::VideoMode();
   const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
-  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, retrace ? 1 : 0,
+  PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, shownMode_,
               static_cast<std::uint32_t>(FrameChecksum(shown_)), AllBlack(shown_) ? 1 : 0);
 }
 

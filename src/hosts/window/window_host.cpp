@@ -329,7 +329,8 @@ void WindowView::Screenshot() {
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string base = options_.screenshotDirectory + "/reader-" + stamp;
+  const std::string folder = options_.startFolder.empty() ? "." : options_.startFolder;
+  const std::string base = folder + "/reader-" + stamp;
   std::string error;
   for (int attempt = 1; attempt <= 100; ++attempt) {
     const std::string path = base + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".png";
@@ -339,7 +340,7 @@ void WindowView::Screenshot() {
     }
     if (errno != EEXIST) break;
   }
-  std::fprintf(stderr, "cannot write a screenshot in %s: %s\n", options_.screenshotDirectory.c_str(), error.c_str());
+  std::fprintf(stderr, "cannot write a screenshot in %s: %s\n", folder.c_str(), error.c_str());
 }
 
 void WindowView::ToggleFullscreen() {

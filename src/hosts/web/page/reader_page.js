@@ -36,7 +36,6 @@
     (response.headers.get("Content-Type") || "").startsWith("application/wasm")
       ? WebAssembly.compileStreaming(response)
       : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
-  const compiledModule = () => compiling;
   // Read straight into memory: a Blob would be kept by the browser process
   // and read back from it.
   const sampleIssueBytes = fetchFile("issue.zip", (response) => response.arrayBuffer());
@@ -57,11 +56,12 @@
   // The first run's, of the sample issue, read as soon as this script runs,
   // while the module's script still compiles: the storage's first use waits
   // for the browser to open it.
-  let firstSettings = storedSettings("sample");
+  const firstSettings = storedSettings("sample");
 
   // The rest once the page is parsed and the module's script has run.
   function startPage() {
     const canvas = document.getElementById("display");
+    let shownAspect = null;  // the 4:3 size of what the canvas shows, [width, height]
     const context = canvas.getContext("2d", { alpha: false });
     const status = document.getElementById("status");
 
@@ -84,14 +84,12 @@
 
     // What tests and benchmarks may watch: the frames presented (a count,
     // and the last ones: their number, mode, a checksum of their pixels,
-    // whether they are all black, whether a retrace presented them, the
-    // count of animation frames the display waits had seen then), the
-    // display clock's waits, the moment the first picture that is not all
+    // whether they are all black, the count of animation frames the display
+    // waits had seen then), the moment the first picture that is not all
     // black was drawn (milliseconds since navigation), the mode, the run.
     const hooks = {
       presents: 0,
       frames: [],
-      retraces: 0,
       animationFrames: 0,
       firstScreenMs: null,
       mode: -1,
@@ -134,26 +132,25 @@
     }
 
     // One run of the reader on the files `loading` resolves with (relative DOS
-    // path -> bytes). The module starts while they load.
+    // path -> bytes) and the issue's stored `settings` (base64, or null). The
+    // module starts while they load.
     class Run {
-      constructor(issueName, loading) {
+      constructor(issueName, loading, settings) {
         this.issueName = issueName;
         this.files = null;
         this.loading = loading.then((files) => (this.files = files));
         this.keys = [];
         this.waiter = null;
         this.timer = 0;
-        this.aspect = [720, 400];
         this.printed = 0;
         this.image = null;  // the ImageData the frames are drawn through
-        this.settings = firstSettings !== undefined && issueName === "sample" ? firstSettings : storedSettings(issueName);
-        firstSettings = undefined;
+        this.settings = settings;
       }
 
       // The host's side, called from the WebAssembly module.
       // `sum` and `black` survey the frame for the hooks (the host works
       // them out: a checksum of its pixels, and whether all is black).
-      present(pixels, width, height, aspectWidth, aspectHeight, retrace, sum, black) {
+      present(pixels, width, height, aspectWidth, aspectHeight, mode, sum, black) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
           canvas.height = height;
@@ -161,18 +158,18 @@
         // One ImageData per size, refilled for each frame.
         if (!this.image || this.image.width !== width || this.image.height !== height)
           this.image = new ImageData(width, height);
-        if (this.aspect[0] !== aspectWidth || this.aspect[1] !== aspectHeight || !canvas.style.width) {
-          this.aspect = [aspectWidth, aspectHeight];
+        if (!shownAspect || shownAspect[0] !== aspectWidth || shownAspect[1] !== aspectHeight) {
+          shownAspect = [aspectWidth, aspectHeight];
           layout(aspectWidth, aspectHeight);
         }
         this.image.data.set(pixels);
         context.putImageData(this.image, 0, 0);
         hooks.presents++;
-        hooks.mode = width === 720 ? 3 : width === 320 ? 0x13 : 6;
+        hooks.mode = mode;
         black = !!black;
         if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
         hooks.frames.push({
-          number: hooks.presents, mode: hooks.mode, sum: sum >>> 0, black, retrace: !!retrace,
+          number: hooks.presents, mode: hooks.mode, sum: sum >>> 0, black,
           animationFrame: hooks.animationFrames,
         });
         if (hooks.frames.length > keptFrames) hooks.frames.shift();
@@ -191,7 +188,6 @@
       // frame either way. One wait takes at least one animation frame, so
       // every frame presented is shown.
       frameAt(untilMs) {
-        hooks.retraces++;
         return new Promise((resolve) => {
           const step = (timestamp) => {
             hooks.animationFrames++;
@@ -265,7 +261,7 @@
           // The module compiled once, while the issue loaded.
           instantiateWasm: (imports, receive) => {
             hooks.stage = "compiling";
-            compiledModule()
+            compiling
               .then((compiled) => {
                 hooks.stage = "instantiating";
                 return WebAssembly.instantiate(compiled, imports).then((instance) => {
@@ -378,7 +374,7 @@
 
     // A new run on `files`, or what a promise of them resolves with; the old
     // run is left suspended and dropped. Keys typed meanwhile wait for it.
-    async function startRun(issueName, files) {
+    async function startRun(issueName, files, settings = storedSettings(issueName)) {
       hooks.waitingForKey = false;
       hooks.mode = -1;
       const loading = Promise.resolve(files).then(async (list) => {
@@ -387,7 +383,7 @@
           loaded.push([path, content instanceof Uint8Array ? content : new Uint8Array(await content.arrayBuffer())]);
         return loaded;
       });
-      run = new Run(issueName, loading);
+      run = new Run(issueName, loading, settings);
       status.textContent = "";
       await run.start();
       canvas.focus();
@@ -414,7 +410,7 @@
       }
       run.key(key);
     });
-    window.addEventListener("resize", () => run && layout(run.aspect[0], run.aspect[1]));
+    window.addEventListener("resize", () => shownAspect && layout(shownAspect[0], shownAspect[1]));
 
     document.getElementById("open-folder").addEventListener("change", (event) => {
       const files = folderFiles(event.target.files);
@@ -429,7 +425,7 @@
       }));
     });
 
-    startRun("sample", sampleIssue());
+    startRun("sample", sampleIssue(), firstSettings);
   }
   // The rest starts once the page is parsed and the module's script has run,
   // whichever comes last (both scripts load without waiting for each other).
