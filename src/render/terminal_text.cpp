@@ -11,10 +11,6 @@ constexpr int kLongestGap = 4;
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-const TerminalCodes kEcma48;
-
-const TerminalCodes& CodesOf(const TerminalCodes* codes) { return codes != nullptr ? *codes : kEcma48; }
-
 std::uint8_t CellByte(const std::uint8_t* page, int row, int column, int which) {
   return page[(row * kTextColumns + column) * 2 + which];
 }
@@ -61,8 +57,7 @@ void AppendRowChanges(const std::uint8_t* before, const std::uint8_t* after, int
   }
 }
 
-}  // namespace
-
+// The SGR parameters of one colour, e.g. "31", "38;5;12", "48;2;0;0;170".
 void AppendColourParameters(int colour, bool background, ColourDepth depth, std::string& out) {
   if (depth == ColourDepth::Ansi16) {
     const int ansi = AnsiIndexOfPcColour(colour);
@@ -82,6 +77,13 @@ void AppendColourParameters(int colour, bool background, ColourDepth depth, std:
   AppendNumber(out, rgb.green);
   out += ';';
   AppendNumber(out, rgb.blue);
+}
+
+}  // namespace
+
+const TerminalCodes& CodesOf(const TerminalCodes* codes) {
+  static const TerminalCodes kEcma48;
+  return codes != nullptr ? *codes : kEcma48;
 }
 
 void TerminalCodes::Pen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out) const {

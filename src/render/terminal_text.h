@@ -50,6 +50,9 @@ class TerminalCodes {
   virtual void Clear(TerminalState& state, std::string& out) const;
 };
 
+// `codes`, or the ECMA-48 base when it is null.
+const TerminalCodes& CodesOf(const TerminalCodes* codes);
+
 struct TextLayout {
   int originRow = 0;  // the terminal cell (from 0) of the page's top-left corner
   int originColumn = 0;
@@ -62,8 +65,6 @@ struct TextLayout {
 // The SGR sequence that sets `look` on a terminal whose pen is `state.pen`
 // (all of it when the state is not known).
 void AppendPen(const CellLook& look, ColourDepth depth, TerminalState& state, std::string& out);
-// The SGR parameters of one colour, e.g. "31", "38;5;12", "48;2;0;0;170".
-void AppendColourParameters(int colour, bool background, ColourDepth depth, std::string& out);
 
 // Appends what turns the screen `before` into `after` (4000-byte pages:
 // character, attribute). With `before` null every cell is sent.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/terminal_wire.h"
 #include "support/vterm_screen.h"
 
 namespace {
@@ -20,9 +21,7 @@ Shown Draw(hosts::HintLine& line, bool redraw, int columns = 100) {
   shown.bytes = line.Update(26, columns, redraw, nullptr, state);
   testing_support::VtermScreen screen(27, columns);
   screen.Feed(shown.bytes);
-  shown.row = screen.RowText(26);
-  const std::size_t first = shown.row.find_first_not_of(' ');
-  shown.row = first == std::string::npos ? "" : shown.row.substr(first);
+  shown.row = testing_support::TrimmedRow(screen.RowText(26));
   return shown;
 }
 

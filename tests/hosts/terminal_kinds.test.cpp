@@ -25,24 +25,14 @@
 namespace {
 
 using testing_support::ReadWholeFile;
+using testing_support::ShellOutput;
 using testing_support::TmuxTerminal;
 using testing_support::TrimLines;
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 // The C library's iconv, as a command: `text` from one set to another.
 std::string Iconv(const std::string& text, const std::string& from, const std::string& to) {
   const std::string quoted = TmuxTerminal::Quote(text);
-  return RunCommand("printf %s " + quoted + " | LC_ALL=C.UTF-8 iconv -f " + from + " -t " + to + " 2>/dev/null");
+  return ShellOutput("printf %s " + quoted + " | LC_ALL=C.UTF-8 iconv -f " + from + " -t " + to + " 2>/dev/null");
 }
 
 const std::string kHungarianLetters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
@@ -106,18 +96,17 @@ class TerminalKinds : public ::testing::Test {
   }
 
   // Starts the script and catches the wire in wire.bin.
-  void Run(const std::string& environment, const std::string& arguments, std::vector<std::string> tmuxEnvironment = {},
+  void Run(const std::string& environment, const std::string& arguments,
            const std::string& binary = READER_TEXT_BINARY) {
-    terminal_->Start(Script(environment, arguments, binary), tmuxEnvironment);
+    terminal_->Start(Script(environment, arguments, binary));
     std::string last;
     ASSERT_TRUE(terminal_->WaitFor([](const std::string&) { return true; }, last));
     terminal_->PipeOutput(folder_ / "wire.bin");
     terminal_->SendKeys({"Enter"});
   }
 
-  bool WaitForSubstring(const std::string& part, std::string& last, double seconds = 10) {
-    return terminal_->WaitFor([&](const std::string& text) { return text.find(part) != std::string::npos; }, last,
-                              seconds);
+  bool WaitForSubstring(const std::string& part, std::string& last) {
+    return terminal_->WaitFor([&](const std::string& text) { return text.find(part) != std::string::npos; }, last);
   }
   bool WaitForText(const std::string& expected, std::string& last) {
     return terminal_->WaitFor([&](const std::string& text) { return text == expected; }, last);
@@ -197,7 +186,7 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   const std::filesystem::path translated = folder_ / "wire.latin2";
   auto fromLatin2 = [&](const std::string& wire) {
     std::ofstream(translated, std::ios::binary | std::ios::trunc) << wire;
-    return RunCommand("iconv -f ISO-8859-2 -t UTF-8 " + TmuxTerminal::Quote(translated.string()));
+    return ShellOutput("iconv -f ISO-8859-2 -t UTF-8 " + TmuxTerminal::Quote(translated.string()));
   };
 
   StartTerminal();
@@ -431,8 +420,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
       for (int row = 0; row < 25 && std::getline(lines, line); ++row) top += line + "\n";
       std::string bottom;
       std::getline(lines, bottom);
-      const std::size_t first = bottom.find_first_not_of(' ');
-      bottom = first == std::string::npos ? "" : bottom.substr(first);
+      bottom = testing_support::TrimmedRow(bottom);
       return (expectedTop.empty() || top == expectedTop) && bottom == c.lastRow;
     };
     ASSERT_TRUE(terminal_->WaitFor(matches, last)) << last;
@@ -442,7 +430,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
 // Under a picture the hint row stays free and says what ends it.
 TEST_F(TerminalKinds, APictureLeavesTheHintRowFree) {
   StartTerminal(26);
-  Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", {}, READER_BINARY);
+  Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", READER_BINARY);
   std::string last;
   ASSERT_TRUE(WaitForSubstring("any key: back", last)) << last;
   terminal_->SendKeys({"Space"});

@@ -23,6 +23,7 @@
 
 namespace {
 
+using testing_support::LastRow;
 using testing_support::ReadWholeFile;
 using testing_support::TmuxTerminal;
 using testing_support::TrimLines;
@@ -154,14 +155,6 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
     ASSERT_EQ(background, render::AnsiIndexOfPcColour(look.background));
     ASSERT_EQ(shown.blink, look.blink);
   }
-}
-
-// The terminal's last row, trimmed at both ends.
-std::string LastRow(const std::string& capture) {
-  std::string row = capture.substr(capture.find_last_of('\n', capture.size() - 2) + 1);
-  while (!row.empty() && (row.back() == ' ' || row.back() == '\n')) row.pop_back();
-  const std::size_t first = row.find_first_not_of(' ');
-  return first == std::string::npos ? "" : row.substr(first);
 }
 
 // In the title, and in the hint line below the screen until the next key.

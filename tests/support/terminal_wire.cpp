@@ -91,4 +91,14 @@ std::string TrimLines(const std::string& text) {
   return out;
 }
 
+std::string TrimmedRow(std::string row) {
+  while (!row.empty() && (row.back() == ' ' || row.back() == '\n')) row.pop_back();
+  const std::size_t first = row.find_first_not_of(' ');
+  return first == std::string::npos ? "" : row.substr(first);
+}
+
+std::string LastRow(const std::string& capture) {
+  return TrimmedRow(capture.substr(capture.find_last_of('\n', capture.size() - 2) + 1));
+}
+
 }  // namespace testing_support

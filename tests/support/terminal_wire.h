@@ -17,4 +17,9 @@ std::string FindControlLeak(std::string_view wire, bool kittyAllowed = false);
 // Trailing blanks removed from every line.
 std::string TrimLines(const std::string& text);
 
+// One row of a terminal's text without the blanks (and line end) at either
+// end, and the last row of a capture so trimmed.
+std::string TrimmedRow(std::string row);
+std::string LastRow(const std::string& capture);
+
 }  // namespace testing_support

@@ -14,7 +14,9 @@ namespace {
 
 int serverCount = 0;
 
-std::string Run(const std::string& command) {
+}  // namespace
+
+std::string ShellOutput(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
@@ -24,8 +26,6 @@ std::string Run(const std::string& command) {
   pclose(pipe);
   return out;
 }
-
-}  // namespace
 
 bool TmuxTerminal::Available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
@@ -50,7 +50,7 @@ TmuxTerminal::TmuxTerminal(const std::filesystem::path& folder, int columns, int
 TmuxTerminal::~TmuxTerminal() { Tmux("kill-server"); }
 
 std::string TmuxTerminal::Tmux(const std::string& arguments) {
-  return Run("tmux -u -L " + socket_ + " -f " + Quote(config_.string()) + " " + arguments + " 2>/dev/null");
+  return ShellOutput("tmux -u -L " + socket_ + " -f " + Quote(config_.string()) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxTerminal::Start(const std::string& command, const std::vector<std::string>& environment) {

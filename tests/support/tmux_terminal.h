@@ -9,6 +9,9 @@
 
 namespace testing_support {
 
+// What `command`, run through sh, writes to its standard output.
+std::string ShellOutput(const std::string& command);
+
 class TmuxTerminal {
  public:
   static bool Available();

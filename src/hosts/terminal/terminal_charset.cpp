@@ -121,13 +121,13 @@ TerminalCharset::TerminalCharset(std::string_view codeset, std::string_view acsc
       glyphs_[code].bytes = std::string(cwi2::GlyphUtf8(static_cast<std::uint8_t>(code)));
     return;
   }
-  const iconv_t to = iconv_open(codeset_.c_str(), "UTF-8");
-  const iconv_t back = iconv_open("UTF-8", codeset_.c_str());
+  to_ = iconv_open(codeset_.c_str(), "UTF-8");
+  back_ = iconv_open("UTF-8", codeset_.c_str());
   const std::array<char, 128> lineDrawing = LineDrawingMap(acsc);
   for (int code = 0; code < 256; ++code) {
     const auto c = static_cast<std::uint8_t>(code);
     TerminalGlyph& glyph = glyphs_[code];
-    if (const std::optional<std::string> bytes = Convert(to, back, cwi2::GlyphUtf8(c))) {
+    if (const std::optional<std::string> bytes = Convert(to_, back_, cwi2::GlyphUtf8(c))) {
       glyph.bytes = *bytes;
     } else if (const char name = LineDrawingStandIn(c);
                name != '\0' && lineDrawing[static_cast<unsigned char>(name)] != '\0') {
@@ -137,19 +137,20 @@ TerminalCharset::TerminalCharset(std::string_view codeset, std::string_view acsc
       glyph.bytes = std::string(1, AsciiStandIn(c));
     }
   }
-  if (to != reinterpret_cast<iconv_t>(-1)) iconv_close(to);
-  if (back != reinterpret_cast<iconv_t>(-1)) iconv_close(back);
+}
+
+TerminalCharset::~TerminalCharset() {
+  if (to_ != reinterpret_cast<iconv_t>(-1)) iconv_close(to_);
+  if (back_ != reinterpret_cast<iconv_t>(-1)) iconv_close(back_);
 }
 
 std::string TerminalCharset::Text(std::string_view utf8) const {
   if (utf8_) return std::string(utf8);
-  const iconv_t to = iconv_open(codeset_.c_str(), "UTF-8");
-  const iconv_t back = iconv_open("UTF-8", codeset_.c_str());
   std::string out;
   for (std::size_t position = 0; position < utf8.size();) {
     const std::size_t start = position;
     const char32_t unicode = cwi2::NextUtf8(utf8, position);
-    if (const std::optional<std::string> bytes = Convert(to, back, utf8.substr(start, position - start))) {
+    if (const std::optional<std::string> bytes = Convert(to_, back_, utf8.substr(start, position - start))) {
       out += *bytes;
     } else if (unicode == U'×') {
       out += 'x';
@@ -159,8 +160,6 @@ std::string TerminalCharset::Text(std::string_view utf8) const {
       out += '?';
     }
   }
-  if (to != reinterpret_cast<iconv_t>(-1)) iconv_close(to);
-  if (back != reinterpret_cast<iconv_t>(-1)) iconv_close(back);
   return out;
 }
 

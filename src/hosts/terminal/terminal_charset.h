@@ -5,6 +5,8 @@
 // characters), and a plain ASCII stand-in for the rest.
 #pragma once
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,9 @@ class TerminalCharset {
   // `codeset`: nl_langinfo(CODESET); `acsc`: the terminal's pairs of line
   // drawing characters (empty: it has none, or no way to switch to them).
   TerminalCharset(std::string_view codeset, std::string_view acsc);
+  ~TerminalCharset();
+  TerminalCharset(const TerminalCharset&) = delete;
+  TerminalCharset& operator=(const TerminalCharset&) = delete;
 
   bool Utf8() const { return utf8_; }
   const TerminalGlyph& Glyph(std::uint8_t code) const { return glyphs_[code]; }
@@ -32,6 +37,10 @@ class TerminalCharset {
  private:
   bool utf8_;
   std::string codeset_;
+  // The conversions to the terminal's 8-bit set and back, opened once;
+  // (iconv_t)-1 when not open (a UTF-8 terminal needs none).
+  iconv_t to_ = reinterpret_cast<iconv_t>(-1);
+  iconv_t back_ = reinterpret_cast<iconv_t>(-1);
   std::array<TerminalGlyph, 256> glyphs_;
 };
 

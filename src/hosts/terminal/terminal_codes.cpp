@@ -3,16 +3,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include "hosts/terminal/terminfo_string.h"
 #include "render/pc_colours.h"
 
 namespace hosts {
 namespace {
-
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return "";
-  return value;
-}
 
 // tputs writes through a plain function: it appends to this string.
 std::string* tputsTarget = nullptr;
@@ -39,26 +34,24 @@ std::string Expand(const std::string& capability, long first, long second = 0) {
 
 TerminfoStrings ReadTerminfo() {
   TerminfoStrings s;
-  s.cursorAddress = Capability("cup");
-  s.setForeground = Capability("setaf");
-  s.setBackground = Capability("setab");
-  s.resetPen = Capability("sgr0");
-  s.bold = Capability("bold");
-  s.underline = Capability("smul");
-  s.reverse = Capability("rev");
-  s.blink = Capability("blink");
-  s.enterAlternate = Capability("smacs");
-  s.leaveAlternate = Capability("rmacs");
-  s.enableAlternate = Capability("enacs");
-  s.lineDrawing = Capability("acsc");
-  s.hideCursor = Capability("civis");
-  s.showCursor = Capability("cnorm");
-  s.clearScreen = Capability("clear");
+  s.cursorAddress = TerminfoString("cup");
+  s.setForeground = TerminfoString("setaf");
+  s.setBackground = TerminfoString("setab");
+  s.resetPen = TerminfoString("sgr0");
+  s.bold = TerminfoString("bold");
+  s.underline = TerminfoString("smul");
+  s.reverse = TerminfoString("rev");
+  s.blink = TerminfoString("blink");
+  s.enterAlternate = TerminfoString("smacs");
+  s.leaveAlternate = TerminfoString("rmacs");
+  s.enableAlternate = TerminfoString("enacs");
+  s.lineDrawing = TerminfoString("acsc");
+  s.hideCursor = TerminfoString("civis");
+  s.showCursor = TerminfoString("cnorm");
+  s.clearScreen = TerminfoString("clear");
   s.colours = tigetnum("colors");
   return s;
 }
-
-bool CanPlaceCursor(const TerminfoStrings& strings) { return !strings.cursorAddress.empty(); }
 
 MonochromeAttributes MonochromeAttributesOf(const render::CellLook& look) {
   MonochromeAttributes a;
@@ -100,9 +93,7 @@ void TerminfoCodes::ColourlessPen(const render::CellLook& look, render::Terminal
     state.pen = look;
     return;
   }
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
-  Put(strings_.resetPen, out);
+  ResetPen(state, out);
   if (wanted.bold) Put(strings_.bold, out);
   if (wanted.underline) Put(strings_.underline, out);
   if (wanted.reverse) Put(strings_.reverse, out);
@@ -116,9 +107,7 @@ void TerminfoCodes::ColourlessPen(const render::CellLook& look, render::Terminal
 // foregrounds as bold.
 void TerminfoCodes::TerminfoColourPen(const render::CellLook& look, render::TerminalState& state,
                                       std::string& out) const {
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
-  Put(strings_.resetPen, out);
+  ResetPen(state, out);
   const int many = strings_.colours >= 16 ? 16 : 8;
   const int foreground = render::AnsiIndexOfPcColour(look.foreground);
   const int background = render::AnsiIndexOfPcColour(look.background);
@@ -129,6 +118,14 @@ void TerminfoCodes::TerminfoColourPen(const render::CellLook& look, render::Term
   if (look.underline) Put(strings_.underline, out);
   state.pen = look;
   state.known = true;
+}
+
+// sgr0, out of the alternate set first when the terminal is in it (sgr0
+// may or may not leave it).
+void TerminfoCodes::ResetPen(render::TerminalState& state, std::string& out) const {
+  if (state.alternate) Put(strings_.leaveAlternate, out);
+  state.alternate = false;
+  Put(strings_.resetPen, out);
 }
 
 void TerminfoCodes::Move(int row, int column, std::string& out) const {
@@ -155,10 +152,8 @@ void TerminfoCodes::Cursor(bool visible, std::string& out) const {
 }
 
 void TerminfoCodes::Reset(render::TerminalState& state, std::string& out) const {
-  if (state.alternate) Put(strings_.leaveAlternate, out);
-  state.alternate = false;
+  ResetPen(state, out);
   if (strings_.resetPen.empty() && ecmaColours_) out += "\x1b[0m";
-  Put(strings_.resetPen, out);
   state.known = false;
 }
 

@@ -29,10 +29,6 @@ struct TerminfoStrings {
 // The current terminal's strings, as curses has read them.
 TerminfoStrings ReadTerminfo();
 
-// True when the entry places the cursor (cup): the reader cannot run on a
-// terminal that cannot.
-bool CanPlaceCursor(const TerminfoStrings& strings);
-
 class TerminfoCodes final : public render::TerminalCodes {
  public:
   // `colourless`: draw attributes as a monochrome display does (the
@@ -47,7 +43,6 @@ class TerminfoCodes final : public render::TerminalCodes {
   void Reset(render::TerminalState& state, std::string& out) const override;
   void Clear(render::TerminalState& state, std::string& out) const override;
 
-  bool Colourless() const { return colourless_; }
   // What the terminal is sent before and after the reader's screens.
   std::string Enter() const;
   std::string Leave() const;
@@ -55,6 +50,7 @@ class TerminfoCodes final : public render::TerminalCodes {
  private:
   void ColourlessPen(const render::CellLook& look, render::TerminalState& state, std::string& out) const;
   void TerminfoColourPen(const render::CellLook& look, render::TerminalState& state, std::string& out) const;
+  void ResetPen(render::TerminalState& state, std::string& out) const;
 
   TerminfoStrings strings_;
   const TerminalCharset& charset_;

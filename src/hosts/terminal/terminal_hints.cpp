@@ -1,6 +1,6 @@
 #include "hosts/terminal/terminal_hints.h"
 
-#include <algorithm>
+#include "hosts/terminal/terminal_cells.h"
 
 namespace hosts {
 namespace {
@@ -15,20 +15,10 @@ std::string InPlainText(std::string text) {
 }
 
 // How many cells a text in the terminal's set takes: its characters.
-std::size_t Cells(const std::string& text, bool utf8) {
-  if (!utf8) return text.size();
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
+std::size_t Cells(const std::string& text, bool utf8) { return utf8 ? Utf8Cells(text) : text.size(); }
 
 std::string CutToCells(const std::string& text, std::size_t cells, bool utf8) {
-  if (!utf8) return text.substr(0, cells);
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
-    if (count++ == cells) return text.substr(0, at);
-  }
-  return text;
+  return utf8 ? CutUtf8ToCells(text, cells) : text.substr(0, cells);
 }
 
 }  // namespace
@@ -55,16 +45,18 @@ void HintLine::ShowNotice(const std::string& notice) { notice_ = notice; }
 
 void HintLine::KeyPressed() { notice_.clear(); }
 
-std::string HintLine::Shown() const {
-  const std::string& text = notice_.empty() ? keys_ : notice_;
-  return charset_.Text(charset_.Utf8() ? text : InPlainText(text));
+const std::string& HintLine::Source() const { return notice_.empty() ? keys_ : notice_; }
+
+std::string HintLine::Shown(const std::string& source) const {
+  return charset_.Text(charset_.Utf8() ? source : InPlainText(source));
 }
 
 std::string HintLine::Update(int row, int columns, bool redraw, const render::TerminalCodes* codes,
                              render::TerminalState& state) {
   if (!enabled_ || row < 0 || columns < 1) return "";
-  const std::string text = Shown();
-  if (!redraw && row == row_ && columns == columns_ && text == drawn_) return "";
+  const std::string& source = Source();
+  if (!redraw && row == row_ && columns == columns_ && source == drawn_) return "";
+  const std::string text = Shown(source);
   // The last column stays empty: a terminal without a pending wrap would
   // scroll after it on the last row.
   const auto width = static_cast<std::size_t>(columns - 1);
@@ -72,13 +64,11 @@ std::string HintLine::Update(int row, int columns, bool redraw, const render::Te
   const std::size_t cells = Cells(line, charset_.Utf8());
   const std::size_t left = (width - cells) / 2;
   std::string out;
-  const render::TerminalCodes base;
-  const render::TerminalCodes& speak = codes != nullptr ? *codes : base;
-  speak.Reset(state, out);
+  render::CodesOf(codes).Reset(state, out);
   render::AppendMove(row, 0, state, out, codes);
   out += std::string(left, ' ') + line + std::string(width - cells - left, ' ');
   state.row = state.column = -1;
-  drawn_ = text;
+  drawn_ = source;
   row_ = row;
   columns_ = columns;
   return out;

@@ -35,13 +35,15 @@ class HintLine {
                      render::TerminalState& state);
 
  private:
-  std::string Shown() const;
+  // The UTF-8 text the line shows now, and it in the terminal's set.
+  const std::string& Source() const;
+  std::string Shown(const std::string& source) const;
 
   bool enabled_;
   const TerminalCharset& charset_;
   std::string keys_;
   std::string notice_;
-  std::string drawn_;  // what the line shows, in the terminal's set
+  std::string drawn_;  // the UTF-8 text the line was last drawn from
   int row_ = -1;
   int columns_ = 0;
 };

@@ -132,8 +132,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   // Without colours in the entry, and none asked for, attributes show as on
   // a monochrome display.
   const bool colourless = options.colours == ColourChoice::Auto && strings.colours < 8;
-  const render::ColourDepth depth =
-      ChooseColourDepth(options.colours, std::getenv("COLORTERM"), TerminalSession::Colours());
+  const render::ColourDepth depth = ChooseColourDepth(options.colours, std::getenv("COLORTERM"), strings.colours);
   // Only auto and sixel need the terminal's answer: auto to choose, sixel
   // for the cell's size in pixels.
   TerminalReport report;

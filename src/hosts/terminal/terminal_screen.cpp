@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "code_page/cwi2.h"
+#include "hosts/terminal/terminal_cells.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -14,19 +15,13 @@ namespace {
 
 std::uint32_t Linear(std::uint16_t segment) { return std::uint32_t{segment} << 4; }
 
-std::size_t Columns(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
 std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::istringstream words(text);
   std::string word;
   std::string line;
   while (words >> word) {
-    if (!line.empty() && Columns(line) + 1 + Columns(word) > width) {
+    if (!line.empty() && Utf8Cells(line) + 1 + Utf8Cells(word) > width) {
       lines.push_back(line);
       line.clear();
     }
@@ -69,14 +64,14 @@ std::string SizeNotice(TerminalSize size) {
   std::string out;
   const int top = std::max(0, (size.rows - static_cast<int>(lines.size())) / 2);
   for (std::size_t line = 0; line < lines.size() && static_cast<int>(line) < size.rows; ++line) {
-    const int left = std::max(0, (size.columns - static_cast<int>(Columns(lines[line]))) / 2);
+    const int left = std::max(0, (size.columns - static_cast<int>(Utf8Cells(lines[line]))) / 2);
     out += "\x1b[" + std::to_string(top + static_cast<int>(line) + 1) + ";" + std::to_string(left + 1) + "H";
     // A line too long for a very narrow terminal is cut at its width.
     std::string shown;
     for (std::size_t position = 0; position < lines[line].size();) {
       const std::size_t start = position;
       cwi2::NextUtf8(lines[line], position);
-      if (Columns(shown) == width) break;
+      if (Utf8Cells(shown) == width) break;
       shown += lines[line].substr(start, position - start);
     }
     out += shown;
@@ -94,8 +89,7 @@ TerminalScreen::TerminalScreen(render::ColourDepth depth, render::BlinkMode blin
 
 std::string TerminalScreen::Restart(Shown what, TerminalSize size) {
   std::string out = pictures_.Clear();
-  const render::TerminalCodes base;
-  (layout_.codes != nullptr ? *layout_.codes : base).Clear(state_, out);
+  render::CodesOf(layout_.codes).Clear(state_, out);
   shown_ = what;
   size_ = size;
   mode_ = pc::VideoMode();
@@ -179,8 +173,7 @@ bool TerminalScreen::PictureChanged() const {
 void TerminalScreen::UpdatePicture(std::string& out, TerminalSize size) {
   if (pc::VideoMemoryWrites() == memoryWrites_ && pc::DacWrites() == dacWrites_) return;
   render::AppendCursor(false, 0, 0, layout_, state_, out);
-  const render::TerminalCodes base;
-  (layout_.codes != nullptr ? *layout_.codes : base).Reset(state_, out);
+  render::CodesOf(layout_.codes).Reset(state_, out);
   // Pictures leave the hint row free.
   TerminalSize area = size;
   if (HintRowSpare(size)) --area.rows;

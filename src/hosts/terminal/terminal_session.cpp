@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/terminal/terminfo_string.h"
+
 namespace hosts {
 namespace {
 
@@ -64,11 +66,6 @@ void RestoreFromSignal(int signal) {
   raise(signal);
 }
 
-void AppendCapability(std::string& out, const char* name) {
-  const char* value = tigetstr(name);
-  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
-}
-
 void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& length) {
   length = std::min(bytes.size(), into.size());
   std::memcpy(into.data(), bytes.data(), length);
@@ -79,10 +76,10 @@ void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& le
 // Taking the terminal again is the reverse; the screen is then drawn anew.
 void PrepareRestore() {
   std::string bytes;
-  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(bytes, name);
+  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += TerminfoString(name);
   Keep(bytes, restore.bytes, restore.length);
   std::string take;
-  for (const char* name : {"smcup", "smkx", "enacs"}) AppendCapability(take, name);
+  for (const char* name : {"smcup", "smkx", "enacs"}) take += TerminfoString(name);
   Keep(take, restore.takeBytes, restore.takeLength);
   restore.armed = 1;
 }
@@ -232,10 +229,7 @@ void TerminalSession::Close(const std::string& goodbye) {
   if (!open_) return;
   open_ = false;
   Write(goodbye);
-  {
-    HoldStopSignals hold;
-    restore.armed = 0;
-  }
+  restore.armed = 0;
   if (input != nullptr) delwin(input);
   input = nullptr;
   endwin();
@@ -261,8 +255,6 @@ TerminalSize TerminalSession::Size() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {25, 80, 0, 0};
   return {size.ws_row, size.ws_col, size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
 }
-
-int TerminalSession::Colours() { return tigetnum("colors"); }
 
 bool TerminalSession::ReadKey(int& code, bool& isKey) {
   for (;;) {

@@ -39,8 +39,6 @@ class TerminalSession {
   // Writes all of `bytes` to the terminal.
   static void Write(const std::string& bytes);
   static TerminalSize Size();
-  // The colours the terminal's description gives it.
-  static int Colours();
   // The key input: a curses key code or a character (`isKey` false); false
   // when the read failed (end of input). KEY_RESIZE also when the reader
   // was continued after a stop.
