@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "command.h"
+#include "messages.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "issue-tool: %s\n", e.what());
+    PrintMessage(stderr, "issue-tool: %s\n", e.what());
     return 2;
   }
   return exitCode;
