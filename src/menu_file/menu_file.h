@@ -23,13 +23,6 @@
 
 namespace menu_file {
 
-inline constexpr std::size_t kTitleWidth = 60;
-inline constexpr std::size_t kParameterWidth = 20;
-inline constexpr int kShownRows = 100;
-inline constexpr int kTableRows = 200;
-inline constexpr int kMenus = 100;
-inline constexpr int kRowsPerMenu = 20;
-inline constexpr int kLastAction = 12;
 // The largest menu file read: far more than 100 rows of comments.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -63,8 +56,5 @@ inline constexpr std::size_t kReportedProblems = 30;
 // Reads and parses; the problems go to `messages` as FILE:LINE: message,
 // the first kReportedProblems of them, then "FILE: ... and N more problems".
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
-
-// The action codes that open a text, with or without printing.
-inline bool OpensText(int action) { return action == 1 || action == 7 || action == 12; }
 
 }  // namespace menu_file
