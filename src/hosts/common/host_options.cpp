@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-<<<<<<< HEAD
-#include "shown_text/shown_text.h"
-=======
 #include "issue_facts/magazine_title.h"
->>>>>>> main
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 namespace {

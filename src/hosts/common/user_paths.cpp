@@ -10,11 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-<<<<<<< HEAD
-=======
-#include "code_page/cwi2.h"
 #include "issue_facts/issue_files.h"
->>>>>>> main
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
