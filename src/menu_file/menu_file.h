@@ -23,13 +23,6 @@
 
 namespace menu_file {
 
-inline constexpr std::size_t kTitleWidth = 60;
-inline constexpr std::size_t kParameterWidth = 20;
-inline constexpr int kShownRows = 100;
-inline constexpr int kTableRows = 200;
-inline constexpr int kMenus = 100;
-inline constexpr int kRowsPerMenu = 20;
-inline constexpr int kLastAction = 12;
 // The largest menu file read: far more than 100 rows of comments.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -59,8 +52,5 @@ std::optional<std::string> ReadMenuFile(const std::string& path, std::string& er
 
 // Reads and parses; every problem goes to `messages` as FILE:LINE: message.
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
-
-// The action codes that open a text, with or without printing.
-inline bool OpensText(int action) { return action == 1 || action == 7 || action == 12; }
 
 }  // namespace menu_file

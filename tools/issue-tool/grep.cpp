@@ -13,14 +13,13 @@
 #include "article_format.h"
 #include "code_page/cwi2.h"
 #include "command.h"
+#include "issue_facts/menu_actions.h"
 #include "issue_folder.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
 #include "text_folding.h"
 
 namespace {
-
-constexpr int kIllustratedAction = 7;
 
 struct GrepOptions {
   std::string pattern;
@@ -82,8 +81,8 @@ int RunGrep(const GrepOptions& options) {
   std::set<std::string> searched;
   for (const TreeRow& entry : WalkMenuTree(*menu)) {
     const pc::LoadedMenuRow& row = *entry.row;
-    if (!menu_file::OpensText(row.action)) continue;
-    const std::string file = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
+    if (!issue::OpensText(row.action)) continue;
+    const std::string file = issue::TextFileOf(row.action, row.parameter);
     std::string key = file;
     for (char& c : key)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

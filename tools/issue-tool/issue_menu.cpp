@@ -4,15 +4,14 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/menu_actions.h"
 #include "menu/built_in_menu.h"
 #include "menu_file/menu_file.h"
 
 namespace {
 
-constexpr int kGoToMenu = 8;
-
 int Target(const pc::LoadedMenuRow& row) {
-  if (row.action != kGoToMenu || row.parameter.empty() || row.parameter.size() > 3) return 0;
+  if (row.action != issue::GoToMenuAction || row.parameter.empty() || row.parameter.size() > 3) return 0;
   int value = 0;
   for (const char c : row.parameter) {
     if (c < '0' || c > '9') return 0;

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "command.h"
+#include "issue_facts/magazine_title.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ bool Invocation::Has(const std::string& switchName) const {
 }
 
 int main(int argc, char** argv) {
-  CLI::App app{"Makes the files of a Quorvantine issue from plain sources, and back.", "issue-tool"};
+  CLI::App app{"Makes the files of a " + std::string(issue::kMagazineName) + " issue from plain sources, and back.",
+               "issue-tool"};
   app.require_subcommand(1);
   int exitCode = 0;
   std::vector<const Command*> commands = AllCommands();

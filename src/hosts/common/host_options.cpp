@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "issue_facts/magazine_title.h"
+
 namespace hosts {
 namespace {
 
@@ -83,7 +85,8 @@ std::string OtherHosts(const std::vector<std::string>& builtHosts, const std::st
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName,
                                             const std::vector<std::string>& builtHosts, int& exitCode) {
   HostOptions options;
-  CLI::App app{"Reads the issue of the Quorvantine VII. disk magazine in the current folder (or --issue).",
+  CLI::App app{"Reads the issue of the " + std::string(issue::kMagazineTitle) +
+                   " disk magazine in the current folder (or --issue).",
                programName};
   app.set_version_flag("--version", std::string(programName) + " " READER_VERSION);
   AddHost(app, options.host, builtHosts);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
@@ -61,8 +62,9 @@ bool HoldsIssueFiles() {
   if (dir == nullptr) return false;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
-    for (const char* name : {"DAT", "KALAND", "GFX", "REVO6.CFG"})
+    for (const std::string_view name : issue::kDataFolders)
       if (pc::SameDosName(entry->d_name, name)) found = true;
+    if (pc::SameDosName(entry->d_name, issue::kSettingsFile)) found = true;
   }
   closedir(dir);
   return found;

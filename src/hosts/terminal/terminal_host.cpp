@@ -12,6 +12,7 @@
 #include "hosts/terminal/terminal_codes.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
+#include "issue_facts/magazine_title.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
 
@@ -65,7 +66,7 @@ void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   frames_.Finish();  // never inside a picture's frame
-  TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+  TerminalSession::Write("\x1b]2;" + std::string(issue::kMagazineTitle) + " - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 

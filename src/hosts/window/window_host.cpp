@@ -21,6 +21,7 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
+#include "issue_facts/magazine_title.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
@@ -209,7 +210,7 @@ bool WindowView::Open(const char* programName, std::string& error) {
     scale = sdl.GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
   }
   const render::PixelSize size = WindowSizeAtScale(scale);
-  title_ = std::string(programName) + " \u2014 Quorvantine VII.";
+  title_ = std::string(programName) + " \u2014 " + std::string(issue::kMagazineTitle);
   const std::string& title = title_;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
