@@ -1,15 +1,20 @@
 #include "hosts/window/window_host.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "hosts/common/display_capture.h"
@@ -18,6 +23,7 @@
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/video_driver.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
@@ -463,6 +469,13 @@ int WindowView::Run(std::thread& program) {
 }  // namespace
 
 int RunWindow(const HostOptions& options, const char* programName) {
+  // Xlib names the window in the locale's character set, the user's as in
+  // any desktop program; numbers stay C's, for the frame log. The plain C
+  // locale has no character beyond ASCII, and the title has some: its
+  // UTF-8 twin, which every system has, names the window then.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
   std::string loadError;
   std::optional<SdlLibrary> library = LoadSdlLibrary(kSdlLibraryName, loadError);
   if (!library) {
@@ -471,8 +484,18 @@ int RunWindow(const HostOptions& options, const char* programName) {
   }
   sdl = *library;
   ForgiveErrorsAboutGoneWindows();
+  // A driver the user named is taken as it is, offscreen too.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked != nullptr && *asked != '\0';
+  const DisplayEnvironment environment{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("XDG_RUNTIME_DIR")};
+  if (!driverAsked) sdl.SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers(environment).c_str());
   if (sdl.Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    if (driverAsked)
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    else
+      std::fprintf(stderr, "%s: no display to open a window on (%s); try --host=terminal\n", programName,
+                   WhyNoDisplay(environment).c_str());
     return 2;
   }
   wakeEventType = sdl.RegisterEvents(1);
