@@ -64,7 +64,8 @@ TEST(WindowWithoutADisplay, SaysSoInOneLineAndExitsTwo) {
   for (const NoDisplayCase& test : cases) {
     std::vector<std::string> words = {"env", "-u", "SDL_VIDEODRIVER"};
     words.insert(words.end(), test.environment.begin(), test.environment.end());
-    words.insert(words.end(), {"timeout", "60", READER_BINARY, "--host=window", "--issue=" + folder.string(), "--", "S"});
+    words.insert(words.end(),
+                 {"timeout", "60", READER_BINARY, "--host=window", "--issue=" + folder.string(), "--", "S"});
     const testing_support::CommandRun run = testing_support::RunCommand(words);
     EXPECT_EQ(run.exitCode, 2) << test.reason;
     EXPECT_EQ(run.err, "reader: no display to open a window on (" + test.reason + "); try --host=terminal\n");
@@ -124,7 +125,7 @@ TEST_F(WindowOnADesktop, AFloodOfKeysEndsWithTheNewestPictureWithinTwoFrames) {
   display_->SendKeys(window_, {"Return"});
   ASSERT_TRUE(WaitForText());
   const testing_support::CommandRun typed = testing_support::RunCommand([&] {
-    std::vector<std::string> words = {"env",    "DISPLAY=" + display_->Name(), "xdotool", "key", "--delay", "1",
+    std::vector<std::string> words = {"env",      "DISPLAY=" + display_->Name(), "xdotool", "key", "--delay", "1",
                                       "--window", std::to_string(window_)};
     words.insert(words.end(), kKeys, "Down");
     return words;
@@ -138,7 +139,8 @@ TEST_F(WindowOnADesktop, AFloodOfKeysEndsWithTheNewestPictureWithinTwoFrames) {
   ASSERT_TRUE(WaitForLog([&](const auto& lines) {
     const std::vector<FrameLine> frames = FramesOnly(lines);
     return keysPassed(lines) == kKeys + 1 && !frames.empty() && frames.back().checksum == expected;
-  })) << "keys passed: " << keysPassed(Log());
+  })) << "keys passed: "
+      << keysPassed(Log());
   const std::vector<FrameLine> lines = Log();
   const FrameLine* lastKey = nullptr;
   for (const FrameLine& line : lines)
