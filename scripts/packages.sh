@@ -5,6 +5,7 @@
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
 # packages of the modules its .pc file requires).
+# python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2).
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev

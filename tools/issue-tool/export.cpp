@@ -15,7 +15,8 @@
 #include "export_html.h"
 #include "export_manifest.h"
 #include "export_text.h"
-#include "screen/frame.h"
+#include "issue_facts/magazine_title.h"
+#include "messages.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct ExportOptions {
 };
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "issue-tool export: %s\n", message.c_str());
+  PrintMessage(stderr, "issue-tool export: %s\n", message.c_str());
   return 2;
 }
 
@@ -73,7 +74,7 @@ int RunExport(const ExportOptions& options) {
                 " in it): name an empty or new folder, or give --force to write into it all the same");
   Settings.MonoMode = 0;
   BuildDefaultScheme();  // the colour scheme, as the reader starts without settings
-  ExportRun run{*issue, *out, std::string(TitleText), false, {}, ReservedNames(), {}};
+  ExportRun run{*issue, *out, std::string(issue::kMagazineTitle), false, {}, ReservedNames(), {}};
   const std::vector<TreeRow> tree = WalkMenuTree(*menu);
   if (options.text) {
     ExportText(run, tree);

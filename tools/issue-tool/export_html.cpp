@@ -8,6 +8,7 @@
 #include "export_navigation.h"
 #include "export_page.h"
 #include "export_search.h"
+#include "issue_facts/issue_files.h"
 #include "pcx_file.h"
 #include "png_memory.h"
 #include "render/pc_colours.h"
@@ -15,7 +16,6 @@
 namespace export_site {
 namespace {
 
-constexpr const char* kLogo = "GFX\\LOGO7.PCX";
 constexpr int kCgaWidth = 640;
 constexpr int kCgaLines = 500;
 constexpr std::size_t kCgaBytes = kCgaWidth / 8 * kCgaLines;
@@ -76,13 +76,14 @@ bool Missing(const ExportRun& run, const std::string& dosPath) {
 
 void ReadPage(ExportRun& run, SitePage& page) {
   const pc::LoadedMenuRow& row = *page.row;
-  if (row.action == kPictureAction) {
+  if (row.action == issue::ShowPictureAction) {
     page.picture = PicturePng(run, row.parameter, false).value_or("");
     return;
   }
   const std::optional<std::string> bytes = run.Read(page.textPath);
   if (bytes) page.lines = TextLines(*bytes);
-  if (page.illustrated) page.picture = PicturePng(run, row.parameter + "2", true).value_or("");
+  if (page.illustrated)
+    page.picture = PicturePng(run, row.parameter + std::string(issue::kIllustratedPictureSuffix), true).value_or("");
 }
 
 std::string ColumnsToggle() {
@@ -132,8 +133,9 @@ IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std
                      PageHeader("", {}, "", run.magazine) + "<main id=\"main\">\n<h1>" + Escaped(run.magazine) +
                      "</h1>\n";
   // An issue without a logo is whole: the reader passes over a missing one.
-  if (!Missing(run, kLogo))
-    if (const auto logo = PicturePng(run, kLogo, false)) {
+  const std::string logoPath(issue::kLogoPicture);
+  if (!Missing(run, logoPath))
+    if (const auto logo = PicturePng(run, logoPath, false)) {
       site.logo = *logo;
       html += "<figure class=\"logo\">\n" + ImageTag(site.index, *logo, run.magazine, false) + "</figure>\n";
     }

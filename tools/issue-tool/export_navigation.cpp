@@ -1,10 +1,6 @@
 #include "export_navigation.h"
 
-#include "menu_file/menu_file.h"
-
 namespace export_site {
-
-bool Exported(const pc::LoadedMenuRow& row) { return menu_file::OpensText(row.action) || row.action == kPictureAction; }
 
 std::string MenuAnchor(const pc::LoadedMenuRow& row) { return "r" + std::to_string(row.row); }
 
@@ -14,12 +10,11 @@ std::vector<SitePage> PlanPages(ExportRun& run, const std::vector<TreeRow>& tree
   for (const TreeRow& entry : tree) {
     above.resize(static_cast<std::size_t>(entry.depth));
     const pc::LoadedMenuRow& row = *entry.row;
-    if (!Exported(row)) {
+    if (!issue::NamesFile(row.action)) {
       above.push_back(&entry);
       continue;
     }
-    const bool illustrated = row.action == kIllustratedAction;
-    const std::string opened = illustrated ? row.parameter + "1" : row.parameter;
+    const std::string opened = issue::TextFileOf(row.action, row.parameter);
     if (run.nameOf.count(Upper(opened) + ".html") != 0) continue;
     SitePage page;
     page.row = &row;
@@ -27,8 +22,8 @@ std::vector<SitePage> PlanPages(ExportRun& run, const std::vector<TreeRow>& tree
     page.title = entry.path.back();
     for (const TreeRow* step : above)
       page.trail.push_back({step->path.back(), kIndexPage + ("#" + MenuAnchor(*step->row))});
-    if (row.action != kPictureAction) page.textPath = opened;
-    page.illustrated = illustrated;
+    if (issue::OpensText(row.action)) page.textPath = opened;
+    page.illustrated = row.action == issue::IllustratedArticleAction;
     pages.push_back(std::move(page));
   }
   return pages;

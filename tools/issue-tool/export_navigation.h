@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "export_site.h"
+#include "issue_facts/menu_actions.h"
 
 namespace export_site {
 
-inline constexpr int kPictureAction = 6;
-inline constexpr int kIllustratedAction = 7;
-
-// Whether a menu row gets a page: texts, illustrated articles, pictures.
-bool Exported(const pc::LoadedMenuRow& row);
 // The anchor of a submenu's heading in the index.
 std::string MenuAnchor(const pc::LoadedMenuRow& row);
 

@@ -64,9 +64,9 @@ std::string MenuList(ExportRun& run, const std::vector<TreeRow>& tree, std::size
     const TreeRow& entry = tree[index++];
     const pc::LoadedMenuRow& row = *entry.row;
     const std::string title = Escaped(entry.path.back());
-    if (Exported(row)) {
-      const std::string opened = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
-      items += "<li><a href=\"" + Href(run.OutputName(opened, ".html")) + "\">" + title + "</a></li>\n";
+    if (issue::NamesFile(row.action)) {
+      items += "<li><a href=\"" + Href(run.OutputName(issue::TextFileOf(row.action, row.parameter), ".html")) + "\">" +
+               title + "</a></li>\n";
       continue;
     }
     if (index < tree.size() && tree[index].depth > entry.depth) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "article_format.h"
+#include "messages.h"
 
 namespace export_site {
 
@@ -14,7 +15,7 @@ std::set<std::string> ReservedNames() {
 }
 
 void ExportRun::Warn(const std::string& message) {
-  std::fprintf(stderr, "issue-tool export: %s\n", message.c_str());
+  PrintMessage(stderr, "issue-tool export: %s\n", message.c_str());
   failed = true;
 }
 

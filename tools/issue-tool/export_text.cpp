@@ -1,7 +1,6 @@
 #include "export_text.h"
 
 #include "export_navigation.h"
-#include "menu_file/menu_file.h"
 
 namespace export_site {
 namespace {
@@ -20,14 +19,14 @@ std::string TextContents(ExportRun& run, const std::vector<TreeRow>& tree, std::
     const TreeRow& entry = tree[index++];
     const pc::LoadedMenuRow& row = *entry.row;
     const std::string indent(static_cast<std::size_t>(entry.depth) * 2, ' ');
-    if (!menu_file::OpensText(row.action)) {
+    if (!issue::OpensText(row.action)) {
       if (index < tree.size() && tree[index].depth > entry.depth) {
         const std::string inner = TextContents(run, tree, index, entry.depth + 1);
         if (!inner.empty()) lines += indent + entry.path.back() + "\n" + inner;
       }
       continue;
     }
-    const std::string textPath = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
+    const std::string textPath = issue::TextFileOf(row.action, row.parameter);
     const bool first = run.nameOf.find(Upper(textPath) + ".txt") == run.nameOf.end();
     const std::string name = run.OutputName(textPath, ".txt");
     lines += indent + entry.path.back() + "  " + name + "\n";
