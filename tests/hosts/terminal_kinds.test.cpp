@@ -396,8 +396,7 @@ TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
       {"TERM=tmux-256color", "", "", "S colour · M monochrome", "@s"},
       {"TERM=tmux-256color", "", "S", "↑↓ Home End choose · Enter open · Esc back", "'S' @s"},
       {"TERM=tmux-256color", "--hints=off", "S", "", "'S' @s"},
-      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S",
-       "Up Down Home End choose | Enter open | Esc back", ""},
+      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S", "Up Down Home End choose | Enter open | Esc back", ""},
       {"TERM=vt100", "", "", "S colour · M monochrome", "@s"},
   };
   for (const HintCase& c : cases) {
