@@ -418,7 +418,11 @@ std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<
     return std::nullopt;
   }
   ParseResult result = ParseMenuFile(*text);
-  for (const Problem& problem : result.problems) messages.push_back(FormatProblem(path, problem));
+  const std::size_t reported = std::min(result.problems.size(), kReportedProblems);
+  for (std::size_t i = 0; i < reported; ++i) messages.push_back(FormatProblem(path, result.problems[i]));
+  if (result.problems.size() > reported)
+    messages.push_back(
+        FormatProblem(path, {0, "\u2026 and " + std::to_string(result.problems.size() - reported) + " more problems"}));
   return std::move(result.menu);
 }
 

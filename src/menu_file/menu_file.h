@@ -50,7 +50,11 @@ std::string FormatProblem(std::string_view file, const Problem& problem);
 // it cannot be read.
 std::optional<std::string> ReadMenuFile(const std::string& path, std::string& error);
 
-// Reads and parses; every problem goes to `messages` as FILE:LINE: message.
+// The most problems LoadMenuFile reports one by one; the rest are counted.
+inline constexpr std::size_t kReportedProblems = 30;
+
+// Reads and parses; the problems go to `messages` as FILE:LINE: message,
+// the first kReportedProblems of them, then "FILE: ... and N more problems".
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
 
 }  // namespace menu_file

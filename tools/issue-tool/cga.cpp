@@ -10,6 +10,7 @@
 
 #include "cga_file.h"
 #include "command.h"
+#include "messages.h"
 #include "png_io/png_io.h"
 #include "tool_files.h"
 
@@ -122,12 +123,12 @@ int Convert(const Invocation& invocation) {
   Luminance picture;
   std::string error;
   if (!ReadLuminance(input, picture, error)) {
-    std::fprintf(stderr, "issue-tool cga: cannot read %s: %s\n", input.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool cga: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
   const std::string file = DitherToPictureFile(Resize(picture, kWidth, kHeight));
   if (!WriteBinaryFile(output, file, error)) {
-    std::fprintf(stderr, "issue-tool cga: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool cga: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -9,6 +9,7 @@
 
 #include "cga_file.h"
 #include "command.h"
+#include "messages.h"
 #include "png_io/png_io.h"
 #include "tool_files.h"
 
@@ -20,20 +21,20 @@ int Convert(const Invocation& invocation) {
   std::string error;
   const std::optional<std::string> read = ReadBinaryFile(input, error);
   if (!read) {
-    std::fprintf(stderr, "issue-tool cga-png: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool cga-png: %s\n", error.c_str());
     return 1;
   }
   const std::string& file = *read;
   if (file.size() < static_cast<std::size_t>(kPictureBytes))
-    std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes, not 40000: the rest shows dark\n", input.c_str(),
+    PrintMessage(stderr, "issue-tool cga-png: %s has %zu bytes, not 40000: the rest shows dark\n", input.c_str(),
                  file.size());
   if (file.size() > static_cast<std::size_t>(kPictureBytes))
-    std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes: those after 40000 are never read\n", input.c_str(),
+    PrintMessage(stderr, "issue-tool cga-png: %s has %zu bytes: those after 40000 are never read\n", input.c_str(),
                  file.size());
   const std::vector<std::uint8_t> pixels = CgaPixels(file);
   if (!pngio::WriteFile(output, {kCgaWidth, kCgaLines, pngio::Layout::Grey, pixels, {}}, pngio::Creation::Replace,
                         error)) {
-    std::fprintf(stderr, "issue-tool cga-png: cannot write %s: %s\n", output.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool cga-png: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }
   return 0;

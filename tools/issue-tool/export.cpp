@@ -18,6 +18,7 @@
 #include "issue_folder.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 #include "output_folder.h"
 #include "pcx_file.h"
 #include "png_io/png_io.h"
@@ -44,7 +45,7 @@ struct ExportRun {
   std::set<std::string> usedNames;
 
   void Warn(const std::string& message) {
-    std::fprintf(stderr, "issue-tool export: %s\n", message.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", message.c_str());
     failed = true;
   }
   std::optional<std::string> Read(const std::string& dosPath) {
@@ -334,12 +335,12 @@ int RunExport(const ExportOptions& options) {
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
-    std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", error.c_str());
     return 2;
   }
   const std::optional<OutputFolder> out = OutputFolder::Open(options.output, error);
   if (!out) {
-    std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", error.c_str());
     return 2;
   }
   Settings.MonoMode = 0;

@@ -17,6 +17,7 @@
 #include "issue_folder.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 #include "text_folding.h"
 
 namespace {
@@ -69,7 +70,7 @@ int RunGrep(const GrepOptions& options) {
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
-    std::fprintf(stderr, "issue-tool grep: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool grep: %s\n", error.c_str());
     return 2;
   }
   const bool coloured = options.colour == "always" || (options.colour == "auto" && isatty(STDOUT_FILENO));
@@ -89,7 +90,7 @@ int RunGrep(const GrepOptions& options) {
     if (!searched.insert(key).second) continue;
     const std::optional<std::string> bytes = issue->Read(file, error);
     if (!bytes) {
-      std::fprintf(stderr, "issue-tool grep: %s %s\n", file.c_str(), error.c_str());
+      PrintMessage(stderr, "issue-tool grep: %s %s\n", file.c_str(), error.c_str());
       trouble = true;
       continue;
     }
@@ -117,7 +118,7 @@ int RunGrep(const GrepOptions& options) {
     });
   }
   if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "issue-tool grep: cannot write the standard output\n");
+    PrintMessage(stderr, "issue-tool grep: cannot write the standard output\n");
     return 2;
   }
   return trouble ? 2 : found ? 0 : 1;

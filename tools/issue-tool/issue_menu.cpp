@@ -7,6 +7,7 @@
 #include "issue_facts/menu_actions.h"
 #include "menu/built_in_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const std
   std::vector<std::string> messages;
   std::optional<pc::LoadedMenu> menu = menu_file::LoadMenuFile(menuFile, messages);
   for (const std::string& message : messages)
-    std::fprintf(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
+    PrintMessage(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
   return menu;
 }
 

@@ -6,6 +6,7 @@
 
 #include "command.h"
 #include "issue_facts/magazine_title.h"
+#include "messages.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "issue-tool: %s\n", e.what());
+    PrintMessage(stderr, "issue-tool: %s\n", e.what());
     return 2;
   }
   return exitCode;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "issue_facts/magazine_title.h"
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 namespace {
@@ -135,13 +136,13 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     exitCode = app.exit(e);
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), e.what());
+    shown_text::PrintLine(stderr, programName + ": " + e.what());
     exitCode = 2;
     return std::nullopt;
   }
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+    shown_text::PrintLine(stderr, programName + ": " + message);
     exitCode = 2;
     return std::nullopt;
   };
