@@ -9,7 +9,7 @@
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
+  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev libzip-dev
   libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
   python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
 )

@@ -4,10 +4,12 @@
 // is the program's own command line.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/issue_tree.h"
 #include "platform/loaded_menu.h"
 #include "platform/printer.h"
 #include "platform/video_bios.h"
@@ -30,6 +32,9 @@ struct HostOptions {
   std::string startFolder;  // where the reader was started; a printer command runs there, F12 screenshots go there
   std::string menuFile;     // empty: the built-in menu table
   std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
+  // The files of an issue given as a .zip, read before the run; the issue
+  // directory is then the folder beside it that takes what the reader writes.
+  std::shared_ptr<const pc::IssueTree> issueTree;
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;

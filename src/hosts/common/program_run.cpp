@@ -4,6 +4,7 @@
 
 #include "menu_file/menu_file.h"
 #include "platform/command_line.h"
+#include "platform/issue_tree.h"
 #include "platform/loaded_menu.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -25,6 +26,7 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
   pc::ResetMachine(options.adapter);
   pc::SetCommandLine(options.programArguments);
   pc::SetLoadedMenu(options.menu);
+  pc::SetIssueTree(options.issueTree);
   if (!options.printerPath.empty()) pc::SetPrinterPath(options.printerPath);
   pc::SetPrinterEncoding(options.printerEncoding);
   if (!options.startFolder.empty()) pc::SetPrinterCommandFolder(options.startFolder);
