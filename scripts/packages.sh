@@ -5,12 +5,13 @@
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
 # packages of the modules its .pc file requires).
+# python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2).
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
   libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
-  python3 console-data console-setup-linux libc-bin
+  python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
 )
 # What the tests need beyond that (scripts/test). The DejaVu fonts draw the
 # sample issue's pictures (tools/make_pictures.py); chafa is the reference of
