@@ -18,6 +18,7 @@
 
 #include "hosts/common/png_output.h"
 #include "render/pc_colours.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/console_font.h"
 #include "support/window/window_run.h"
@@ -130,18 +131,16 @@ TEST_F(WindowInXvfb, TheLogoFadesInAndOutInSixteenFramesEach) {
 // in its palette colour at the DAC's 6 bits, over a 4:3 area of 960 x 720
 // in the middle of the 1440 x 800 window, black around it.
 TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
-  const std::filesystem::path dump = folder_ / "logo.dump";
-  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py dump " +
-                              (folder_ / "GFX" / "LOGO7.PCX").string() + " " + dump.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string bytes = testing_support::ReadWholeFile(dump);
-  ASSERT_EQ(bytes.size(), 4u + 64000 + 768);
-  auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+  const std::optional<testing_support::PillowPicture> logo =
+      testing_support::PillowIndexed(folder_ / "GFX" / "LOGO7.PCX");
+  ASSERT_TRUE(logo);
+  ASSERT_EQ(logo->width, 320);
+  ASSERT_EQ(logo->height, 200);
   auto expected = [&](int x, int y) {
-    const std::size_t entry = byte(4 + static_cast<std::size_t>(y) * 320 + x) * 3u;
-    return Pixel{render::DacLevelTo8Bits(byte(4 + 64000 + entry) >> 2),
-                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 1) >> 2),
-                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 2) >> 2)};
+    const int entry = logo->Index(x, y);
+    return Pixel{render::DacLevelTo8Bits(logo->PaletteLevel(entry, 0) >> 2),
+                 render::DacLevelTo8Bits(logo->PaletteLevel(entry, 1) >> 2),
+                 render::DacLevelTo8Bits(logo->PaletteLevel(entry, 2) >> 2)};
   };
   Start();
   ASSERT_TRUE(WaitForLogo());
