@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "code_page/cwi2.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
 #include "support/tmux_terminal.h"
@@ -76,7 +77,7 @@ std::string EightBitMismatch(const testing_support::VtermScreen& screen, const s
 class TerminalKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    if (!TmuxTerminal::Available()) SKIP_MISSING("tmux is not installed: the terminal tests need it");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("kinds-" + name, true);
     headlessFolder_ = testing_support::MakeRunFolder("kinds-headless-" + name, true);
@@ -176,7 +177,7 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   if (std::system(("localedef -i hu_HU -f ISO-8859-2 " + TmuxTerminal::Quote((locales / "hu_HU.ISO-8859-2").string()) +
                    " >/dev/null 2>&1")
                       .c_str()) != 0)
-    GTEST_SKIP() << "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)";
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   const testing_support::ReaderRun headless =
       testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Enter @article");
   // The terminal shows ISO-8859-2 as xterm does through luit: the wire

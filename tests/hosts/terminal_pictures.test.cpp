@@ -23,6 +23,7 @@
 #include "hosts/terminal/terminal_pictures_probe.h"
 #include "hosts/terminal/terminal_pictures_symbols.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/vterm_screen.h"
 
@@ -321,7 +322,7 @@ TEST_F(PictureOutput, ItermImagesArePngStretchedOverTheirCells) {
 }
 
 TEST_F(PictureOutput, SixelImagesHaveTheirPlacesSizeAndThePalettesColours) {
-  if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  if (!std::filesystem::exists("/usr/bin/convert")) SKIP_MISSING("ImageMagick is not installed");
   render::IndexedFrame frame = AreasPicture();
   hosts::TerminalPictures pictures(PictureChoice::Sixel, render::ColourDepth::TrueColour);
   const hosts::TerminalSize size{30, 100, 9, 19};

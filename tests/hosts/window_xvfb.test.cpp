@@ -16,6 +16,7 @@
 
 #include "hosts/common/png_output.h"
 #include "render/pc_colours.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/window/console_font.h"
 #include "support/window/xvfb_display.h"
@@ -56,7 +57,7 @@ std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file) {
 class WindowInXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
+    if (!XvfbDisplay::Available()) SKIP_MISSING("Xvfb, xdotool or ImageMagick's import is not installed");
     display_ = std::make_unique<XvfbDisplay>(1600, 1000);
     ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
