@@ -8,6 +8,7 @@
 #include "colours/settings.h"
 #include "menu/menu_box.h"
 #include "platform/console.h"
+#include "platform/screen_kind_port.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
 #include "state/key_codes.h"
@@ -25,8 +26,8 @@ void RedrawFrame() {
 
 void ShowIllustratedArticle(const MenuEntry& entry, std::uint8_t row) {
   const std::string base(entry.parameter.View());
-  LoadPicture(base + "2");
-  ReadArticle(base + "1", row, true, true);
+  LoadPicture(base + std::string(issue::kIllustratedPictureSuffix));
+  ReadArticle(base + std::string(issue::kIllustratedTextSuffix), row, true, true);
   RedrawFrame();
 }
 
@@ -56,6 +57,7 @@ void RunAction(std::uint8_t row) {
       break;
 #if READER_WITH_PICTURES
     case ShowPictureAction:
+      pc::PostScreenKind(pc::ScreenKind::GalleryPicture);
       ShowPcxPicture(entry.parameter.View(), static_cast<std::uint8_t>(1 - Settings.MonoMode));
       pc::ConsoleTextMode();
       HideCursor();
@@ -70,11 +72,11 @@ void RunAction(std::uint8_t row) {
       break;
     case MenuAlignmentAction:
       Settings.MenuAlignment = ParameterNumber(entry.parameter.View());
-      CurrentMenu = 5;
+      CurrentMenu = issue::kOptionsMenu;
       break;
     case BackgroundModeAction:
       Settings.BackgroundMode = ParameterNumber(entry.parameter.View());
-      CurrentMenu = 5;
+      CurrentMenu = issue::kOptionsMenu;
       DrawBackground();
       break;
     case DefaultSettingsAction:

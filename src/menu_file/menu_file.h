@@ -23,13 +23,6 @@
 
 namespace menu_file {
 
-inline constexpr std::size_t kTitleWidth = 60;
-inline constexpr std::size_t kParameterWidth = 20;
-inline constexpr int kShownRows = 100;
-inline constexpr int kTableRows = 200;
-inline constexpr int kMenus = 100;
-inline constexpr int kRowsPerMenu = 20;
-inline constexpr int kLastAction = 12;
 // The largest menu file read: far more than 100 rows of comments.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -57,10 +50,11 @@ std::string FormatProblem(std::string_view file, const Problem& problem);
 // it cannot be read.
 std::optional<std::string> ReadMenuFile(const std::string& path, std::string& error);
 
-// Reads and parses; every problem goes to `messages` as FILE:LINE: message.
-std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
+// The most problems LoadMenuFile reports one by one; the rest are counted.
+inline constexpr std::size_t kReportedProblems = 30;
 
-// The action codes that open a text, with or without printing.
-inline bool OpensText(int action) { return action == 1 || action == 7 || action == 12; }
+// Reads and parses; the problems go to `messages` as FILE:LINE: message,
+// the first kReportedProblems of them, then "FILE: ... and N more problems".
+std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
 
 }  // namespace menu_file

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/screen_kind_port.h"
 #include "platform/video_bios.h"
 
 namespace pc {
@@ -133,6 +134,9 @@ void OutPort(std::uint16_t port, std::uint8_t value) {
       break;
     case 0x3C9:
       WriteDacData(value);
+      break;
+    case kScreenKindPort:
+      WriteScreenKindPort(value);
       break;
     default:
       break;

@@ -3,12 +3,22 @@
 // editor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-// The magazine's title, and the period of the tiled background.
-inline constexpr std::string_view TitleText = "Quorvantine VII.";
-inline constexpr std::string_view TileText = "Quorvantine VII.  ";
+#include "issue_facts/magazine_title.h"
+
+// The magazine's title, and the period of the tiled background: the title
+// and two blanks.
+inline constexpr std::string_view TitleText = issue::kMagazineTitle;
+inline constexpr std::array<char, TitleText.size() + 2> kTileChars = [] {
+  std::array<char, TitleText.size() + 2> tile{};
+  tile.fill(' ');
+  for (std::size_t i = 0; i < TitleText.size(); ++i) tile[i] = TitleText[i];
+  return tile;
+}();
+inline constexpr std::string_view TileText{kTileChars.data(), kTileChars.size()};
 
 void DrawTitleBarCentred();
 void DrawTitleBarLeft();

@@ -395,11 +395,9 @@ struct HintCase {
 TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
   const HintCase cases[] = {
       {"TERM=tmux-256color", "", "", "S colour · M monochrome", "@s"},
-      {"TERM=tmux-256color", "", "S", "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print",
-       "'S' @s"},
+      {"TERM=tmux-256color", "", "S", "↑↓ Home End choose · Enter open · Esc back", "'S' @s"},
       {"TERM=tmux-256color", "--hints=off", "S", "", "'S' @s"},
-      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S",
-       "Up Down choose | Enter open | Esc back | PgUp PgDn Home End scroll | P print", ""},
+      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S", "Up Down Home End choose | Enter open | Esc back", ""},
       {"TERM=vt100", "", "", "S colour · M monochrome", "@s"},
   };
   for (const HintCase& c : cases) {
@@ -433,10 +431,15 @@ TEST_F(TerminalKinds, APictureLeavesTheHintRowFree) {
   StartTerminal(26);
   Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", READER_BINARY);
   std::string last;
+  ASSERT_TRUE(WaitForSubstring("any key: on to the menu", last)) << last;
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("↑↓ Home End choose · Enter open · Esc back", last)) << last;
+  // A gallery picture: Down three times to "Art gallery", its first picture.
+  terminal_->SendKeys({"Down", "Down", "Down", "Enter", "Enter"});
   ASSERT_TRUE(WaitForSubstring("any key: back", last)) << last;
   terminal_->SendKeys({"Space"});
-  ASSERT_TRUE(WaitForSubstring("↑↓ choose", last)) << last;
-  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("↑↓ Home End choose", last)) << last;
+  terminal_->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
 }
 

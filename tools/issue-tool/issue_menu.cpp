@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/menu_actions.h"
 #include "menu/built_in_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 
 namespace {
 
-constexpr int kGoToMenu = 8;
-
 int Target(const pc::LoadedMenuRow& row) {
-  if (row.action != kGoToMenu || row.parameter.empty() || row.parameter.size() > 3) return 0;
+  if (row.action != issue::GoToMenuAction || row.parameter.empty() || row.parameter.size() > 3) return 0;
   int value = 0;
   for (const char c : row.parameter) {
     if (c < '0' || c > '9') return 0;
@@ -53,7 +53,7 @@ std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const std
   std::vector<std::string> messages;
   std::optional<pc::LoadedMenu> menu = menu_file::LoadMenuFile(menuFile, messages);
   for (const std::string& message : messages)
-    std::fprintf(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
+    PrintMessage(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
   return menu;
 }
 

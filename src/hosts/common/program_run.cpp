@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/printer_command.h"
 #include "platform/program_entry.h"
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 
@@ -16,7 +17,7 @@ bool LoadMenuOption(HostOptions& options) {
   if (options.menuFile.empty()) return true;
   std::vector<std::string> messages;
   options.menu = menu_file::LoadMenuFile(options.menuFile, messages);
-  for (const std::string& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+  for (const std::string& message : messages) shown_text::PrintLine(stderr, message);
   return options.menu.has_value();
 }
 
