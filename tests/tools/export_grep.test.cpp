@@ -158,9 +158,9 @@ TEST(BrokenIssue, ExportAndGrepWarnPerFileGoOnAndExitWithTwo) {
   EXPECT_EQ(grep.out.find("root:"), std::string::npos);
 }
 
-// The README's recipe for a new issue: texts packed, a picture made, a menu
-// file of its own; the reader opens it through that menu, grep and export
-// find its texts.
+// The recipe for a new issue in docs/authoring.md: texts packed, a picture
+// made, a menu file of its own; the reader opens it through that menu, grep
+// and export find its texts.
 TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   const fs::path folder = Folder("new-issue");
   const fs::path issue = folder / "issue";
