@@ -50,7 +50,7 @@ std::optional<pc::KeyStroke> Named(std::string_view name) { return KeyByName(nam
 
 HostKey HostKeyOf(SDL_Keycode key, std::uint16_t modifiers) {
   if (key == SDLK_F11) return HostKey::CopyText;
-  if (key == SDLK_F12) return HostKey::Screenshot;
+  if (key == SDLK_F12) return (modifiers & KMOD_SHIFT) != 0 ? HostKey::ScreenshotAsShown : HostKey::Screenshot;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) return HostKey::ToggleFullscreen;
   return HostKey::None;
 }

@@ -13,7 +13,8 @@
 namespace hosts {
 
 // What the host does with a key itself; the program never sees these.
-enum class HostKey { None, CopyText, Screenshot, ToggleFullscreen };
+// Shift+F12 saves the picture as shown (F12 with --screenshot-aspect too).
+enum class HostKey { None, CopyText, Screenshot, ScreenshotAsShown, ToggleFullscreen };
 HostKey HostKeyOf(SDL_Keycode key, std::uint16_t modifiers);
 
 // A key press that types no text: the cursor block, Enter, Esc, Backspace,
