@@ -127,11 +127,16 @@ TEST(HostOptions, CommandLines) {
 
 TEST(HostOptions, WindowOptionsNeedTheirHost) {
   const std::vector<std::string> refused[] = {
-      {"--host=headless", "--scale=2"},     {"--host=headless", "--fullscreen"},
-      {"--host=window", "--snap-png"},      {"--host=headless", "--snap-png"},  // without --snap-dir
-      {"--host=window", "--scale=0"},       {"--host=window", "--scale=17"},
-      {"--host=window", "--phosphor=blue"}, {"--host=window", "--keys=Enter"},
-      {"--host=window", "--aspect=16:9"},   {"--host=headless", "--aspect=square"},
+      {"--host=headless", "--scale=2"},
+      {"--host=headless", "--fullscreen"},
+      {"--host=window", "--snap-png"},
+      {"--host=headless", "--snap-png"},  // without --snap-dir
+      {"--host=window", "--scale=0"},
+      {"--host=window", "--scale=17"},
+      {"--host=window", "--phosphor=blue"},
+      {"--host=window", "--keys=Enter"},
+      {"--host=window", "--aspect=16:9"},
+      {"--host=headless", "--aspect=square"},
       {"--host=headless", "--screenshot-aspect"},
   };
   for (const auto& arguments : refused) {

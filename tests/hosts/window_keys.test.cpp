@@ -69,6 +69,30 @@ TEST(WindowKeys, TypedTextArrivesInCwi2) {
   }
 }
 
+TEST(WindowKeys, TheWheelMovesAsTheCursorKeys) {
+  const pc::KeyStroke up{0, pc::kScanUp};
+  const pc::KeyStroke down{0, 80};
+  struct Case {
+    int notches;
+    bool flipped;
+    std::vector<pc::KeyStroke> keys;
+  };
+  const Case cases[] = {
+      {1, false, {up}},
+      {-2, false, {down, down}},
+      {1, true, {down}},
+      {0, false, {}},
+      {-40, false, std::vector<pc::KeyStroke>(23, down)},
+  };
+  auto codes = [](const std::vector<pc::KeyStroke>& keys) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const pc::KeyStroke& key : keys) pairs.emplace_back(key.character, key.scanCode);
+    return pairs;
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(codes(hosts::KeysOfWheel(c.notches, c.flipped)), codes(c.keys)) << c.notches << " " << c.flipped;
+}
+
 TEST(WindowKeys, CopyScreenshotAndFullScreenBelongToTheHost) {
   EXPECT_EQ(hosts::HostKeyOf(SDLK_F11, 0), HostKey::CopyText);
   EXPECT_EQ(hosts::HostKeyOf(SDLK_F12, 0), HostKey::Screenshot);

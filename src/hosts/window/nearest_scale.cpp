@@ -61,7 +61,8 @@ void WriteScaled(const render::RgbaFrame& source, const ScaleMap& map, const Pix
 }
 
 render::RgbaFrame ScaleNearest(const render::RgbaFrame& source, render::PixelSize to) {
-  render::RgbaFrame scaled{to.width, to.height, std::vector<std::uint8_t>(static_cast<std::size_t>(to.width) * to.height * 4)};
+  render::RgbaFrame scaled{to.width, to.height,
+                           std::vector<std::uint8_t>(static_cast<std::size_t>(to.width) * to.height * 4)};
   const ScaleMap map = MakeScaleMap({source.width, source.height}, to);
   // RGBA bytes in memory are a little-endian word with red lowest.
   WriteScaled(source, map, {0, 0, to.width, to.height}, {scaled.pixels.data(), to.width * 4, 0, 8, 16});

@@ -51,6 +51,9 @@ struct Picture {
   bool everyStep = false;
 };
 
+// How long the title names the host's keys at start: 6 s.
+constexpr std::uint64_t kHintFrames = 420;
+
 // More pictures than this waiting means the window is not being drawn
 // (hidden, or the system is stalled): the oldest are dropped.
 constexpr std::size_t kMostPicturesWaiting = 64;
@@ -199,10 +202,11 @@ class WindowView {
   Clock::time_point start_;
   SDL_Window* window_ = nullptr;
   std::string title_;
+  bool hintShown_ = false;  // the title names the host's keys
   // What the window shows, to find what the next picture changes.
   render::RgbaFrame onScreen_;
   Placement placed_;
-  ScaleMap map_;  // from the picture's pixels to the picture area
+  ScaleMap map_;             // from the picture's pixels to the picture area
   bool wholeWindow_ = true;  // the window needs all of it drawn
   std::FILE* frameLog_ = nullptr;
   std::optional<Picture> shown_;
@@ -244,7 +248,8 @@ bool WindowView::Open(const char* programName, std::string& error) {
   sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const render::PixelSize size = WindowSize(programName);
   title_ = std::string(programName) + " \u2014 " + std::string(issue::kMagazineTitle);
-  const std::string& title = title_;
+  const std::string title = title_ + " \u2014 " + std::string(kHostKeysHint);
+  hintShown_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
@@ -259,10 +264,15 @@ bool WindowView::Open(const char* programName, std::string& error) {
 
 void WindowView::TakeDuePictures(std::uint64_t frame) {
   std::lock_guard lock(exchange_.mutex);
-  // The end of a printout, told in the title bar, outside the screen.
+  // The end of a printout, told in the title bar, outside the screen; the
+  // host's keys named there at start, for a few seconds.
   if (!exchange_.notice.empty()) {
     sdl.SetWindowTitle(window_, (title_ + " \u2014 " + exchange_.notice).c_str());
     exchange_.notice.clear();
+    hintShown_ = false;
+  } else if (hintShown_ && frame >= kHintFrames) {
+    sdl.SetWindowTitle(window_, title_.c_str());
+    hintShown_ = false;
   }
   // One picture a display frame: the next waits for the next frame.
   std::deque<Picture>& pictures = exchange_.pictures;
@@ -344,8 +354,8 @@ bool WindowView::WriteIntoSurface(SDL_Surface* surface, const Placement& place, 
   const SDL_PixelFormat* format = surface->format;
   if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
   PixelTarget target;
-  target.pixels = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(place.y) * surface->pitch +
-                  place.x * 4;
+  target.pixels =
+      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(place.y) * surface->pitch + place.x * 4;
   target.pitch = surface->pitch;
   target.redShift = format->Rshift;
   target.greenShift = format->Gshift;
@@ -391,7 +401,8 @@ void WindowView::CopyText() {
 // file is never overwritten.
 void WindowView::Screenshot(bool asShown) {
   if (onScreen_.pixels.empty()) return;
-  const render::RgbaFrame shown = asShown ? ScaleNearest(onScreen_, {placed_.width, placed_.height}) : render::RgbaFrame{};
+  const render::RgbaFrame shown =
+      asShown ? ScaleNearest(onScreen_, {placed_.width, placed_.height}) : render::RgbaFrame{};
   const render::RgbaFrame& picture = asShown ? shown : onScreen_;
   const std::time_t now = std::time(nullptr);
   char stamp[32];
@@ -449,6 +460,9 @@ void WindowView::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       PassKeys(KeysOfText(event.text.text));
       break;
+    case SDL_MOUSEWHEEL:
+      PassKeys(KeysOfWheel(event.wheel.y, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED));
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         redraw_ = true;
@@ -476,6 +490,7 @@ int WindowView::TimeoutMs(std::uint64_t frame) {
       wake = std::max(exchange_.pictures.front().dueFrame, newPictureFrame_ == frame ? frame + 1 : frame);
   }
   if (blinks_) wake = std::min(wake.value_or(UINT64_MAX), render::NextBlinkChange(frame));
+  if (hintShown_) wake = std::min(wake.value_or(UINT64_MAX), kHintFrames);
   if (!wake) return -1;
   if (*wake <= frame) return 0;
   return TimeoutForFrame(*wake, start_);
