@@ -32,17 +32,22 @@ READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 # What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
 READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# What scripts/bench needs besides: the references it compares with and the
-# tools that measure.
-READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
+# What scripts/bench needs besides: the references it compares with (chafa,
+# with numpy and the DejaVu fonts for bench/picture_quality.py) and the tools
+# that measure.
+READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil python3-numpy chafa fonts-dejavu-core coreutils)
 
 missing_packages() {
+  # One dpkg-query for all of them: scripts/run asks at every start.
+  local installed
+  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+    awk '/ install ok installed$/ { printf "%s ", $1 }')"
   local missing=()
   for package in "$@"; do
     # Debian's nodejs leaves npm to a package of its own; other builds of
     # nodejs (NodeSource's) bring it along and conflict with that package.
     [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    [[ "$installed" == *" $package "* ]] || missing+=("$package")
   done
   echo "${missing[@]}"
 }
