@@ -18,6 +18,7 @@
 
 #include "hosts/common/png_output.h"
 #include "render/pc_colours.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/console_font.h"
 #include "support/window/window_run.h"
@@ -38,21 +39,17 @@ class WindowInXvfb : public testing_support::WindowTest {
   // The logo's 320 x 200 pixels as Pillow decodes the PCX file, in
   // their palette colours at the DAC's 6 bits.
   render::RgbaFrame LogoAtFullLevel() {
-    const std::filesystem::path dump = folder_ / "logo.dump";
-    const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR +
-                                "/support/pillow_pictures.py dump " + (folder_ / "GFX" / "LOGO7.PCX").string() + " " +
-                                dump.string();
-    if (std::system(command.c_str()) != 0) return {};
-    const std::string bytes = testing_support::ReadWholeFile(dump);
-    if (bytes.size() != 4u + 64000 + 768) return {};
-    auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const std::optional<testing_support::PillowPicture> decoded =
+        testing_support::PillowIndexed(folder_ / "GFX" / "LOGO7.PCX");
+    if (!decoded || decoded->width != 320 || decoded->height != 200) return {};
     render::RgbaFrame logo{320, 200, {}};
-    for (std::size_t pixel = 0; pixel < 64000; ++pixel) {
-      const std::size_t entry = 4 + 64000 + byte(4 + pixel) * 3u;
-      for (std::size_t component = 0; component < 3; ++component)
-        logo.pixels.push_back(render::DacLevelTo8Bits(byte(entry + component) >> 2));
-      logo.pixels.push_back(0xFF);
-    }
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int entry = decoded->Index(x, y);
+        for (int component = 0; component < 3; ++component)
+          logo.pixels.push_back(render::DacLevelTo8Bits(decoded->PaletteLevel(entry, component) >> 2));
+        logo.pixels.push_back(0xFF);
+      }
     return logo;
   }
 
