@@ -11,6 +11,7 @@
 
 #include "support/command_run.h"
 #include "support/missing.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -38,14 +39,11 @@ bool PicturesMade() {
 std::string ExpectedScreen(const std::filesystem::path& folder, const std::string& name) {
   const std::string pcx = (folder / "GFX" / (name + ".PCX")).string();
   const std::string png = (folder / (name + ".png")).string();
-  const std::string dump = (folder / (name + ".dump")).string();
   if (testing_support::RunIssueTool({"png", pcx, png}).exitCode != 0) return "";
-  if (testing_support::RunPillow({"dump", png, dump}).exitCode != 0) return "";
-  std::string bytes = ReadWholeFile(dump);
-  if (bytes.size() != 4 + 64000 + 768) return "";
-  std::string screen = bytes.substr(4, 64000);
-  for (std::size_t i = 0; i < 768; ++i)
-    screen += static_cast<char>(static_cast<std::uint8_t>(bytes[4 + 64000 + i]) / 4);
+  const std::optional<testing_support::PillowPicture> pillow = testing_support::PillowIndexed(png);
+  if (!pillow || pillow->pixels.size() != 64000) return "";
+  std::string screen = pillow->pixels;
+  for (const char level : pillow->palette) screen += static_cast<char>(static_cast<std::uint8_t>(level) / 4);
   return screen;
 }
 
