@@ -95,6 +95,10 @@ int Run(int argc, char** argv) {
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
                 std::strerror(errno));
+  std::vector<std::string> menuProblems;
+  const bool menuUsable = hosts::LoadIssueFolderMenu(*options, menuProblems);
+  for (const std::string& problem : menuProblems) std::fprintf(stderr, "%s\n", problem.c_str());
+  if (!menuUsable) return 2;
   // The program still starts there, as the original would.
   if (!hosts::HoldsIssueFiles())
     std::fprintf(stderr,

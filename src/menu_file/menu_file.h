@@ -2,7 +2,13 @@
 // read in place of the table built into the reader.
 //
 //   # a comment; blank lines are allowed
+//   title TEXT
 //   [pictures] MENU ROW ACTION PARAMETER TITLE
+//
+// "title" names the issue's own title, at most once: the text of the title
+// bar and the tiled background, at most 16 characters (the room the
+// program's title bar and background give it). Without it the issue has the
+// title built into the program.
 //
 // MENU is 1 to 100 (1 is the main menu), ROW the row's place in the table,
 // 1 to 100 (a menu shows its rows in row order), ACTION the action code 0 to
@@ -24,6 +30,10 @@
 namespace menu_file {
 
 inline constexpr std::size_t kTitleWidth = 60;
+inline constexpr std::size_t kIssueTitleWidth = 16;
+// The title of an issue whose menu file names none (UTF-8).
+inline constexpr std::string_view kBuiltInTitle = "Quorvantine VII.";
+inline constexpr std::string_view kTitleWord = "title";
 inline constexpr std::size_t kParameterWidth = 20;
 inline constexpr int kShownRows = 100;
 inline constexpr int kTableRows = 200;
@@ -59,6 +69,30 @@ std::optional<std::string> ReadMenuFile(const std::string& path, std::string& er
 
 // Reads and parses; every problem goes to `messages` as FILE:LINE: message.
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
+
+// Parses `text`, the file `shownName`; every problem goes to `messages` as
+// FILE:LINE: message.
+std::optional<pc::LoadedMenu> ParseNamedMenuFile(std::string_view shownName, std::string_view text,
+                                                 std::vector<std::string>& messages);
+
+// The menu file an issue folder holds of its own, found by this DOS name in
+// any case, and the word of --menu that asks for the built-in table instead.
+inline constexpr std::string_view kIssueMenuFile = "MENU.TXT";
+inline constexpr std::string_view kBuiltInMenuWord = "builtin";
+
+// What an issue folder's own menu file gave.
+struct IssueMenu {
+  bool found = false;                  // the folder holds one
+  std::optional<pc::LoadedMenu> menu;  // nothing when it has problems
+  std::string shownName;               // the file as the messages name it
+};
+
+// Reads the issue folder's own menu file: the current folder's MENU.TXT,
+// found as the reader finds the issue's files (by DOS name in any case,
+// beneath the folder, never through a link out of it), a regular file of at
+// most kMaxFileBytes. Messages name it as `shownFolder`/NAME. Not found when
+// there is none; then the built-in table holds.
+IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>& messages);
 
 // The action codes that open a text, with or without printing.
 inline bool OpensText(int action) { return action == 1 || action == 7 || action == 12; }

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
-// The magazine's title, and the period of the tiled background.
-inline constexpr std::string_view TitleText = "Quorvantine VII.";
-inline constexpr std::string_view TileText = "Quorvantine VII.  ";
+// The magazine's title when the issue names none.
+inline constexpr std::string_view BuiltInTitleText = "Quorvantine VII.";
+
+// The title (CWI-2): the issue's own, from its menu file, else the built-in
+// one; at most 16 characters. TileText, the period of the tiled background,
+// is the title and two blanks.
+std::string_view TitleText();
+std::string TileText();
 
 void DrawTitleBarCentred();
 void DrawTitleBarLeft();

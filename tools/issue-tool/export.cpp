@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kMagazine = "Quorvantine VII.";
 constexpr const char* kLogo = "GFX\\LOGO7.PCX";
 constexpr int kPictureAction = 6;
 constexpr int kIllustratedAction = 7;
@@ -43,6 +42,7 @@ struct ExportRun {
   bool failed = false;
   std::map<std::string, std::string> pageOf;  // upper-case DOS path -> file name in OUT
   std::set<std::string> usedNames;
+  std::string title;  // the issue's, UTF-8
 
   void Warn(const std::string& message) {
     std::fprintf(stderr, "issue-tool export: %s\n", message.c_str());
@@ -289,11 +289,11 @@ void ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uin
   run.Write("style.css", StyleSheet());
   std::size_t index = 0;
   const std::string contents = MenuList(run, tree, index, 0, colourTable);
-  std::string html = PageStart(kMagazine, "");
+  std::string html = PageStart(run.title, "");
   // An issue without a logo is whole: the reader passes over a missing one.
   if (!Missing(run, kLogo))
-    if (const auto logo = PicturePng(run, kLogo, false)) html += ImageTag("index.html", *logo, kMagazine, false);
-  html += "<h1>" + std::string(kMagazine) + "</h1>\n<nav>\n" + contents + "</nav>\n</body>\n</html>\n";
+    if (const auto logo = PicturePng(run, kLogo, false)) html += ImageTag("index.html", *logo, run.title, false);
+  html += "<h1>" + Escaped(run.title) + "</h1>\n<nav>\n" + contents + "</nav>\n</body>\n</html>\n";
   run.Write("index.html", html);
 }
 
@@ -326,18 +326,18 @@ std::string TextContents(ExportRun& run, const std::vector<TreeRow>& tree, std::
 void ExportText(ExportRun& run, const std::vector<TreeRow>& tree) {
   std::size_t index = 0;
   const std::string contents = TextContents(run, tree, index, 0);
-  run.Write("CONTENTS.txt", std::string(kMagazine) + "\n\n" + contents);
+  run.Write("CONTENTS.txt", run.title + "\n\n" + contents);
 }
 
 int RunExport(const ExportOptions& options) {
-  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, "export");
-  if (!menu) return 2;
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
     std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
     return 2;
   }
+  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, *issue, options.issue, "export");
+  if (!menu) return 2;
   const std::optional<OutputFolder> out = OutputFolder::Open(options.output, error);
   if (!out) {
     std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
@@ -345,7 +345,7 @@ int RunExport(const ExportOptions& options) {
   }
   Settings.MonoMode = 0;
   BuildDefaultScheme();  // the colour scheme, as the reader starts without settings
-  ExportRun run{*issue, *out, false, {}, {}};
+  ExportRun run{*issue, *out, false, {}, {}, IssueTitle(*menu)};
   const std::vector<TreeRow> tree = WalkMenuTree(*menu);
   if (options.text)
     ExportText(run, tree);
@@ -364,7 +364,7 @@ const Command exportCommand{
     "The whole issue as a static HTML site (or plain text with --text)",
     {{"ISSUE", "The issue folder"}, {"OUT", "The folder to write the site into (made when missing)"}},
     Export,
-    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+    {{"--menu", "A menu file in place of the issue's MENU.TXT; builtin: the built-in menu table", "", "FILE"},
      {"--text", "Plain UTF-8 files, one per text, and CONTENTS.txt, instead of HTML"}}};
 
 }  // namespace

@@ -65,14 +65,14 @@ std::string MarkedLine(std::string_view line, const std::vector<std::size_t>& st
 }
 
 int RunGrep(const GrepOptions& options) {
-  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, "grep");
-  if (!menu) return 2;
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
     std::fprintf(stderr, "issue-tool grep: %s\n", error.c_str());
     return 2;
   }
+  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, *issue, options.issue, "grep");
+  if (!menu) return 2;
   const bool coloured = options.colour == "always" || (options.colour == "auto" && isatty(STDOUT_FILENO));
   const Marks& marks = coloured ? kColourMarks : kPlainMarks;
   const bool fold = !options.exact;
@@ -134,7 +134,7 @@ const Command grepCommand{
     "Finds a text in every text the menu opens, ignoring case and accents",
     {{"PATTERN", "The text to find (plain text, not a regular expression)"}, {"ISSUE", "The issue folder"}},
     Grep,
-    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+    {{"--menu", "A menu file in place of the issue's MENU.TXT; builtin: the built-in menu table", "", "FILE"},
      {"--exact", "Letters must match exactly: case and accents count"},
      {"--color",
       "Mark hits in colour: auto (on a terminal), always or never",

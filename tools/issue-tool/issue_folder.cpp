@@ -47,8 +47,10 @@ IssueFolder::~IssueFolder() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error) const {
+std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error,
+                                             std::string* foundName) const {
   const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
+  if (foundName != nullptr) foundName->clear();
   int folder = dup(descriptor_);
   if (folder < 0) {
     error = std::strerror(errno);
@@ -65,7 +67,7 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
     const std::optional<std::string> entry = FindEntry(folder, name);
     if (!entry) {
       close(folder);
-      error = last ? "is missing" : "is missing (no folder " + std::string(name) + ")";
+      error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
@@ -76,6 +78,7 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
       error = OpenError(openError);
       return std::nullopt;
     }
+    if (foundName != nullptr) *foundName += (i == 0 ? "" : "/") + *entry;
     folder = next;
   }
   struct stat status {};

@@ -16,8 +16,12 @@ class IssueFolder {
   IssueFolder& operator=(IssueFolder&&) = delete;
   ~IssueFolder();
 
-  // The bytes of the file, or nothing with `error` saying why.
-  std::optional<std::string> Read(std::string_view dosPath, std::string& error) const;
+  // The bytes of the file, or nothing with `error` saying why (kMissing when
+  // the file is not there). `foundName`, when given, gets the path by the
+  // folder's own names of what was opened.
+  std::optional<std::string> Read(std::string_view dosPath, std::string& error, std::string* foundName = nullptr) const;
+
+  static constexpr std::string_view kMissing = "is missing";
 
  private:
   explicit IssueFolder(int descriptor) : descriptor_(descriptor) {}

@@ -48,13 +48,34 @@ pc::LoadedMenu BuiltInMenu() {
   return menu;
 }
 
-std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const std::string& command) {
-  if (menuFile.empty()) return BuiltInMenu();
+std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const IssueFolder& issue,
+                                          const std::string& issuePath, const std::string& command) {
+  if (menuFile == menu_file::kBuiltInMenuWord) return BuiltInMenu();
   std::vector<std::string> messages;
-  std::optional<pc::LoadedMenu> menu = menu_file::LoadMenuFile(menuFile, messages);
+  std::optional<pc::LoadedMenu> menu;
+  if (!menuFile.empty()) {
+    menu = menu_file::LoadMenuFile(menuFile, messages);
+  } else {
+    std::string error;
+    std::string name;
+    const std::optional<std::string> text = issue.Read(menu_file::kIssueMenuFile, error, &name);
+    if (!text && error == IssueFolder::kMissing) return BuiltInMenu();
+    const std::string shown = issuePath + "/" + (name.empty() ? std::string(menu_file::kIssueMenuFile) : name);
+    if (!text)
+      messages.push_back(shown + ": " + error);
+    else if (text->size() > menu_file::kMaxFileBytes)
+      messages.push_back(shown + ": the menu file is larger than " + std::to_string(menu_file::kMaxFileBytes) +
+                         " bytes");
+    else
+      menu = menu_file::ParseNamedMenuFile(shown, *text, messages);
+  }
   for (const std::string& message : messages)
     std::fprintf(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
   return menu;
+}
+
+std::string IssueTitle(const pc::LoadedMenu& menu) {
+  return menu.title.empty() ? std::string(menu_file::kBuiltInTitle) : Utf8Of(menu.title);
 }
 
 std::string Utf8Of(const std::string& cwi2) {

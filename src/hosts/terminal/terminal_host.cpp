@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
@@ -23,8 +24,12 @@ constexpr int kCtrlZ = 26;
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints)
-    : session_(session), screen_(screen), hints_(hints), start_(std::chrono::steady_clock::now()) {}
+TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints, std::string title)
+    : session_(session),
+      screen_(screen),
+      hints_(hints),
+      title_(std::move(title)),
+      start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
   frames_.Finish();
@@ -48,7 +53,7 @@ void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   frames_.Finish();  // never inside a picture's frame
-  TerminalSession::Write("\x1b]2;Quorvantine VII. - " + PrintNotice(lines) + "\x07");
+  TerminalSession::Write("\x1b]2;" + title_ + " - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
@@ -144,7 +149,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   TerminalSession::Write(codes.Enter());
   HintLine hints(options.hints, charset);
   TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
-  TerminalHost host(session, screen, &hints);
+  TerminalHost host(session, screen, &hints, charset.Text(IssueTitle(options)));
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "hosts/common/host_options.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
@@ -17,7 +18,9 @@ namespace hosts {
 class TerminalHost final : public pc::Host {
  public:
   // `hints`: told of each key, so that a notice makes way for the keys' hint.
-  TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints = nullptr);
+  // `title`: the title in the terminal's character set, for the
+  // terminal's title.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints = nullptr, std::string title = "");
 
   void WaitForKey() override;
   double ClockSeconds() override;
@@ -35,6 +38,7 @@ class TerminalHost final : public pc::Host {
   TerminalSession& session_;
   TerminalScreen& screen_;
   HintLine* hints_;
+  std::string title_;
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;
 };

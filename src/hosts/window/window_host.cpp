@@ -209,7 +209,7 @@ bool WindowView::Open(const char* programName, std::string& error) {
     scale = sdl.GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
   }
   const render::PixelSize size = WindowSizeAtScale(scale);
-  title_ = std::string(programName) + " \u2014 Quorvantine VII.";
+  title_ = std::string(programName) + " \u2014 " + IssueTitle(options_);
   const std::string& title = title_;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
