@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "issue_facts/issue_files.h"
+
 extern char** environ;
 
 namespace {
@@ -50,7 +52,7 @@ int Run(std::vector<std::string> words) {
 std::vector<std::string> UnpackedTexts() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> made;
-    for (const char* folder : {"DAT", "KALAND"})
+    for (const std::string_view folder : {issue::kTextFolder, issue::kAdventureFolder})
       for (const fs::directory_entry& entry : fs::directory_iterator(kIssue / folder)) {
         if (entry.path().filename() == "KEPES.K2") continue;
         const fs::path text = Scratch() / (entry.path().filename().string() + ".txt");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "issue_facts/issue_files.h"
 #include "pcx_file.h"
 #include "picture/pcx_viewer.h"
 #include "platform/host.h"
@@ -28,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 std::filesystem::path Picture() {
   const char* named = std::getenv("PCX_BENCH_PICTURE");
   return named != nullptr ? std::filesystem::absolute(named)
-                          : std::filesystem::path(SAMPLE_ISSUE_DIR) / "GFX" / "LOGO7.PCX";
+                          : std::filesystem::path(SAMPLE_ISSUE_DIR) / issue::SlashPath(issue::kLogoPicture);
 }
 
 // Virtual time, and a key whenever one is asked for; notes when the viewer

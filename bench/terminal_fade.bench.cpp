@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "issue_facts/issue_files.h"
 #include "support/tmux_terminal.h"
 
 namespace {
@@ -130,7 +131,7 @@ void LogoFadesInTmux(benchmark::State& state) {
   double fadeIn = 0, fadeOut = 0, dismiss = 0, outCpu = 0, inCpu = 0, outBytes = 0;
   int threads = 0;
   for (auto _ : state) {
-    std::filesystem::remove(folder / "REVO6.CFG");
+    std::filesystem::remove(folder / issue::kSettingsFile);
     std::filesystem::remove(folder / "pid");  // the last round's reader
     const std::filesystem::path fifo = folder / "wire.fifo";
     std::filesystem::remove(fifo);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "issue_facts/issue_files.h"
 #include "picture/pcx_decoding.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Logo {
 const Logo& LoadLogo() {
   static const Logo logo = [] {
     Logo out;
-    std::ifstream file(SAMPLE_ISSUE_DIR "/GFX/LOGO7.PCX", std::ios::binary);
+    std::ifstream file(SAMPLE_ISSUE_DIR "/" + issue::SlashPath(issue::kLogoPicture), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     PcxDecoding decoding{};

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "issue_facts/magazine_title.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
@@ -104,7 +105,7 @@ void WindowHost(benchmark::State& state) {
       ChildProcess reader(
           {READER_BINARY, "--host=window", "--issue=.", "--scale=2", "--frame-log=" + log.string(), "--", "S"},
           environment, folder, folder / "stderr.txt");
-      const unsigned long window = display.WaitForWindow("Quorvantine", 20);
+      const unsigned long window = display.WaitForWindow(std::string(issue::kMagazineName), 20);
       WaitFor(log, [](const auto& frames) { return Count(frames, "13h") >= 17; });
       display.SendKeys(window, {"Return"});
       WaitFor(log, [](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; });
@@ -130,7 +131,7 @@ void WindowHost(benchmark::State& state) {
       // with the cursor blinking.
       ChildProcess reader({READER_TEXT_BINARY, "--host=window", "--issue=.", "--scale=2"}, environment, folder,
                           folder / "stderr.txt");
-      const unsigned long window = display.WaitForWindow("Quorvantine", 20);
+      const unsigned long window = display.WaitForWindow(std::string(issue::kMagazineName), 20);
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
       questionCpu += IdleCpuPercent(reader.Pid(), IdleSeconds());
       display.CloseWindow(window);

@@ -7,7 +7,7 @@
 #include "main/start_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFuzzFile("REVO6.CFG", data, size);
+  WriteFuzzFile(std::string(SettingsFile), data, size);
   ResetProgramState();
   const bool loaded = LoadSettings();
   if (loaded != (size >= 266)) std::abort();

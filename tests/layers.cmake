@@ -1,7 +1,8 @@
 # The layers meet only through the platform: the program includes no host,
 # renderer or front-end library header, and the hosts, the renderers and the
-# platform include no program header. The code page is a library of its own
-# that includes nothing of the project.
+# platform include no program header. The code page and the issue's facts
+# are libraries of their own at the bottom: the facts include at most the
+# code page, the code page nothing of the project.
 set(src ${PROJECT_SOURCE_DIR}/src)
 # The program's folders, highest first: each one includes only folders that
 # come after it, so no two folders include each other.
@@ -14,9 +15,26 @@ add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
   COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
   COMMAND sh -c "! grep -rnE '#include \"(${program_folder_pattern})/' \
-    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/menu_file")
+    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/issue_facts ${src}/shown_text ${src}/menu_file")
 add_test(NAME Layers.CodePageIncludesNothingOfTheProject
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/code_page | grep -v '#include \"code_page/'")
+add_test(NAME Layers.IssueFactsIncludeAtMostTheCodePage
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/issue_facts | grep -vE '#include \"(issue_facts|code_page)/'")
+# The platform sits below the hosts and the renderers; the tools are no host.
+add_test(NAME Layers.PlatformIncludesNoHostOrRenderer
+  COMMAND sh -c "! grep -rnE '#include \"(hosts|render)/' ${src}/platform")
+add_test(NAME Layers.ToolsIncludeNoHost
+  COMMAND sh -c "! grep -rnE '#include \"hosts/' ${PROJECT_SOURCE_DIR}/tools")
+# The issue's facts are written once, in src/issue_facts: no other source of
+# the program, the hosts, the web page, the tools, the benchmarks or the fuzz
+# targets spells the settings file, the logo or the title again.
+add_test(NAME Layers.IssueFactsWrittenOnce
+  COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts \
+    -e REVO6.CFG -e LOGO7.PCX -e Quorvantine -e '\"KALAND\"' \
+    ${src} ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/fuzz")
+# The filter of shown text stands beside the code page, below everything.
+add_test(NAME Layers.ShownTextIncludesOnlyTheCodePage
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/shown_text | grep -vE '#include \"(shown_text|code_page)/'")
 # The renderers never reach the platform or a host (the web page's module
 # leaves them out of Asyncify's instrumentation for it).
 add_test(NAME Layers.RenderersIncludeOnlyRenderAndCodePage
@@ -25,7 +43,7 @@ add_test(NAME Layers.RenderersIncludeOnlyRenderAndCodePage
 # Every folder of src/ is a layer of its own or a program folder in the order.
 list(JOIN program_folder_order " " program_folder_words)
 add_test(NAME Layers.EverySourceFolderHasItsPlace
-  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page platform render menu_file hosts ${program_folder_words} ' in \
+  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page issue_facts shown_text platform render menu_file hosts ${program_folder_words} ' in \
     *\" \${folder%/} \"*) ;; *) echo \"src/\${folder%/} has no place in the layers\"; exit 1;; esac; done")
 
 set(higher "")

@@ -20,7 +20,7 @@ namespace {
 void DrawArticleTitle(std::uint8_t menuRow) {
   pc::ConsoleClearScreen();
   DrawTitleBarLeft();
-  const pc::PString<60>& title = MenuTable[menuRow].title;
+  const pc::PString<issue::kTitleWidth>& title = MenuTable[menuRow].title;
   const int first = 80 - title.length;
   for (int i = 1; i <= title.length; ++i) {
     PutCharacter(1, first + i - 1, title.At(static_cast<std::size_t>(i)));

@@ -13,6 +13,7 @@
 #include "hosts/common/program_run.h"
 #include "hosts/common/user_paths.h"
 #include "hosts/headless/headless_host.h"
+#include "shown_text/shown_text.h"
 #if READER_HOST_TERMINAL
 #include "hosts/terminal/terminal_host.h"
 #endif
@@ -22,8 +23,10 @@
 
 namespace {
 
+// Messages name the user's paths and the issue's texts: they go out
+// through the filter that keeps control sequences off the terminal.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", READER_PROGRAM_NAME, message.c_str());
+  shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + message);
   return 2;
 }
 
@@ -47,11 +50,11 @@ int RunHeadless(hosts::HostOptions& options) {
   }
   hosts::KeyScript keys = hosts::ParseKeyScript(script);
   script = {};
-  if (!keys.error.empty()) return Fail(hosts::Printable(keys.error));
+  if (!keys.error.empty()) return Fail(keys.error);
   hosts::HeadlessHost host(std::move(keys), options.snapDirectory);
   if (options.snapPng) host.SnapPngs(options.phosphor);
   if (options.frameLog && !host.LogFramesTo(*options.frameLog))
-    return Fail("cannot write the frame log " + hosts::Printable(*options.frameLog));
+    return Fail("cannot write the frame log " + *options.frameLog);
   const int exitCode = hosts::RunProgram(host, options, [&host] { host.ProgramEnded(); });
   // The run's snapshots are its result: one that is missing is a failure.
   return host.SnapshotFailed() ? 2 : exitCode;
@@ -89,21 +92,20 @@ int Run(int argc, char** argv) {
   ResolveUserPaths(*options);
   options->startFolder = hosts::CurrentFolder();
   if (!options->printerPath.empty() && options->printerPath[0] != '|' && hosts::IsTerminal(options->printerPath))
-    return Fail("the printer " + hosts::Printable(options->printerPath) +
+    return Fail("the printer " + options->printerPath +
                 " is a terminal; the issue's bytes would reach it as control sequences");
   if (!hosts::LoadMenuOption(*options)) return 2;
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
-    return Fail("cannot enter the issue folder " + hosts::Printable(options->issueDirectory) + ": " +
-                std::strerror(errno));
+    return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   std::vector<std::string> menuProblems;
   const bool menuUsable = hosts::LoadIssueFolderMenu(*options, menuProblems);
-  for (const std::string& problem : menuProblems) std::fprintf(stderr, "%s\n", problem.c_str());
+  for (const std::string& problem : menuProblems) shown_text::PrintLine(stderr, problem);
   if (!menuUsable) return 2;
   // The program still starts there, as the original would.
   if (!hosts::HoldsIssueFiles())
-    std::fprintf(stderr,
-                 "%s: %s holds no issue files (no DAT, KALAND or GFX); name the issue folder with --issue=DIR\n",
-                 READER_PROGRAM_NAME, hosts::Printable(hosts::CurrentFolder()).c_str());
+    shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + hosts::CurrentFolder() +
+                                      " holds no issue files (no DAT, KALAND or GFX); name the issue folder with "
+                                      "--issue=DIR");
   // The options name one of the built hosts.
   const BuiltHost* host = std::find_if(std::begin(kBuiltHosts), std::end(kBuiltHosts),
                                        [&options](const BuiltHost& built) { return options->host == built.name; });

@@ -4,6 +4,8 @@
 #include "article/article_line.h"
 #include "code_page/cwi2_text.h"
 #include "colours/settings.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
 #include "menu/main_loop.h"
 #include "menu/menu_table.h"
 #include "platform/command_line.h"
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr Cwi2Literal kQuestion = Cwi2("\r\n  Mono vagy Színes mód? ");
-constexpr std::string_view kMagazineName = "Quorvantine";
 
 // The scheme from the first argument ("M" or "S", in either case), else from
 // the question, which only those two letters answer.
@@ -62,8 +63,8 @@ void DetectVideoKind() {
   pc::PokeByte(0xB800, 1, 0);
   pc::PokeByte(0xB000, 0, ' ');
   pc::PokeByte(0xB000, 1, 0);
-  pc::ConsoleWrite(kMagazineName);
-  VideoKind = pc::PeekByte(0xB000, 0) == static_cast<std::uint8_t>(kMagazineName[0]) ? 2 : 1;
+  pc::ConsoleWrite(issue::kMagazineName);
+  VideoKind = pc::PeekByte(0xB000, 0) == static_cast<std::uint8_t>(issue::kMagazineName[0]) ? 2 : 1;
 }
 
 void Shutdown() {
@@ -82,7 +83,7 @@ int ProgramMain() {
   }
   pc::ConsoleSetBreakCheck(false);
 #if READER_WITH_PICTURES
-  ShowPcxPicture("GFX\\LOGO7.PCX", static_cast<std::uint8_t>(1 - Settings.MonoMode));
+  ShowPcxPicture(issue::kLogoPicture, static_cast<std::uint8_t>(1 - Settings.MonoMode));
 #endif
   pc::ConsoleTextMode();
   HideCursor();

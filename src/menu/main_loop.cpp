@@ -25,8 +25,8 @@ void RedrawFrame() {
 
 void ShowIllustratedArticle(const MenuEntry& entry, std::uint8_t row) {
   const std::string base(entry.parameter.View());
-  LoadPicture(base + "2");
-  ReadArticle(base + "1", row, true, true);
+  LoadPicture(base + std::string(issue::kIllustratedPictureSuffix));
+  ReadArticle(base + std::string(issue::kIllustratedTextSuffix), row, true, true);
   RedrawFrame();
 }
 
@@ -70,11 +70,11 @@ void RunAction(std::uint8_t row) {
       break;
     case MenuAlignmentAction:
       Settings.MenuAlignment = ParameterNumber(entry.parameter.View());
-      CurrentMenu = 5;
+      CurrentMenu = issue::kOptionsMenu;
       break;
     case BackgroundModeAction:
       Settings.BackgroundMode = ParameterNumber(entry.parameter.View());
-      CurrentMenu = 5;
+      CurrentMenu = issue::kOptionsMenu;
       DrawBackground();
       break;
     case DefaultSettingsAction:

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kLastMenuRow = 100;  // rows 101 to 200 are never part of a menu
+constexpr int kLastMenuRow = issue::kShownRows;  // the rows after it are never part of a menu
 
 // Box geometry, computed once per call in 16-bit signed arithmetic.
 struct MenuBox {

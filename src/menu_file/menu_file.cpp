@@ -13,28 +13,22 @@
 #include <queue>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
+#include "issue_facts/menu_actions.h"
+#include "issue_facts/menu_sizes.h"
 #include "platform/dos_paths.h"
 #include "platform/read_to_end.h"
 
 namespace menu_file {
 namespace {
 
-enum Action : int {
-  kNothing = 0,
-  kArticle = 1,
-  kPicture = 6,
-  kIllustrated = 7,
-  kGoToMenu = 8,
-  kAlignment = 9,
-  kBackground = 10,
-  kStory = 12,
-};
-constexpr int kOptionsMenu = 5;  // where actions 9 and 10 return to
+using namespace issue;
 
 struct Row {
   pc::LoadedMenuRow row;
   std::size_t line = 0;
-  int target = 0;  // the menu an action-8 row leads to
+  int target = 0;  // the menu a go-to-menu row leads to
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -140,37 +134,40 @@ std::string PathProblem(std::string_view path) {
   return {};
 }
 
-// Checks the parameter against what the action needs; sets `target` for
-// action 8.
+std::string ActionName(int action) { return "action " + std::to_string(action); }
+
+// Checks the parameter against what the action needs; sets `target` for a
+// row that leads to a menu.
 std::string ParameterProblem(int action, std::string_view parameter, int& target) {
   const bool none = parameter == "-";
   if (!none && parameter.size() > kParameterWidth)
     return "the parameter is " + std::to_string(parameter.size()) + " characters long; at most " +
            std::to_string(kParameterWidth) + " fit";
   switch (action) {
-    case kArticle:
-    case kPicture:
-    case kIllustrated:
-    case kStory:
-      if (none) return "action " + std::to_string(action) + " needs a file path as its parameter";
+    case ShowArticleAction:
+    case ShowPictureAction:
+    case IllustratedArticleAction:
+    case ShowStoryAction:
+      if (none) return ActionName(action) + " needs a file path as its parameter";
       return PathProblem(parameter);
-    case kGoToMenu: {
+    case GoToMenuAction: {
       const std::optional<int> menu = Number(parameter);
-      if (!menu) return "action 8 needs a menu number as its parameter, not " + Shown(parameter);
+      if (!menu) return ActionName(action) + " needs a menu number as its parameter, not " + Shown(parameter);
       if (*menu < 1 || *menu > kMenus)
-        return "action 8 leads to menu " + std::to_string(*menu) + "; menus are 1 to " + std::to_string(kMenus);
+        return ActionName(action) + " leads to menu " + std::to_string(*menu) + "; menus are 1 to " +
+               std::to_string(kMenus);
       target = *menu;
       return {};
     }
-    case kAlignment:
-    case kBackground: {
+    case MenuAlignmentAction:
+    case BackgroundModeAction: {
       const std::optional<int> value = Number(parameter);
       if (!value || (*value != 1 && *value != 2))
-        return "action " + std::to_string(action) + " needs 1 or 2 as its parameter, not " + Shown(parameter);
+        return ActionName(action) + " needs 1 or 2 as its parameter, not " + Shown(parameter);
       return {};
     }
     default:
-      if (!none) return "action " + std::to_string(action) + " takes no parameter (write -)";
+      if (!none) return ActionName(action) + " takes no parameter (write -)";
       return {};
   }
 }
@@ -243,21 +240,23 @@ void CheckTree(const std::vector<Row>& rows, std::vector<Problem>& problems, pc:
                                         std::to_string(kRowsPerMenu) + " fit on the screen"});
     if (firstLine[number] == 0 || row.line < firstLine[number]) firstLine[number] = row.line;
   }
-  if (rowCount[1] == 0) problems.push_back({0, "the main menu (menu 1) has no rows"});
+  if (rowCount[kMainMenu] == 0)
+    problems.push_back({0, "the main menu (menu " + std::to_string(kMainMenu) + ") has no rows"});
   for (const Row& row : rows) {
     if (row.target != 0 && rowCount[row.target] == 0)
       problems.push_back({row.line, "menu " + std::to_string(row.target) + " has no rows"});
-    if ((row.row.action == kAlignment || row.row.action == kBackground) && rowCount[kOptionsMenu] == 0)
-      problems.push_back({row.line, "action " + std::to_string(row.row.action) + " returns to menu " +
-                                        std::to_string(kOptionsMenu) + ", which has no rows"});
+    if ((row.row.action == MenuAlignmentAction || row.row.action == BackgroundModeAction) &&
+        rowCount[kOptionsMenu] == 0)
+      problems.push_back({row.line, ActionName(row.row.action) + " returns to menu " + std::to_string(kOptionsMenu) +
+                                        ", which has no rows"});
   }
   // Walk down from the main menu, rows in row order: the first row that
   // reaches a menu makes its menu the parent.
   std::array<bool, kMenus + 1> reached{};
   std::array<bool, kMenus + 1> ledTo{};
   std::queue<int> pending;
-  reached[1] = true;
-  pending.push(1);
+  reached[kMainMenu] = true;
+  pending.push(kMainMenu);
   while (!pending.empty()) {
     const int current = pending.front();
     pending.pop();
@@ -275,9 +274,10 @@ void CheckTree(const std::vector<Row>& rows, std::vector<Problem>& problems, pc:
   for (int number = 2; number <= kMenus; ++number) {
     if (rowCount[number] == 0 || reached[number]) continue;
     problems.push_back(
-        {firstLine[number], ledTo[number] ? "menu " + std::to_string(number) + " cannot be reached from the main menu"
-                                          : "no row leads to menu " + std::to_string(number) +
-                                                " (a row with action 8 and parameter " + std::to_string(number) + ")"});
+        {firstLine[number], ledTo[number]
+                                ? "menu " + std::to_string(number) + " cannot be reached from the main menu"
+                                : "no row leads to menu " + std::to_string(number) + " (a row with " +
+                                      ActionName(GoToMenuAction) + " and parameter " + std::to_string(number) + ")"});
   }
 }
 
@@ -303,7 +303,7 @@ void ParseTitleLine(std::string_view content, std::size_t line, std::size_t& tit
   }
   std::string problem;
   const std::optional<std::string> encoded =
-      EncodeTitle(text, "the issue's title", kIssueTitleWidth, "the title bar", problem);
+      EncodeTitle(text, "the issue's title", issue::kMaxTitleLength, "the title bar", problem);
   if (!encoded) {
     problems.push_back({line, problem});
     return;
@@ -380,27 +380,43 @@ ParseResult ParseMenuFile(std::string_view text) {
   return result;
 }
 
-std::string FormatMenuFile(const pc::LoadedMenu& menu) {
+namespace {
+
+// The header of a written menu file: the format, its fields and the action
+// codes, from the same facts the parser checks.
+std::string FileHeader() {
+  const std::string menus = std::to_string(kMenus);
+  const std::string rows = std::to_string(kShownRows);
   std::string text =
       "# The menu table of an issue: one row a line, fields separated by blanks.\n"
       "#\n"
       "#   [pictures] MENU ROW ACTION PARAMETER TITLE\n"
       "#\n"
-      "# MENU       the menu the row belongs to, 1 to 100; 1 is the main menu\n"
-      "# ROW        the row's place in the table, 1 to 100; a menu shows its rows\n"
-      "#            in this order, at most 20 of them\n"
-      "# ACTION     what Enter on the row does:\n"
-      "#              0 nothing                  7 illustrated article: text\n"
-      "#              1 article (printable)        PARAMETER + \"1\", picture + \"2\"\n"
-      "#              2 leave the program        8 go to menu PARAMETER\n"
-      "#              3 colour editor            9 menu titles: 1 centred, 2 left\n"
-      "#              4 load the settings       10 background: 1 title, 2 pattern\n"
-      "#              5 save the settings       11 default settings\n"
-      "#              6 picture (PCX)           12 story (not printable)\n"
+      "# MENU       the menu the row belongs to, 1 to " +
+      menus + "; " + std::to_string(kMainMenu) +
+      " is the main menu\n"
+      "# ROW        the row's place in the table, 1 to " +
+      rows +
+      "; a menu shows its rows\n"
+      "#            in this order, at most " +
+      std::to_string(kRowsPerMenu) +
+      " of them\n"
+      "# ACTION     what Enter on the row does:\n";
+  for (std::size_t code = 0; code < kActionDescriptions.size(); ++code) {
+    char line[96];
+    std::snprintf(line, sizeof line, "#             %2zu %.*s\n", code,
+                  static_cast<int>(kActionDescriptions[code].size()), kActionDescriptions[code].data());
+    text += line;
+  }
+  text +=
       "# PARAMETER  a DOS path inside the issue folder, a number, or - for none\n"
-      "# TITLE      the rest of the line, UTF-8, at most 60 characters\n"
+      "# TITLE      the rest of the line, UTF-8, at most " +
+      std::to_string(kTitleWidth) +
+      " characters\n"
       "#\n"
-      "# A line \"title TEXT\" names the issue's own title (UTF-8, at most 16\n"
+      "# A line \"title TEXT\" names the issue's own title (UTF-8, at most " +
+      std::to_string(issue::kMaxTitleLength) +
+      "\n"
       "# characters), shown in the title bar and the background; without it the\n"
       "# issue has the title built into the reader.\n"
       "#\n"
@@ -410,10 +426,17 @@ std::string FormatMenuFile(const pc::LoadedMenu& menu) {
       "# Lines starting with # are comments.\n"
       "\n"
       "#         MENU ROW ACT PARAMETER            TITLE\n";
+  return text;
+}
+
+}  // namespace
+
+std::string FormatMenuFile(const pc::LoadedMenu& menu) {
+  std::string text = FileHeader();
   if (!menu.title.empty()) {
     std::string title;
     for (const char c : menu.title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
-    text.insert(text.rfind("\n#         MENU") + 1, std::string(kTitleWord) + " " + title + "\n\n");
+    text += std::string(kTitleWord) + " " + title + "\n\n";
   }
   std::vector<const pc::LoadedMenuRow*> rows;
   for (const pc::LoadedMenuRow& row : menu.rows) rows.push_back(&row);
@@ -454,13 +477,17 @@ std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<
 std::optional<pc::LoadedMenu> ParseNamedMenuFile(std::string_view shownName, std::string_view text,
                                                  std::vector<std::string>& messages) {
   ParseResult result = ParseMenuFile(text);
-  for (const Problem& problem : result.problems) messages.push_back(FormatProblem(shownName, problem));
+  const std::size_t reported = std::min(result.problems.size(), kReportedProblems);
+  for (std::size_t i = 0; i < reported; ++i) messages.push_back(FormatProblem(shownName, result.problems[i]));
+  if (result.problems.size() > reported)
+    messages.push_back(FormatProblem(
+        shownName, {0, "\u2026 and " + std::to_string(result.problems.size() - reported) + " more problems"}));
   return std::move(result.menu);
 }
 
 IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>& messages) {
   IssueMenu issueMenu;
-  const pc::IssuePath path = pc::ResolveDosPath(kIssueMenuFile, false);
+  const pc::IssuePath path = pc::ResolveDosPath(issue::kMenuFile, false);
   if (!path.Found()) return issueMenu;
   // A link that leads out of the folder is a missing file, as for every
   // file of the issue.

@@ -29,17 +29,8 @@
 
 namespace menu_file {
 
-inline constexpr std::size_t kTitleWidth = 60;
-inline constexpr std::size_t kIssueTitleWidth = 16;
-// The title of an issue whose menu file names none (UTF-8).
-inline constexpr std::string_view kBuiltInTitle = "Quorvantine VII.";
+// The word of a line that names the issue's own title.
 inline constexpr std::string_view kTitleWord = "title";
-inline constexpr std::size_t kParameterWidth = 20;
-inline constexpr int kShownRows = 100;
-inline constexpr int kTableRows = 200;
-inline constexpr int kMenus = 100;
-inline constexpr int kRowsPerMenu = 20;
-inline constexpr int kLastAction = 12;
 // The largest menu file read: far more than 100 rows of comments.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -67,17 +58,20 @@ std::string FormatProblem(std::string_view file, const Problem& problem);
 // it cannot be read.
 std::optional<std::string> ReadMenuFile(const std::string& path, std::string& error);
 
-// Reads and parses; every problem goes to `messages` as FILE:LINE: message.
+// The most problems LoadMenuFile reports one by one; the rest are counted.
+inline constexpr std::size_t kReportedProblems = 30;
+
+// Reads and parses; the problems go to `messages` as FILE:LINE: message,
+// the first kReportedProblems of them, then "FILE: ... and N more problems".
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
 
-// Parses `text`, the file `shownName`; every problem goes to `messages` as
-// FILE:LINE: message.
+// Parses `text`, the file `shownName`; the problems go to `messages` as
+// LoadMenuFile reports them.
 std::optional<pc::LoadedMenu> ParseNamedMenuFile(std::string_view shownName, std::string_view text,
                                                  std::vector<std::string>& messages);
 
-// The menu file an issue folder holds of its own, found by this DOS name in
-// any case, and the word of --menu that asks for the built-in table instead.
-inline constexpr std::string_view kIssueMenuFile = "MENU.TXT";
+// The word of --menu that asks for the built-in table in place of the
+// issue folder's own menu file (issue::kMenuFile).
 inline constexpr std::string_view kBuiltInMenuWord = "builtin";
 
 // What an issue folder's own menu file gave.
@@ -93,8 +87,5 @@ struct IssueMenu {
 // most kMaxFileBytes. Messages name it as `shownFolder`/NAME. Not found when
 // there is none; then the built-in table holds.
 IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>& messages);
-
-// The action codes that open a text, with or without printing.
-inline bool OpensText(int action) { return action == 1 || action == 7 || action == 12; }
 
 }  // namespace menu_file

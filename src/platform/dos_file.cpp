@@ -1,5 +1,6 @@
 #include "platform/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -43,10 +45,35 @@ bool Failed(std::uint16_t code) {
   return false;
 }
 
+// False when something other than a regular file stands at `relative`: a
+// device, a named pipe, a folder (or, for a write, a link). It is looked at
+// through an O_PATH descriptor, which opens nothing: a device's driver never
+// sees an open. Nothing there is no refusal (a file may be created).
+bool NothingButARegularFile(const std::string& relative, int flags) {
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  const int look = OpenBeneath(relative, O_PATH | (flags & O_NOFOLLOW));
+  if (look < 0) return true;  // the open itself tells why
+  struct stat status {};
+  const bool regular = fstat(look, &status) == 0 && S_ISREG(status.st_mode);
+  close(look);
+  return regular;
+#else
+  (void)relative;
+  (void)flags;
+  return true;  // the browser's file systems hold no devices
+#endif
+}
+
 // Opens a file beneath the issue folder; only a regular file is kept.
-// Anything else in its place is refused without blocking (a named pipe would
-// otherwise wait for a writer) and without being changed.
+// Anything else in its place is refused before it is opened, and checked
+// again once open (it may have been swapped in between): without blocking
+// (a named pipe would otherwise wait for a writer) and without being changed.
 bool OpenRegular(DosFile& file, const std::string& relative, int flags) {
+  if ((flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;
+  if (!NothingButARegularFile(relative, flags)) {
+    Fail(kAccessDenied);
+    return false;
+  }
   const int descriptor = OpenBeneath(relative, flags | O_NONBLOCK);
   if (descriptor < 0) {
     Fail(ErrorOfOpen(errno));
@@ -163,6 +190,40 @@ void DropReadAhead(DosFile& file) {
   file.inputEnded = false;
 }
 
+// A name CreateTempFile makes: eight capital hexadecimal digits and ".$$$".
+bool IsTempFileName(std::string_view name) {
+  if (name.size() != 12 || name.substr(8) != ".$$$") return false;
+  return std::all_of(name.begin(), name.begin() + 8,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+// Temporary files of ours that a save killed before its rename left behind:
+// regular files of such a name, untouched for longer than any save takes.
+// Removed from `dosFolder` before a new one is made there; a link or a
+// folder of such a name is left alone, and so is a fresh one (another
+// reader's save in progress).
+void RemoveStaleTempFiles(const std::string& dosFolder) {
+  constexpr time_t kStaleSeconds = 10 * 60;
+  const IssuePath path = ResolveDosPath(dosFolder.empty() ? "." : dosFolder, false);
+  if (!path.Found()) return;
+  const int descriptor = OpenBeneath(path.relative, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return;
+  DIR* listing = fdopendir(descriptor);
+  if (listing == nullptr) {
+    close(descriptor);
+    return;
+  }
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsTempFileName(entry->d_name)) continue;
+    struct stat status {};
+    if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_mtime + kStaleSeconds < now)
+      unlinkat(descriptor, entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
 }  // namespace
 
 bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
@@ -189,6 +250,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
   std::string folder(dosFolder);
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   file.recordSize = 1;
+  RemoveStaleTempFiles(folder);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::uint32_t random = 0;
     if (getentropy(&random, sizeof random) != 0) return Failed(kAccessDenied);

@@ -97,7 +97,13 @@ std::optional<std::string> FindEntry(const std::string& folder, std::string_view
 }  // namespace
 
 int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
-  flags |= O_CLOEXEC | O_NOCTTY;
+  flags |= O_CLOEXEC;
+#ifdef O_PATH
+  // openat2 takes no other flags beside O_PATH.
+  if ((flags & O_PATH) == 0) flags |= O_NOCTTY;
+#else
+  flags |= O_NOCTTY;
+#endif
   if ((flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;  // writes never go through a link
   // The issue folder is the current folder: paths are resolved beneath it
   // without a descriptor of its own to open and close on every call.

@@ -9,6 +9,33 @@
 
 namespace pc {
 
+// Scan codes of the extended keys, as they follow character 0.
+enum ScanCode : std::uint8_t {
+  kScanShiftTab = 15,
+  kScanF1 = 59,
+  kScanF2 = 60,
+  kScanF3 = 61,
+  kScanF4 = 62,
+  kScanF5 = 63,
+  kScanF6 = 64,
+  kScanF7 = 65,
+  kScanF8 = 66,
+  kScanF9 = 67,
+  kScanF10 = 68,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanIns = 82,
+  kScanDel = 83,
+  kScanF11 = 133,
+  kScanF12 = 134,
+};
+
 struct KeyStroke {
   std::uint8_t character;
   std::uint8_t scanCode;

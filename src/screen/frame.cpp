@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr std::size_t kBarWidth = kColumns;
-constexpr std::size_t kTitleLength = 16;  // the longest title, as a string of the program holds it
 constexpr std::uint8_t kLightShade = 176;
 
 void DrawTitleBar(const std::string& text) {
@@ -64,8 +63,9 @@ void DrawPatternBackground() {
 std::string_view TitleText() {
   const pc::LoadedMenu* loaded = pc::GetLoadedMenu();
   // A longer text is cut at the string's maximum, as every assignment does.
-  if (loaded != nullptr && !loaded->title.empty()) return std::string_view(loaded->title).substr(0, kTitleLength);
-  return BuiltInTitleText;
+  if (loaded != nullptr && !loaded->title.empty())
+    return std::string_view(loaded->title).substr(0, issue::kMaxTitleLength);
+  return issue::kMagazineTitle;
 }
 
 std::string TileText() { return std::string(TitleText()) + "  "; }

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// The magazine's title when the issue names none.
-inline constexpr std::string_view BuiltInTitleText = "Quorvantine VII.";
+#include "issue_facts/magazine_title.h"
 
-// The title (CWI-2): the issue's own, from its menu file, else the built-in
-// one; at most 16 characters. TileText, the period of the tiled background,
-// is the title and two blanks.
+// The title (CWI-2): the issue's own, from its menu file, else the
+// magazine's (issue::kMagazineTitle); at most issue::kMaxTitleLength
+// characters. TileText, the period of the tiled background, is the title and
+// two blanks.
 std::string_view TitleText();
 std::string TileText();
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/keyboard_bios.h"
+
 inline constexpr std::uint8_t ExtendedKey = 0;
 inline constexpr std::uint8_t EnterKey = 13;
 inline constexpr std::uint8_t EscKey = 27;
@@ -16,11 +18,11 @@ inline constexpr std::uint8_t MinusKey = 45;
 inline constexpr std::uint8_t KeyHandled = 254;
 
 // Scan codes of the extended keys, as they follow ExtendedKey.
-inline constexpr std::uint8_t HomeScan = 71;
-inline constexpr std::uint8_t UpScan = 72;
-inline constexpr std::uint8_t PgUpScan = 73;
-inline constexpr std::uint8_t LeftScan = 75;
-inline constexpr std::uint8_t RightScan = 77;
-inline constexpr std::uint8_t EndScan = 79;
-inline constexpr std::uint8_t DownScan = 80;
-inline constexpr std::uint8_t PgDnScan = 81;
+inline constexpr std::uint8_t HomeScan = pc::kScanHome;
+inline constexpr std::uint8_t UpScan = pc::kScanUp;
+inline constexpr std::uint8_t PgUpScan = pc::kScanPgUp;
+inline constexpr std::uint8_t LeftScan = pc::kScanLeft;
+inline constexpr std::uint8_t RightScan = pc::kScanRight;
+inline constexpr std::uint8_t EndScan = pc::kScanEnd;
+inline constexpr std::uint8_t DownScan = pc::kScanDown;
+inline constexpr std::uint8_t PgDnScan = pc::kScanPgDn;

@@ -6,33 +6,23 @@
 
 #include <cstdint>
 
+#include "issue_facts/menu_actions.h"
+#include "issue_facts/menu_sizes.h"
 #include "platform/pascal_string.h"
 
 struct MenuEntry {
-  pc::PString<60> title;
+  pc::PString<issue::kTitleWidth> title;
   std::uint8_t action;  // ActionCode; 0 = nothing
-  pc::PString<20> parameter;
+  pc::PString<issue::kParameterWidth> parameter;
   std::uint8_t menuNumber;  // 0 = no menu
 };
 
-// What Enter on a row does.
-enum ActionCode : std::uint8_t {
-  ShowArticleAction = 1,
-  LeaveProgramAction = 2,
-  ColourEditorAction = 3,
-  LoadSettingsAction = 4,
-  SaveSettingsAction = 5,
-  ShowPictureAction = 6,
-  IllustratedArticleAction = 7,
-  GoToMenuAction = 8,
-  MenuAlignmentAction = 9,
-  BackgroundModeAction = 10,
-  DefaultSettingsAction = 11,
-  ShowStoryAction = 12,
-};
+// What Enter on a row does, by the names the main loop uses.
+using issue::ActionCode;
+using enum issue::ActionCode;
 
-inline constexpr int kMenuRows = 200;
-inline constexpr int kMenus = 100;
+inline constexpr int kMenuRows = issue::kTableRows;
+inline constexpr int kMenus = issue::kMenus;
 
 // Indexed from 1, as rows and menus are numbered; element 0 is unused. The
 // two menu tables have room for every 8-bit menu number, so that a menu

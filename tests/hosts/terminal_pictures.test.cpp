@@ -302,6 +302,35 @@ TEST_F(PictureOutput, KittyImagesArePngInChunksOnTheirCellsWithoutAReply) {
   EXPECT_EQ(pictures.Clear(), "\x1b_Ga=d,q=2\x1b\\");
 }
 
+// Each frame of a fade is a new image put up before the last one goes, so
+// that the terminal never shows the place empty in between: two ids in turn.
+TEST_F(PictureOutput, KittyFramesAlternateTwoImagesAndDeleteTheLastAfterTheNew) {
+  const render::IndexedFrame frame = AreasPicture();
+  hosts::TerminalPictures pictures(PictureChoice::Kitty, render::ColourDepth::TrueColour);
+  const hosts::TerminalSize size{40, 120, 10, 20};
+  const std::string first = pictures.Render(frame, size);
+  EXPECT_NE(first.find("\x1b_Ga=T,f=100,t=d,i=1,"), std::string::npos);
+  EXPECT_EQ(first.find("a=d"), std::string::npos) << "nothing to delete before the first";
+  for (const auto& [id, previous] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
+    const std::string out = pictures.Render(frame, size);
+    const std::size_t put = out.find("\x1b_Ga=T,f=100,t=d,i=" + std::to_string(id) + ",");
+    const std::string deletion = "\x1b_Ga=d,d=I,i=" + std::to_string(previous) + ",q=2\x1b\\";
+    ASSERT_NE(put, std::string::npos) << id;
+    ASSERT_GE(out.size(), deletion.size());
+    EXPECT_EQ(out.substr(out.size() - deletion.size()), deletion) << "the last image goes after the new one";
+  }
+  EXPECT_EQ(pictures.Clear(), "\x1b_Ga=d,q=2\x1b\\");
+  EXPECT_NE(pictures.Render(frame, size).find("i=1,"), std::string::npos);
+}
+
+// Through tmux each kitty command is wrapped whole for its passthrough,
+// its escapes doubled; the cursor move is tmux's own.
+TEST(KittyThroughTmux, CommandsAreWrappedForThePassthrough) {
+  EXPECT_EQ(hosts::TmuxPassthrough("\x1b[3;4H\x1b_Ga=d,q=2\x1b\\"),
+            "\x1b[3;4H\x1bPtmux;\x1b\x1b_Ga=d,q=2\x1b\x1b\\\x1b\\");
+  EXPECT_EQ(hosts::TmuxPassthrough("\x1b[1;1H"), "\x1b[1;1H");
+}
+
 TEST_F(PictureOutput, ItermImagesArePngStretchedOverTheirCells) {
   const render::IndexedFrame frame = AreasPicture();
   hosts::TerminalPictures pictures(PictureChoice::Iterm, render::ColourDepth::TrueColour);

@@ -1,9 +1,12 @@
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/dos_paths.h"
 #include "support/machine_fixture.h"
@@ -293,6 +296,51 @@ TEST_F(DosFileTest, LinksStayInsideTheFolderByEitherCheck) {
   EXPECT_STREQ(secret, "secret");
   EXPECT_FALSE(fs::exists(outside / "NEW.DAT"));
   fs::remove_all(outside);
+}
+
+}  // namespace
+
+namespace {
+
+// A save killed between creating its temporary file and the rename leaves
+// the file behind; the next one removes such leftovers of ours once they are
+// stale, and nothing else.
+TEST_F(DosFileTest, ATemporaryFileRemovesStaleLeftoversOfItsKind) {
+  namespace fs = std::filesystem;
+  const auto write = [](const std::string& name) { std::ofstream(name) << "left"; };
+  const auto age = [](const std::string& name, time_t seconds) {
+    const timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+  };
+  const struct {
+    std::string name;
+    time_t ageSeconds;
+    bool link;
+    bool removed;
+  } cases[] = {
+      {"0A1B2C3D.$$$", 3600, false, true},                                        // ours, an hour old
+      {"FFFFFFFF.$$$", 11 * 60, false, true}, {"12345678.$$$", 5, false, false},  // a save in progress
+      {"REVO6.$$$", 3600, false, false},                                          // not a name of ours
+      {"0a1b2c3d.$$$", 3600, false, false},                                       // ours are capitals
+      {"ABCDEF01.$$$", 3600, true, false},                                        // a link is never removed
+      {"ABCDEF0.$$$", 3600, false, false},
+  };
+  write("target");
+  for (const auto& c : cases) {
+    if (c.link)
+      fs::create_symlink("target", c.name);
+    else
+      write(c.name);
+    age(c.name, c.ageSeconds);
+  }
+  pc::DosFile file;
+  std::string made;
+  ASSERT_TRUE(pc::CreateTempFile(file, "", made));
+  pc::CloseFile(file);
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::symlink_status(c.name).type() == fs::file_type::not_found, c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(made));
+  EXPECT_TRUE(fs::exists("target"));
 }
 
 }  // namespace

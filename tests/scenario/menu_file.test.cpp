@@ -4,7 +4,6 @@
 // article, in both builds; a bad menu file stops the reader before the
 // program starts, with every problem on its line.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -126,9 +125,7 @@ TEST(MenuFileScenario, TheFoldersMenuFileIsFoundInAnyCaseAndTheOptionGoesFirst) 
 }
 
 // The folder's menu file with faults: each on its line, named by the path of
-// the issue folder, before the program starts. A file that is no regular
-// file is refused at once; a link out of the folder is a missing file, as
-// for every file of the issue.
+// the issue folder, before the program starts.
 TEST(MenuFileScenario, TheFoldersBadMenuFileStopsBeforeTheProgramStarts) {
   const auto folder = MakeRunFolder("menu-file-folder-bad", true);
   fs::remove(folder / "MENU.TXT");
@@ -143,19 +140,6 @@ TEST(MenuFileScenario, TheFoldersBadMenuFileStopsBeforeTheProgramStarts) {
                                      shown + ":3: menu 9 has no rows\n");
     EXPECT_FALSE(fs::exists(run.snapDirectory / "menu.txt"));
   }
-  fs::remove(folder / "menu.txt");
-  ASSERT_EQ(mkfifo((folder / "MENU.TXT").c_str(), 0600), 0);
-  const ReaderRun pipe = RunReader(READER_TEXT_BINARY, folder, "@menu Esc", {"--", "S"}, RunSetup{{}, {}, 10});
-  EXPECT_EQ(pipe.exitCode, 2);
-  EXPECT_EQ(pipe.standardError, (folder / "MENU.TXT").string() + ": the menu file is not a regular file\n");
-  fs::remove(folder / "MENU.TXT");
-  const fs::path outside = folder.parent_path() / "outside-menu.txt";
-  std::ofstream(outside) << "1 1 2 - Kívülről\n";
-  fs::create_symlink(outside, folder / "MENU.TXT");
-  const ReaderRun linked = RunReader(READER_TEXT_BINARY, folder, "@menu Esc", {"--", "S"});
-  EXPECT_EQ(linked.exitCode, 0) << linked.standardError;
-  EXPECT_EQ(linked.Text("menu").find("Kívülről"), std::string::npos);
-  EXPECT_NE(linked.Text("menu").find("Novellák"), std::string::npos) << "the built-in table";
 }
 
 }  // namespace

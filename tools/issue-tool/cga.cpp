@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -132,12 +133,12 @@ int Convert(const Invocation& invocation) {
   Luminance picture;
   std::string error;
   if (!ReadLuminance(input, picture, error)) {
-    std::fprintf(stderr, "issue-tool cga: cannot read %s: %s\n", input.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool cga: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
   const std::string file = DitherToPictureFile(Resize(picture, kWidth, kHeight));
   if (!WriteBinaryFile(output, file, error)) {
-    std::fprintf(stderr, "issue-tool cga: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool cga: %s\n", error.c_str());
     return 1;
   }
   return 0;

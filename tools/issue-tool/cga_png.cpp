@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -60,18 +61,18 @@ int Convert(const Invocation& invocation) {
   std::string error;
   const std::optional<std::string> read = ReadBinaryFile(input, error);
   if (!read) {
-    std::fprintf(stderr, "issue-tool cga-png: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool cga-png: %s\n", error.c_str());
     return 1;
   }
   const std::string& file = *read;
   if (file.size() < kPictureBytes)
-    std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes, not 40000: the rest shows dark\n", input.c_str(),
+    PrintMessage(stderr, "issue-tool cga-png: %s has %zu bytes, not 40000: the rest shows dark\n", input.c_str(),
                  file.size());
   if (file.size() > kPictureBytes)
-    std::fprintf(stderr, "issue-tool cga-png: %s has %zu bytes: those after 40000 are never read\n", input.c_str(),
+    PrintMessage(stderr, "issue-tool cga-png: %s has %zu bytes: those after 40000 are never read\n", input.c_str(),
                  file.size());
   if (!WritePng(output, Pixels(file), error)) {
-    std::fprintf(stderr, "issue-tool cga-png: cannot write %s: %s\n", output.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool cga-png: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "article_format.h"
 #include "command.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -16,13 +17,13 @@ int Check(const Invocation& invocation) {
     std::string error;
     const std::optional<std::string> text = ReadBinaryFile(file, error);
     if (!text) {
-      std::fprintf(stderr, "issue-tool check: %s\n", error.c_str());
+      PrintMessage(stderr, "issue-tool check: %s\n", error.c_str());
       status = 2;
       continue;
     }
     const std::vector<article_format::Problem> problems = article_format::CheckText(*text);
     for (const article_format::Problem& problem : problems)
-      std::printf("%s\n", article_format::FormatProblem(file, problem).c_str());
+      PrintMessage(stdout, "%s\n", article_format::FormatProblem(file, problem).c_str());
     if (!problems.empty() && status == 0) status = 1;
   }
   std::fflush(stdout);

@@ -11,9 +11,13 @@
 #include "code_page/cwi2.h"
 #include "colours/settings.h"
 #include "command.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
+#include "issue_facts/menu_actions.h"
 #include "issue_folder.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 #include "output_folder.h"
 #include "pcx_file.h"
 #include "png_memory.h"
@@ -21,9 +25,7 @@
 
 namespace {
 
-constexpr const char* kLogo = "GFX\\LOGO7.PCX";
-constexpr int kPictureAction = 6;
-constexpr int kIllustratedAction = 7;
+const std::string kLogo(issue::kLogoPicture);
 constexpr int kCgaWidth = 640;
 constexpr int kCgaLines = 500;
 constexpr std::size_t kCgaBytes = kCgaWidth / 8 * kCgaLines;
@@ -45,7 +47,7 @@ struct ExportRun {
   std::string title;  // the issue's, UTF-8
 
   void Warn(const std::string& message) {
-    std::fprintf(stderr, "issue-tool export: %s\n", message.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", message.c_str());
     failed = true;
   }
   std::optional<std::string> Read(const std::string& dosPath) {
@@ -237,27 +239,28 @@ std::string ImageTag(const std::string& page, const std::string& png, const std:
 // The page of a text row (article, story, illustrated article) or of a
 // gallery picture; its name in OUT.
 std::string RowPage(ExportRun& run, const pc::LoadedMenuRow& row, const std::uint8_t* colourTable) {
-  const bool illustrated = row.action == kIllustratedAction;
-  const std::string textPath = illustrated ? row.parameter + "1" : row.parameter;
+  const bool illustrated = row.action == issue::IllustratedArticleAction;
+  const std::string textPath = issue::TextFileOf(row.action, row.parameter);
   const std::string key = Upper(textPath) + ".html";
   if (const auto done = run.pageOf.find(key); done != run.pageOf.end()) return done->second;
   const std::string page = OutputName(run, textPath, ".html");
   const std::string title = Utf8Of(row.title);
   std::string html = PageStart(title, ToTop(page)) + "<nav><a href=\"" + Href(ToTop(page)) +
                      "index.html\">Tartalom</a></nav>\n<h1>" + Escaped(title) + "</h1>\n<div class=\"article\">\n";
-  if (row.action == kPictureAction) {
+  if (row.action == issue::ShowPictureAction) {
     if (const auto png = PicturePng(run, row.parameter, false)) html += ImageTag(page, *png, title, false);
   } else {
     const std::optional<std::string> bytes = run.Read(textPath);
     html += ColouredText(bytes ? TextLines(*bytes) : std::vector<std::string>{}, colourTable);
     if (illustrated)
-      if (const auto png = PicturePng(run, row.parameter + "2", true)) html += ImageTag(page, *png, title, true);
+      if (const auto png = PicturePng(run, row.parameter + std::string(issue::kIllustratedPictureSuffix), true))
+        html += ImageTag(page, *png, title, true);
   }
   run.Write(page, html + "</div>\n</body>\n</html>\n");
   return page;
 }
 
-bool Exported(const pc::LoadedMenuRow& row) { return menu_file::OpensText(row.action) || row.action == kPictureAction; }
+bool Exported(const pc::LoadedMenuRow& row) { return issue::NamesFile(row.action); }
 
 // The index's list from tree[index] on, for the rows of depth `depth`;
 // nothing for a menu with nothing to export.
@@ -305,14 +308,14 @@ std::string TextContents(ExportRun& run, const std::vector<TreeRow>& tree, std::
     const TreeRow& entry = tree[index++];
     const pc::LoadedMenuRow& row = *entry.row;
     const std::string indent(static_cast<std::size_t>(entry.depth) * 2, ' ');
-    if (!menu_file::OpensText(row.action)) {
+    if (!issue::OpensText(row.action)) {
       if (index < tree.size() && tree[index].depth > entry.depth) {
         const std::string inner = TextContents(run, tree, index, entry.depth + 1);
         if (!inner.empty()) lines += indent + entry.path.back() + "\n" + inner;
       }
       continue;
     }
-    const std::string textPath = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
+    const std::string textPath = issue::TextFileOf(row.action, row.parameter);
     const bool first = run.pageOf.find(Upper(textPath) + ".txt") == run.pageOf.end();
     const std::string name = OutputName(run, textPath, ".txt");
     lines += indent + entry.path.back() + "  " + name + "\n";
@@ -333,14 +336,14 @@ int RunExport(const ExportOptions& options) {
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
-    std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", error.c_str());
     return 2;
   }
   const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, *issue, options.issue, "export");
   if (!menu) return 2;
   const std::optional<OutputFolder> out = OutputFolder::Open(options.output, error);
   if (!out) {
-    std::fprintf(stderr, "issue-tool export: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool export: %s\n", error.c_str());
     return 2;
   }
   Settings.MonoMode = 0;

@@ -13,14 +13,14 @@
 #include "article_format.h"
 #include "code_page/cwi2.h"
 #include "command.h"
+#include "issue_facts/menu_actions.h"
 #include "issue_folder.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 #include "text_folding.h"
 
 namespace {
-
-constexpr int kIllustratedAction = 7;
 
 struct GrepOptions {
   std::string pattern;
@@ -68,7 +68,7 @@ int RunGrep(const GrepOptions& options) {
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) {
-    std::fprintf(stderr, "issue-tool grep: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool grep: %s\n", error.c_str());
     return 2;
   }
   const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, *issue, options.issue, "grep");
@@ -82,15 +82,15 @@ int RunGrep(const GrepOptions& options) {
   std::set<std::string> searched;
   for (const TreeRow& entry : WalkMenuTree(*menu)) {
     const pc::LoadedMenuRow& row = *entry.row;
-    if (!menu_file::OpensText(row.action)) continue;
-    const std::string file = row.action == kIllustratedAction ? row.parameter + "1" : row.parameter;
+    if (!issue::OpensText(row.action)) continue;
+    const std::string file = issue::TextFileOf(row.action, row.parameter);
     std::string key = file;
     for (char& c : key)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!searched.insert(key).second) continue;
     const std::optional<std::string> bytes = issue->Read(file, error);
     if (!bytes) {
-      std::fprintf(stderr, "issue-tool grep: %s %s\n", file.c_str(), error.c_str());
+      PrintMessage(stderr, "issue-tool grep: %s %s\n", file.c_str(), error.c_str());
       trouble = true;
       continue;
     }
@@ -118,7 +118,7 @@ int RunGrep(const GrepOptions& options) {
     });
   }
   if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "issue-tool grep: cannot write the standard output\n");
+    PrintMessage(stderr, "issue-tool grep: cannot write the standard output\n");
     return 2;
   }
   return trouble ? 2 : found ? 0 : 1;

@@ -70,6 +70,14 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
       error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
+    // The entry's type first: a device or a pipe is never opened.
+    struct stat seen {};
+    if (fstatat(folder, entry->c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode) &&
+        !S_ISDIR(seen.st_mode)) {
+      close(folder);
+      error = S_ISLNK(seen.st_mode) ? OpenError(ELOOP) : last ? "is not a regular file" : OpenError(ENOTDIR);
+      return std::nullopt;
+    }
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
     const int next = openat(folder, entry->c_str(), flags);
     const int openError = errno;

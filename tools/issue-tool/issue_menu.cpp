@@ -4,15 +4,17 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
+#include "issue_facts/menu_actions.h"
 #include "menu/built_in_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 
 namespace {
 
-constexpr int kGoToMenu = 8;
-
 int Target(const pc::LoadedMenuRow& row) {
-  if (row.action != kGoToMenu || row.parameter.empty() || row.parameter.size() > 3) return 0;
+  if (row.action != issue::GoToMenuAction || row.parameter.empty() || row.parameter.size() > 3) return 0;
   int value = 0;
   for (const char c : row.parameter) {
     if (c < '0' || c > '9') return 0;
@@ -58,9 +60,9 @@ std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const Iss
   } else {
     std::string error;
     std::string name;
-    const std::optional<std::string> text = issue.Read(menu_file::kIssueMenuFile, error, &name);
+    const std::optional<std::string> text = issue.Read(issue::kMenuFile, error, &name);
     if (!text && error == IssueFolder::kMissing) return BuiltInMenu();
-    const std::string shown = issuePath + "/" + (name.empty() ? std::string(menu_file::kIssueMenuFile) : name);
+    const std::string shown = issuePath + "/" + (name.empty() ? std::string(issue::kMenuFile) : name);
     if (!text)
       messages.push_back(shown + ": " + error);
     else if (text->size() > menu_file::kMaxFileBytes)
@@ -70,12 +72,12 @@ std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const Iss
       menu = menu_file::ParseNamedMenuFile(shown, *text, messages);
   }
   for (const std::string& message : messages)
-    std::fprintf(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
+    PrintMessage(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
   return menu;
 }
 
 std::string IssueTitle(const pc::LoadedMenu& menu) {
-  return menu.title.empty() ? std::string(menu_file::kBuiltInTitle) : Utf8Of(menu.title);
+  return menu.title.empty() ? std::string(issue::kMagazineTitle) : Utf8Of(menu.title);
 }
 
 std::string Utf8Of(const std::string& cwi2) {

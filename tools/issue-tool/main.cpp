@@ -5,6 +5,8 @@
 #include <deque>
 
 #include "command.h"
+#include "issue_facts/magazine_title.h"
+#include "messages.h"
 
 namespace {
 
@@ -85,7 +87,8 @@ bool Invocation::Has(const std::string& switchName) const {
 }
 
 int main(int argc, char** argv) {
-  CLI::App app{"Makes the files of a Quorvantine issue from plain sources, and back.", "issue-tool"};
+  CLI::App app{"Makes the files of a " + std::string(issue::kMagazineName) + " issue from plain sources, and back.",
+               "issue-tool"};
   app.require_subcommand(1);
   int exitCode = 0;
   std::vector<const Command*> commands = AllCommands();
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "issue-tool: %s\n", e.what());
+    PrintMessage(stderr, "issue-tool: %s\n", e.what());
     return 2;
   }
   return exitCode;

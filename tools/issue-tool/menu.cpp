@@ -5,6 +5,7 @@
 #include "command.h"
 #include "issue_menu.h"
 #include "menu_file/menu_file.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -14,13 +15,13 @@ int WriteMenu(const std::string& output) {
   std::string error;
   if (output.empty() || output == "-") {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "issue-tool menu: cannot write the standard output\n");
+      PrintMessage(stderr, "issue-tool menu: cannot write the standard output\n");
       return 2;
     }
     return 0;
   }
   if (!WriteBinaryFile(output, text, error)) {
-    std::fprintf(stderr, "issue-tool menu: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool menu: %s\n", error.c_str());
     return 2;
   }
   return 0;

@@ -3,6 +3,7 @@
 
 #include "article_format.h"
 #include "command.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -13,18 +14,18 @@ int Pack(const Invocation& invocation) {
   std::string error;
   const std::optional<std::string> text = ReadBinaryFile(input, error);
   if (!text) {
-    std::fprintf(stderr, "issue-tool pack: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool pack: %s\n", error.c_str());
     return 2;
   }
   const article_format::PackResult packed = article_format::PackText(*text);
   for (const article_format::Problem& problem : packed.problems)
-    std::fprintf(stderr, "%s\n", article_format::FormatProblem(input, problem).c_str());
+    PrintMessage(stderr, "%s\n", article_format::FormatProblem(input, problem).c_str());
   if (!packed.problems.empty()) {
-    std::fprintf(stderr, "issue-tool pack: %s not written\n", output.c_str());
+    PrintMessage(stderr, "issue-tool pack: %s not written\n", output.c_str());
     return 1;
   }
   if (!WriteBinaryFile(output, packed.bytes, error)) {
-    std::fprintf(stderr, "issue-tool pack: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool pack: %s\n", error.c_str());
     return 2;
   }
   return 0;

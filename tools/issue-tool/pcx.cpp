@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "command.h"
+#include "messages.h"
 #include "pcx_file.h"
 #include "png_file.h"
 
@@ -107,17 +108,17 @@ int MakePcx(const Invocation& invocation) {
   RgbaImage image;
   std::string error;
   if (!ReadPng(input, image, error)) {
-    std::fprintf(stderr, "issue-tool pcx: cannot read %s: %s\n", input.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool pcx: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
   std::vector<std::uint8_t> screen = Scale(image, crop);
   PcxPicture picture;
   if (!Quantise(screen, picture, error)) {
-    std::fprintf(stderr, "issue-tool pcx: %s: %s\n", input.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool pcx: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
   if (!WriteBytes(output, EncodePcx(picture))) {
-    std::fprintf(stderr, "issue-tool pcx: cannot write %s\n", output.c_str());
+    PrintMessage(stderr, "issue-tool pcx: cannot write %s\n", output.c_str());
     return 1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "command.h"
+#include "messages.h"
 #include "pcx_file.h"
 #include "png_file.h"
 
@@ -29,15 +30,15 @@ int MakePng(const Invocation& invocation) {
   const std::string& output = invocation.operands[1];
   std::vector<std::uint8_t> file;
   if (!ReadBytes(input, file)) {
-    std::fprintf(stderr, "issue-tool png: cannot read %s\n", input.c_str());
+    PrintMessage(stderr, "issue-tool png: cannot read %s\n", input.c_str());
     return 1;
   }
   const PcxPicture picture = DecodePcx(file);
   if (!picture.hasPalette)
-    std::fprintf(stderr, "issue-tool png: %s has no palette: the reader shows it black\n", input.c_str());
+    PrintMessage(stderr, "issue-tool png: %s has no palette: the reader shows it black\n", input.c_str());
   std::string error;
   if (!WriteIndexedPng(output, kScreenWidth, kScreenLines, picture.pixels.data(), picture.palette.data(), error)) {
-    std::fprintf(stderr, "issue-tool png: cannot write %s: %s\n", output.c_str(), error.c_str());
+    PrintMessage(stderr, "issue-tool png: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "article_format.h"
 #include "command.h"
+#include "messages.h"
 #include "tool_files.h"
 
 namespace {
@@ -14,19 +15,19 @@ int Unpack(const Invocation& invocation) {
   std::string error;
   const std::optional<std::string> bytes = ReadBinaryFile(input, error);
   if (!bytes) {
-    std::fprintf(stderr, "issue-tool unpack: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool unpack: %s\n", error.c_str());
     return 2;
   }
   const std::string text = article_format::UnpackArticle(*bytes);
   if (output.empty() || output == "-") {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "issue-tool unpack: cannot write the standard output\n");
+      PrintMessage(stderr, "issue-tool unpack: cannot write the standard output\n");
       return 2;
     }
     return 0;
   }
   if (!WriteBinaryFile(output, text, error)) {
-    std::fprintf(stderr, "issue-tool unpack: %s\n", error.c_str());
+    PrintMessage(stderr, "issue-tool unpack: %s\n", error.c_str());
     return 2;
   }
   return 0;

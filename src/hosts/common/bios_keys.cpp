@@ -13,15 +13,15 @@ constexpr pc::KeyStroke Extended(std::uint8_t scan) { return {0, scan}; }
 //                                       name          character, scan code
 constexpr std::array<NamedKey, 29> kKeys = {{
     {"Enter", {13, 0x1C}},         {"Esc", {27, 0x01}},           {"Space", {32, 0x39}},
-    {"Tab", {9, 0x0F}},            {"Backspace", {8, 0x0E}},      {"Up", Extended(kScanUp)},
-    {"Down", Extended(kScanDown)}, {"Left", Extended(kScanLeft)}, {"Right", Extended(kScanRight)},
-    {"Home", Extended(kScanHome)}, {"End", Extended(kScanEnd)},   {"PgUp", Extended(kScanPgUp)},
-    {"PgDn", Extended(kScanPgDn)}, {"Ins", Extended(kScanIns)},   {"Del", Extended(kScanDel)},
-    {"F1", Extended(59)},          {"F2", Extended(60)},          {"F3", Extended(61)},
-    {"F4", Extended(62)},          {"F5", Extended(63)},          {"F6", Extended(64)},
-    {"F7", Extended(65)},          {"F8", Extended(66)},          {"F9", Extended(67)},
-    {"F10", Extended(68)},         {"F11", Extended(kScanF11)},   {"F12", Extended(kScanF12)},
-    {"ShiftTab", Extended(15)},
+    {"Tab", {9, 0x0F}},                {"Backspace", {8, 0x0E}},          {"Up", Extended(pc::kScanUp)},
+    {"Down", Extended(pc::kScanDown)}, {"Left", Extended(pc::kScanLeft)}, {"Right", Extended(pc::kScanRight)},
+    {"Home", Extended(pc::kScanHome)}, {"End", Extended(pc::kScanEnd)},   {"PgUp", Extended(pc::kScanPgUp)},
+    {"PgDn", Extended(pc::kScanPgDn)}, {"Ins", Extended(pc::kScanIns)},   {"Del", Extended(pc::kScanDel)},
+    {"F1", Extended(pc::kScanF1)},     {"F2", Extended(pc::kScanF2)},     {"F3", Extended(pc::kScanF3)},
+    {"F4", Extended(pc::kScanF4)},     {"F5", Extended(pc::kScanF5)},     {"F6", Extended(pc::kScanF6)},
+    {"F7", Extended(pc::kScanF7)},     {"F8", Extended(pc::kScanF8)},     {"F9", Extended(pc::kScanF9)},
+    {"F10", Extended(pc::kScanF10)},   {"F11", Extended(pc::kScanF11)},   {"F12", Extended(pc::kScanF12)},
+    {"ShiftTab", Extended(pc::kScanShiftTab)},
     // With the break check off the BIOS hands Ctrl-Break over as the pair (0, 0).
     {"CtrlBreak", {0, 0}},
 }};

@@ -29,23 +29,4 @@ pc::KeyStroke KeyOfCharacter(std::uint8_t code);
 // codes, which are not keys.
 std::optional<pc::KeyStroke> KeyOfTypedCharacter(char32_t character);
 
-// Scan codes of the extended keys.
-enum ScanCode : std::uint8_t {
-  kScanF1 = 59,
-  kScanF2 = 60,
-  kScanF10 = 68,
-  kScanHome = 71,
-  kScanUp = 72,
-  kScanPgUp = 73,
-  kScanLeft = 75,
-  kScanRight = 77,
-  kScanEnd = 79,
-  kScanDown = 80,
-  kScanPgDn = 81,
-  kScanIns = 82,
-  kScanDel = 83,
-  kScanF11 = 133,
-  kScanF12 = 134,
-};
-
 }  // namespace hosts

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "issue_facts/magazine_title.h"
+#include "shown_text/shown_text.h"
+
 namespace hosts {
 namespace {
 
@@ -83,7 +86,8 @@ std::string OtherHosts(const std::vector<std::string>& builtHosts, const std::st
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::string& programName,
                                             const std::vector<std::string>& builtHosts, int& exitCode) {
   HostOptions options;
-  CLI::App app{"Reads the issue of the Quorvantine VII. disk magazine in the current folder (or --issue).",
+  CLI::App app{"Reads the issue of the " + std::string(issue::kMagazineTitle) +
+                   " disk magazine in the current folder (or --issue).",
                programName};
   app.set_version_flag("--version", std::string(programName) + " " READER_VERSION);
   AddHost(app, options.host, builtHosts);
@@ -133,13 +137,13 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
     exitCode = app.exit(e);
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), e.what());
+    shown_text::PrintLine(stderr, programName + ": " + e.what());
     exitCode = 2;
     return std::nullopt;
   }
 
   auto fail = [&](const std::string& message) -> std::optional<HostOptions> {
-    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+    shown_text::PrintLine(stderr, programName + ": " + message);
     exitCode = 2;
     return std::nullopt;
   };

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
 #include "menu_file/menu_file.h"
 #include "platform/command_line.h"
 #include "platform/loaded_menu.h"
@@ -10,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/printer_command.h"
 #include "platform/program_entry.h"
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 
@@ -17,7 +20,7 @@ bool LoadMenuOption(HostOptions& options) {
   if (options.menuFile.empty() || options.menuFile == menu_file::kBuiltInMenuWord) return true;
   std::vector<std::string> messages;
   options.menu = menu_file::LoadMenuFile(options.menuFile, messages);
-  for (const std::string& message : messages) std::fprintf(stderr, "%s\n", message.c_str());
+  for (const std::string& message : messages) shown_text::PrintLine(stderr, message);
   return options.menu.has_value();
 }
 
@@ -29,7 +32,7 @@ bool LoadIssueFolderMenu(HostOptions& options, std::vector<std::string>& message
 }
 
 std::string IssueTitle(const HostOptions& options) {
-  if (!options.menu || options.menu->title.empty()) return std::string(menu_file::kBuiltInTitle);
+  if (!options.menu || options.menu->title.empty()) return std::string(issue::kMagazineTitle);
   std::string title;
   for (const char c : options.menu->title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
   return title;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
@@ -30,15 +30,15 @@ std::string AbsolutePath(const std::string& path) {
 std::optional<std::string> ReadKeyScriptFile(const std::string& path, std::string& error) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
-    error = "cannot read the key script " + Printable(path) + ": " + std::strerror(errno);
+    error = "cannot read the key script " + path + ": " + std::strerror(errno);
     return std::nullopt;
   }
   std::string script;
   const int failure = pc::ReadToEnd(descriptor, script, kKeyScriptLimitBytes);
   if (failure == EFBIG)
-    error = "the key script " + Printable(path) + " is larger than 1 MiB";
+    error = "the key script " + path + " is larger than 1 MiB";
   else if (failure != 0)
-    error = "cannot read the key script " + Printable(path) + ": " + std::strerror(failure);
+    error = "cannot read the key script " + path + ": " + std::strerror(failure);
   close(descriptor);
   if (!error.empty()) return std::nullopt;
   return script;
@@ -61,22 +61,12 @@ bool HoldsIssueFiles() {
   if (dir == nullptr) return false;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
-    for (const char* name : {"DAT", "KALAND", "GFX", "REVO6.CFG"})
+    for (const std::string_view name : issue::kDataFolders)
       if (pc::SameDosName(entry->d_name, name)) found = true;
+    if (pc::SameDosName(entry->d_name, issue::kSettingsFile)) found = true;
   }
   closedir(dir);
   return found;
-}
-
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (std::size_t position = 0; position < text.size();) {
-    const char32_t c = cwi2::NextUtf8(text, position);
-    // Bytes that are not UTF-8 (U+FFFD), C0 and C1 controls and DEL.
-    const bool unprintable = c == 0xFFFD || c < 0x20 || (c >= 0x7F && c < 0xA0);
-    cwi2::AppendUtf8(shown, unprintable ? U'?' : c);
-  }
-  return shown;
 }
 
 }  // namespace hosts

@@ -30,8 +30,4 @@ bool IsTerminal(const std::string& path);
 // KALAND or GFX, or the settings file, in any case.
 bool HoldsIssueFiles();
 
-// `text` fit for a terminal: each control character (C0, DEL, C1) and each
-// byte that is not UTF-8 shown as '?'.
-std::string Printable(const std::string& text);
-
 }  // namespace hosts

@@ -5,6 +5,7 @@
 #include "hosts/headless/snapshot.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 
@@ -44,7 +45,7 @@ void HeadlessHost::Snapshot(const std::string& name) {
   if (pngPhosphor_) picture = SnapshotPicture{*pngPhosphor_, render::DisplayFrameAt(now_)};
   if (WriteSnapshot(*snapDirectory_, name, bells_, picture)) return;
   snapshotFailed_ = true;
-  std::fprintf(stderr, "cannot write snapshot %s in %s\n", name.c_str(), snapDirectory_->c_str());
+  shown_text::PrintLine(stderr, "cannot write snapshot " + name + " in " + *snapDirectory_);
 }
 
 }  // namespace hosts

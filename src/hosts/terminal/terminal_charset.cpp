@@ -144,6 +144,23 @@ TerminalCharset::~TerminalCharset() {
   if (back_ != reinterpret_cast<iconv_t>(-1)) iconv_close(back_);
 }
 
+std::optional<char32_t> TerminalCharset::CharacterOfByte(unsigned char byte) const {
+  if (utf8_ || back_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  iconv(back_, nullptr, nullptr, nullptr, nullptr);
+  char in = static_cast<char>(byte);
+  char* inPointer = &in;
+  std::size_t inLeft = 1;
+  std::array<char, 8> out{};
+  char* outPointer = out.data();
+  std::size_t outLeft = out.size();
+  if (iconv(back_, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+    return std::nullopt;
+  const std::string_view utf8(out.data(), out.size() - outLeft);
+  std::size_t position = 0;
+  if (utf8.empty()) return std::nullopt;
+  return cwi2::NextUtf8(utf8, position);
+}
+
 std::string TerminalCharset::Text(std::string_view utf8) const {
   if (utf8_) return std::string(utf8);
   std::string out;

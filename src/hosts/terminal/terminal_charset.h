@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class TerminalCharset {
   // Host text (UTF-8) in the terminal's set; what it lacks becomes a plain
   // stand-in.
   std::string Text(std::string_view utf8) const;
+  // The character a byte of an 8-bit set stands for; nothing for a byte
+  // the set has no character at.
+  std::optional<char32_t> CharacterOfByte(unsigned char byte) const;
 
  private:
   bool utf8_;

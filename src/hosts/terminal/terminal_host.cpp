@@ -1,6 +1,5 @@
 #include "hosts/terminal/terminal_host.h"
 
-#include <curses.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "hosts/terminal/terminal_codes.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_pictures_probe.h"
+#include "issue_facts/magazine_title.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
 
@@ -24,9 +24,11 @@ constexpr int kCtrlZ = 26;
 
 }  // namespace
 
-TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints, std::string title)
+TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input,
+                           HintLine* hints, std::string title)
     : session_(session),
       screen_(screen),
+      input_(input),
       hints_(hints),
       title_(std::move(title)),
       start_(std::chrono::steady_clock::now()) {}
@@ -38,6 +40,23 @@ void TerminalHost::Show(bool pictureDue) {
 }
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
+
+void TerminalHost::TakeLateReplies() {
+  constexpr int kLongestWaitMs = 300;
+  TerminalSession::Write("\x1b[c");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
+  for (;;) {
+    while (const std::optional<TerminalInput> input = input_.Next())
+      if (input->deviceAttributes) return;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    std::string bytes;
+    const TerminalSession::Input got = TerminalSession::Read(bytes, static_cast<int>(left));
+    if (got == TerminalSession::Input::Gone) return;
+    input_.Feed(bytes);
+  }
+}
 
 // After a stop the shell had the terminal: everything is drawn anew.
 bool TerminalHost::RedrawAfterResume() {
@@ -57,32 +76,63 @@ void TerminalHost::ShowPrintNotice() {
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
+bool TerminalHost::TakeInput(const TerminalInput& input) {
+  if (input.kind == TerminalInput::Kind::Reply) return false;
+  // Ctrl-Z stops the reader, as in other full-screen programs; the
+  // program never sees it.
+  if (input.kind == TerminalInput::Kind::Character && input.character == kCtrlZ) {
+    TerminalSession::Suspend();
+    Show(true);
+    return false;
+  }
+  const bool isKey = input.kind == TerminalInput::Kind::Key;
+  const std::optional<pc::KeyStroke> key =
+      KeyFromTerminal(isKey ? input.key : static_cast<int>(input.character), isKey);
+  if (!key) return false;
+  typedAhead_.push_back(*key);
+  return true;
+}
+
+void TerminalHost::ReadPendingInput() {
+  std::string bytes;
+  while (TerminalSession::Read(bytes, 0) == TerminalSession::Input::Bytes) {
+  }
+  input_.Feed(bytes);
+  while (const std::optional<TerminalInput> input = input_.Next()) TakeInput(*input);
+}
+
 void TerminalHost::WaitForKey() {
   // The picture at its last palette is on screen before the wait.
   screen_.SettlePicture();
   ShowPrintNotice();
   Show(true);
-  for (;;) {
-    int code = 0;
-    bool isKey = false;
-    if (!session_.ReadKey(code, isKey)) pc::EndRun(1);  // the terminal is gone
-    if (isKey && code == KEY_RESIZE) {
-      Show(true);
+  while (typedAhead_.empty()) {
+    if (const std::optional<TerminalInput> input = input_.Next()) {
+      TakeInput(*input);
       continue;
     }
-    // Ctrl-Z stops the reader, as in other full-screen programs; the
-    // program never sees it.
-    if (!isKey && code == kCtrlZ) {
-      TerminalSession::Suspend();
-      Show(true);
-      continue;
-    }
-    if (const std::optional<pc::KeyStroke> key = KeyFromTerminal(code, isKey)) {
-      if (hints_ != nullptr) hints_->KeyPressed();
-      pc::PushKey(*key);
-      return;
+    const int wait = input_.WaitMs();
+    std::string bytes;
+    switch (TerminalSession::Read(bytes, wait > 0 ? wait : -1)) {
+      case TerminalSession::Input::Gone:
+        pc::EndRun(1);  // the terminal is gone
+      case TerminalSession::Input::Bytes:
+        input_.Feed(bytes);
+        break;
+      case TerminalSession::Input::Timeout:
+        while (const std::optional<TerminalInput> input = input_.Next(true)) TakeInput(*input);
+        break;
+      case TerminalSession::Input::Changed:
+        TerminalSession::TakeResized();
+        Show(true);
+        break;
+      case TerminalSession::Input::Interrupted:
+        break;
     }
   }
+  if (hints_ != nullptr) hints_->KeyPressed();
+  pc::PushKey(typedAhead_.front());
+  typedAhead_.pop_front();
 }
 
 double TerminalHost::ClockSeconds() {
@@ -100,6 +150,7 @@ void TerminalHost::Bell() { TerminalSession::Write("\a"); }
 // program; while the last frame is still on its way to the terminal, the
 // retrace's frame is dropped.
 void TerminalHost::Retrace() {
+  ReadPendingInput();
   if (!frames_.Idle()) return;
   if (!screen_.PictureChanged()) {
     Show(false);
@@ -139,17 +190,24 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   const bool colourless = options.colours == ColourChoice::Auto && strings.colours < 8;
   const render::ColourDepth depth = ChooseColourDepth(options.colours, std::getenv("COLORTERM"), strings.colours);
   // Only auto and sixel need the terminal's answer: auto to choose, sixel
-  // for the cell's size in pixels.
+  // for the cell's size in pixels. Inside tmux or screen auto asks nothing
+  // (they pass no pictures on, and take a kitty query for a title), and no
+  // kitty query ever goes there.
+  bool tmux = false;
+  const bool multiplexed = InsideMultiplexer(nullptr, &tmux);
   TerminalReport report;
-  if (options.pictures == PictureChoice::Auto || options.pictures == PictureChoice::Sixel)
-    report = AskTerminal(STDIN_FILENO, STDOUT_FILENO);
+  if ((options.pictures == PictureChoice::Auto && !multiplexed) || options.pictures == PictureChoice::Sixel)
+    report = AskTerminal(STDIN_FILENO, STDOUT_FILENO, kProbeTimeoutMs, !multiplexed);
   TerminalPictures pictures(ChooseProtocol(options.pictures, report), depth);
+  if (tmux && options.pictures == PictureChoice::Kitty) pictures.PassThroughTmux();
   pictures.SetCellSize(report.cellWidth, report.cellHeight);
+  if (!charset.Utf8()) pictures.UseBlanksOnly();
   const TerminfoCodes codes(std::move(strings), charset, colourless);
   TerminalSession::Write(codes.Enter());
   HintLine hints(options.hints, charset);
   TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
-  TerminalHost host(session, screen, &hints, charset.Text(IssueTitle(options)));
+  TerminalInputDecoder input(TerminfoKeySequences(), charset);
+  TerminalHost host(session, screen, input, &hints, charset.Text(IssueTitle(options)));
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});
@@ -159,6 +217,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
     throw;
   }
   host.FinishOutput();
+  if (report.answered) host.TakeLateReplies();
   session.Close(screen.Leave() + codes.Leave());
   return exitCode;
 }

@@ -5,22 +5,26 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <string>
 
 #include "hosts/common/host_options.h"
+#include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/host.h"
+#include "platform/keyboard_bios.h"
 
 namespace hosts {
 
 class TerminalHost final : public pc::Host {
  public:
-  // `hints`: told of each key, so that a notice makes way for the keys' hint.
-  // `title`: the title in the terminal's character set, for the
-  // terminal's title.
-  TerminalHost(TerminalSession& session, TerminalScreen& screen, HintLine* hints = nullptr, std::string title = "");
+  // `input`: takes the terminal's bytes apart; `hints`: told of each key,
+  // so that a notice makes way for the keys' hint; `title`: the issue's
+  // title in the terminal's character set, for the terminal's title.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input, HintLine* hints = nullptr,
+               std::string title = "");
 
   void WaitForKey() override;
   double ClockSeconds() override;
@@ -29,16 +33,27 @@ class TerminalHost final : public pc::Host {
   void Retrace() override;
   // Waits until the last picture frame is out: before the host goes.
   void FinishOutput();
+  // Asks for the device attributes and takes every reply up to theirs, so
+  // that no late answer to a question of ours reaches the shell after the
+  // reader: for a terminal known to answer.
+  void TakeLateReplies();
 
  private:
   void Show(bool pictureDue);
   bool RedrawAfterResume();
   void ShowPrintNotice();
+  // Takes one input: true when it was a key for the program.
+  bool TakeInput(const TerminalInput& input);
+  // Reads what the terminal has sent meanwhile, without waiting: keys wait
+  // for the program's next key read, replies are taken off.
+  void ReadPendingInput();
 
   TerminalSession& session_;
   TerminalScreen& screen_;
+  TerminalInputDecoder& input_;
   HintLine* hints_;
   std::string title_;
+  std::deque<pc::KeyStroke> typedAhead_;  // keys read while the program was busy
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;
 };

@@ -25,12 +25,19 @@ bool StartsWith(std::string_view text, std::string_view start) { return text.sub
 
 }  // namespace
 
+bool InsideMultiplexer(char** envp, bool* tmux) {
+  if (envp == nullptr) envp = environ;
+  const std::string_view term = Variable(envp, "TERM");
+  const bool isTmux = !Variable(envp, "TMUX").empty() || StartsWith(term, "tmux");
+  if (tmux != nullptr) *tmux = isTmux;
+  return isTmux || !Variable(envp, "STY").empty() || StartsWith(term, "screen");
+}
+
 PictureChoice GuessProtocolFromEnvironment(char** envp) {
   if (envp == nullptr) envp = environ;
   const std::string_view term = Variable(envp, "TERM");
   // A multiplexer passes no pictures on, whatever terminal it runs in.
-  if (!Variable(envp, "TMUX").empty() || StartsWith(term, "screen") || StartsWith(term, "tmux"))
-    return PictureChoice::Symbols;
+  if (InsideMultiplexer(envp)) return PictureChoice::Symbols;
   const std::string_view program = Variable(envp, "TERM_PROGRAM");
   if (term == "xterm-kitty" || term == "xterm-ghostty" || !Variable(envp, "KITTY_WINDOW_ID").empty())
     return PictureChoice::Kitty;
@@ -71,8 +78,13 @@ std::string TerminalPictures::Render(const render::IndexedFrame& frame, Terminal
   }
   const PicturePlace place = PlacePicture(protocol_, size);
   switch (protocol_) {
-    case PictureChoice::Kitty:
-      return KittyImage(EncodePng(frame), place);
+    case PictureChoice::Kitty: {
+      // Two images in turn: the new one is up before the last goes.
+      const int id = kittyId_ == 1 ? 2 : 1;
+      std::string out = KittyImage(EncodePng(frame), place, id, kittyId_);
+      kittyId_ = id;
+      return passthrough_ ? TmuxPassthrough(out) : out;
+    }
     case PictureChoice::Iterm:
       return ItermImage(EncodePng(frame), place) + "\x1b[0m";
     case PictureChoice::Sixel: {
@@ -81,7 +93,7 @@ std::string TerminalPictures::Render(const render::IndexedFrame& frame, Terminal
              sixel_->Render(frame, place);
     }
     default:
-      if (!symbols_) symbols_ = std::make_unique<SymbolPicture>(depth_);
+      if (!symbols_) symbols_ = std::make_unique<SymbolPicture>(depth_, blocks_);
       {
         std::string out = symbols_->Render(frame, place);
         if (!out.empty()) out += "\x1b[0m";
@@ -96,7 +108,9 @@ std::string TerminalPictures::Clear() {
   if (symbols_) symbols_->Forget();
   // Kitty keeps its images apart from the text: they go by a command of
   // their own. Sixel and iTerm2 pictures are cells and go with the text.
-  return protocol_ == PictureChoice::Kitty ? KittyClear() : "";
+  if (protocol_ != PictureChoice::Kitty) return "";
+  kittyId_ = 0;
+  return passthrough_ ? TmuxPassthrough(KittyClear()) : KittyClear();
 }
 
 }  // namespace hosts

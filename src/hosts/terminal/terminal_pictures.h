@@ -33,6 +33,9 @@ PictureChoice ChooseProtocol(PictureChoice choice, const TerminalReport& report,
 // The guess from the environment alone: kitty, iTerm2 and WezTerm, foot and
 // mlterm name themselves there; anything under tmux or screen gets symbols.
 PictureChoice GuessProtocolFromEnvironment(char** envp);
+// tmux or screen stands between the reader and the terminal (TMUX, STY, or
+// TERM screen* or tmux*); `tmux` says which.
+bool InsideMultiplexer(char** envp, bool* tmux = nullptr);
 
 class TerminalPictures {
  public:
@@ -49,6 +52,12 @@ class TerminalPictures {
 
   // How the terminal gets to see pictures.
   PictureChoice Protocol() const;
+  // The terminal's character set has no block elements (an 8-bit set):
+  // symbol pictures are made of blanks, each cell one colour.
+  void UseBlanksOnly() { blocks_ = false; }
+  // The terminal is reached through tmux: kitty's commands go through its
+  // passthrough.
+  void PassThroughTmux() { passthrough_ = true; }
 
   // The bytes that show `frame` at the 4:3 shape of the PC's screen, as large
   // as `size` allows (its cell in pixels, when known, else about 1:2),
@@ -66,6 +75,9 @@ class TerminalPictures {
   PictureChoice protocol_;
   render::ColourDepth depth_;
   int cellWidth_ = 0, cellHeight_ = 0;
+  bool blocks_ = true;
+  bool passthrough_ = false;
+  int kittyId_ = 0;  // the kitty image on screen, 0: none
   std::unique_ptr<SymbolPicture> symbols_;
   std::unique_ptr<SixelPicture> sixel_;
 };

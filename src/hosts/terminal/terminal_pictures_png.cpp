@@ -82,21 +82,46 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-std::string KittyImage(const std::string& png, const PicturePlace& place) {
+std::string KittyImage(const std::string& png, const PicturePlace& place, int id, int previousId) {
   const std::string payload = Base64(png);
-  // Image 1 in placement 1: each new one replaces the last. C=1 leaves the
-  // cursor where it is, q=2 asks for no reply.
+  // The new image is put before the last is deleted: a terminal that drops
+  // an image before the next is shown (as kitty does for the same id) would
+  // show nothing in between. C=1 leaves the cursor where it is, q=2 asks
+  // for no reply.
   std::string out = Move(place);
   for (std::size_t start = 0; start < payload.size() || start == 0; start += kKittyChunk) {
     const bool more = start + kKittyChunk < payload.size();
     out += "\x1b_G";
     if (start == 0)
-      out +=
-          "a=T,f=100,t=d,i=1,p=1,q=2,C=1,c=" + std::to_string(place.columns) + ",r=" + std::to_string(place.rows) + ",";
+      out += "a=T,f=100,t=d,i=" + std::to_string(id) + ",p=1,q=2,C=1,c=" + std::to_string(place.columns) +
+             ",r=" + std::to_string(place.rows) + ",";
     out += more ? "m=1;" : "m=0;";
     out += payload.substr(start, kKittyChunk);
     out += "\x1b\\";
     if (payload.empty()) break;
+  }
+  if (previousId != 0 && previousId != id) out += "\x1b_Ga=d,d=I,i=" + std::to_string(previousId) + ",q=2\x1b\\";
+  return out;
+}
+
+std::string TmuxPassthrough(const std::string& bytes) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t start = bytes.find("\x1b_G", at);
+    const std::size_t end = start == std::string::npos ? std::string::npos : bytes.find("\x1b\\", start);
+    if (end == std::string::npos) {
+      out.append(bytes, at, std::string::npos);
+      break;
+    }
+    out.append(bytes, at, start - at);
+    out += "\x1bPtmux;";
+    for (std::size_t i = start; i < end + 2; ++i) {
+      if (bytes[i] == '\x1b') out += '\x1b';
+      out += bytes[i];
+    }
+    out += "\x1b\\";
+    at = end + 2;
   }
   return out;
 }

@@ -15,10 +15,13 @@ std::string EncodePng(const render::IndexedFrame& frame);
 
 std::string Base64(const std::string& bytes);
 
-// The kitty sequences that show the PNG `png` on `place`'s cells, replacing
-// the picture shown before; the cursor stays where it is, and the terminal
-// sends no reply.
-std::string KittyImage(const std::string& png, const PicturePlace& place);
+// The kitty sequences that show the PNG `png` as image `id` on `place`'s
+// cells, then delete image `previousId` (0: none), the picture shown before;
+// the cursor stays where it is, and the terminal sends no reply.
+std::string KittyImage(const std::string& png, const PicturePlace& place, int id = 1, int previousId = 0);
+// The kitty graphics commands of `bytes` wrapped for tmux's passthrough
+// (tmux 3.3 and later, with allow-passthrough on), the rest as it is.
+std::string TmuxPassthrough(const std::string& bytes);
 // The kitty sequence that takes every picture off the screen.
 std::string KittyClear();
 

@@ -33,10 +33,12 @@ bool Numbers(std::string_view replies, std::size_t start, std::string_view prefi
 
 }  // namespace
 
-std::string_view ProbeQueries() {
-  return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-         "\x1b[16t"
-         "\x1b[c";
+std::string_view ProbeQueries(bool kitty) {
+  constexpr std::string_view kQueries =
+      "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+      "\x1b[16t"
+      "\x1b[c";
+  return kitty ? kQueries : kQueries.substr(kQueries.find("\x1b[16t"));
 }
 
 TerminalReport ParseReplies(std::string_view replies, bool& complete) {
@@ -62,8 +64,8 @@ TerminalReport ParseReplies(std::string_view replies, bool& complete) {
   return report;
 }
 
-TerminalReport AskTerminal(int in, int out, int timeoutMs) {
-  const std::string_view queries = ProbeQueries();
+TerminalReport AskTerminal(int in, int out, int timeoutMs, bool kitty) {
+  const std::string_view queries = ProbeQueries(kitty);
   std::size_t sent = 0;
   while (sent < queries.size()) {
     const ssize_t count = write(out, queries.data() + sent, queries.size() - sent);

@@ -15,12 +15,13 @@ namespace hosts {
 // How long the terminal has to answer.
 constexpr int kProbeTimeoutMs = 400;
 
-// The queries, in the order they are sent.
-std::string_view ProbeQueries();
+// The queries, in the order they are sent; without `kitty` the kitty
+// graphics query is left out (tmux and screen would take it for a title).
+std::string_view ProbeQueries(bool kitty = true);
 
 // Sends the queries on `out` and reads the replies from `in` (a terminal in
 // raw mode) until the DA1 reply or the timeout.
-TerminalReport AskTerminal(int in, int out, int timeoutMs = kProbeTimeoutMs);
+TerminalReport AskTerminal(int in, int out, int timeoutMs = kProbeTimeoutMs, bool kitty = true);
 
 // What `replies` (everything read so far) say; `complete` is set once the
 // DA1 reply is in.

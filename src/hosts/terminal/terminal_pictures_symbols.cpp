@@ -144,7 +144,8 @@ void AppendMove(std::string& out, int row, int column) {
 
 }  // namespace
 
-SymbolPicture::SymbolPicture(render::ColourDepth depth) : depth_(depth), matcher_(depth) {}
+SymbolPicture::SymbolPicture(render::ColourDepth depth, bool blocks)
+    : depth_(depth), blocks_(blocks), matcher_(depth) {}
 
 const char* SymbolPicture::Glyph(std::uint8_t shape) { return kShapes[shape].glyph; }
 std::uint64_t SymbolPicture::Coverage(std::uint8_t shape) { return kShapes[shape].coverage; }
@@ -242,6 +243,7 @@ std::uint8_t SymbolPicture::ChooseShapeOfGroups(int row, int column) const {
 }
 
 std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
+  if (!blocks_) return 0;
   const auto& rows = sums.rows;
   const auto& columns = sums.columns;
   const auto& quadrants = sums.quadrants;

@@ -24,7 +24,9 @@ namespace hosts {
 
 class SymbolPicture {
  public:
-  explicit SymbolPicture(render::ColourDepth depth);
+  // Without `blocks` (a character set that has no block elements) every
+  // cell is a blank of one colour.
+  explicit SymbolPicture(render::ColourDepth depth, bool blocks = true);
 
   // The bytes that bring the terminal from what this object sent last to
   // `frame` at `place`: only the cells that changed.
@@ -64,6 +66,7 @@ class SymbolPicture {
   std::string Print();
 
   render::ColourDepth depth_;
+  bool blocks_;
   PaletteMatcher matcher_;
   // What the layout was made for.
   std::vector<std::uint8_t> indices_;

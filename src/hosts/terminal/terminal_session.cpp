@@ -21,9 +21,6 @@
 namespace hosts {
 namespace {
 
-// Esc is told apart from the start of a key's sequence within this time.
-constexpr int kEscapeDelayMs = 25;
-
 // Signals after which the terminal is restored before the process goes.
 constexpr std::array<int, 9> kRestoringSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
@@ -34,12 +31,17 @@ constexpr std::array<int, 9> kRestoringSignals = {SIGTERM, SIGHUP, SIGINT, SIGQU
 struct Restore {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t resized = 0;
   struct termios modes {};
   struct termios takenModes {};
   std::array<char, 256> bytes{};
   std::size_t length = 0;
   std::array<char, 256> takeBytes{};
   std::size_t takeLength = 0;
+  // Without an alternate screen: what clears the screen and homes the
+  // cursor when the terminal is given back, as less does.
+  std::array<char, 256> clearBytes{};
+  std::size_t clearLength = 0;
 };
 Restore restore;
 
@@ -53,7 +55,7 @@ void WriteFromSignal(const char* bytes, std::size_t length) {
   }
 }
 
-WINDOW* input = nullptr;  // a pad: reading from it never makes curses draw
+WINDOW* input = nullptr;  // a pad that holds the keypad mode
 
 void RestoreFromSignal(int signal) {
   if (restore.armed != 0) {
@@ -77,6 +79,13 @@ void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& le
 void PrepareRestore() {
   std::string bytes;
   for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += TerminfoString(name);
+  std::string clear;
+  if (TerminfoString("smcup").empty()) {
+    clear = TerminfoString("clear");
+    if (clear.empty()) clear = TerminfoString("home");
+  }
+  Keep(clear, restore.clearBytes, restore.clearLength);
+  bytes += clear;
   Keep(bytes, restore.bytes, restore.length);
   std::string take;
   for (const char* name : {"smcup", "smkx", "enacs"}) take += TerminfoString(name);
@@ -126,6 +135,8 @@ void ResumeFromSignal(int) {
   errno = savedErrno;
 }
 
+void ResizedFromSignal(int) { restore.resized = 1; }
+
 void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = RestoreFromSignal;
@@ -141,12 +152,18 @@ void InstallSignalHandlers() {
   resume.sa_handler = ResumeFromSignal;
   sigemptyset(&resume.sa_mask);
   sigaction(SIGCONT, &resume, nullptr);
+  // In place of curses' own: the host reads the input itself.
+  struct sigaction resize {};
+  resize.sa_handler = ResizedFromSignal;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, nullptr);
 }
 
 void RemoveSignalHandlers() {
   for (const int signal : kRestoringSignals) std::signal(signal, SIG_DFL);
   std::signal(SIGTSTP, SIG_DFL);
   std::signal(SIGCONT, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
 }
 
 // Signals that would interrupt a write halfway through a sequence wait
@@ -194,7 +211,6 @@ bool TerminalSession::Open(std::string& error) {
     error = "the terminal (TERM=" + termName + ") cannot place the cursor";
     return false;
   }
-  set_escdelay(kEscapeDelayMs);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     error = "cannot use this terminal (TERM=" + termName + ")";
     return false;
@@ -233,6 +249,8 @@ void TerminalSession::Close(const std::string& goodbye) {
   if (input != nullptr) delwin(input);
   input = nullptr;
   endwin();
+  // endwin leaves the cursor on the last row: the screen is cleared after it.
+  Write(std::string(restore.clearBytes.data(), restore.clearLength));
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &restore.modes);
   RemoveSignalHandlers();
 }
@@ -256,31 +274,29 @@ TerminalSize TerminalSession::Size() {
   return {size.ws_row, size.ws_col, size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
 }
 
-bool TerminalSession::ReadKey(int& code, bool& isKey) {
-  for (;;) {
-    wint_t value = 0;
-    const int kind = wget_wch(input, &value);
-    if (kind == ERR) {
-      // A signal, or the terminal is gone. After a stop the screen is
-      // drawn again, as after a resize.
-      if (errno == EINTR) {
-        if (restore.resumed != 0) {
-          code = KEY_RESIZE;
-          isKey = true;
-          return true;
-        }
-        continue;
-      }
-      struct pollfd in {
-        STDIN_FILENO, POLLIN, 0
-      };
-      if (poll(&in, 1, 0) < 0 || (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
-      continue;
-    }
-    code = static_cast<int>(value);
-    isKey = kind == KEY_CODE_YES;
-    return true;
+bool TerminalSession::TakeResized() {
+  if (restore.resized == 0) return false;
+  restore.resized = 0;
+  return true;
+}
+
+TerminalSession::Input TerminalSession::Read(std::string& bytes, int timeoutMs) {
+  struct pollfd in {
+    STDIN_FILENO, POLLIN, 0
+  };
+  const int ready = poll(&in, 1, timeoutMs);
+  if (ready < 0) {
+    if (errno != EINTR) return Input::Gone;
+    return restore.resumed != 0 || restore.resized != 0 ? Input::Changed : Input::Interrupted;
   }
+  if (ready == 0) return Input::Timeout;
+  if ((in.revents & POLLIN) == 0) return Input::Gone;  // hung up, with nothing left to read
+  char buffer[512];
+  const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return Input::Interrupted;
+  if (count <= 0) return Input::Gone;
+  bytes.append(buffer, static_cast<std::size_t>(count));
+  return Input::Bytes;
 }
 
 }  // namespace hosts

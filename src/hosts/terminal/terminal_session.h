@@ -39,10 +39,15 @@ class TerminalSession {
   // Writes all of `bytes` to the terminal.
   static void Write(const std::string& bytes);
   static TerminalSize Size();
-  // The key input: a curses key code or a character (`isKey` false); false
-  // when the read failed (end of input). KEY_RESIZE also when the reader
-  // was continued after a stop.
-  bool ReadKey(int& code, bool& isKey);
+  // What a wait for the terminal's input ended with.
+  enum class Input { Bytes, Timeout, Interrupted, Changed, Gone };
+  // Waits up to `timeoutMs` (-1: no limit) for bytes from the terminal and
+  // appends what came to `bytes`. Changed: the terminal was resized, or the
+  // reader continued after a stop (the screen is to be drawn anew).
+  // Interrupted: another signal came; Gone: the input ended or failed.
+  static Input Read(std::string& bytes, int timeoutMs);
+  // True once after the terminal's size changed.
+  static bool TakeResized();
 
  private:
   bool open_ = false;

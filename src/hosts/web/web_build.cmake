@@ -36,10 +36,12 @@ target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files}
   -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 
-# The site: index.html as it is, the scripts through Debian's terser
-# (compressed, local names shortened), the module as linked. The scripts'
-# first line asks the browser to compile all their functions at once, while
-# they download, instead of each at its first call on the page's thread.
+# The site: index.html with the issue's title, the scripts through Debian's
+# terser (compressed, local names shortened), the module as linked. The
+# page's script starts with the issue's facts (issue_facts.js, written from
+# src/issue_facts). The scripts' first line asks the browser to compile all
+# their functions at once, while they download, instead of each at its first
+# call on the page's thread.
 find_program(READER_TERSER terser REQUIRED)
 # The module once more through binaryen's optimizer for size, until it
 # shrinks no further (a few KB after the link's own pass).
@@ -47,10 +49,14 @@ find_program(READER_WASM_OPT wasm-opt REQUIRED)
 set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER}
   --format "preamble='//# allFunctionsCalledOnLoad'")
 set(site ${CMAKE_BINARY_DIR}/site)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html COPYONLY)
+include(${CMAKE_CURRENT_SOURCE_DIR}/issue_facts/issue_facts.cmake)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html @ONLY)
+set(facts_script ${CMAKE_BINARY_DIR}/issue_facts.js)
+reader_write_issue_facts_js(${facts_script})
 set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)
-add_custom_command(OUTPUT ${site}/reader_page.js COMMAND ${terser} ${page_script} --compress --mangle -o ${site}/reader_page.js
-  DEPENDS ${page_script} VERBATIM)
+add_custom_command(OUTPUT ${site}/reader_page.js
+  COMMAND ${terser} ${facts_script} ${page_script} --compress --mangle -o ${site}/reader_page.js
+  DEPENDS ${facts_script} ${page_script} VERBATIM)
 add_custom_target(reader_page ALL DEPENDS ${site}/reader_page.js)
 add_custom_command(TARGET reader_web POST_BUILD
   COMMAND ${terser} $<TARGET_FILE_DIR:reader_web>/reader_web.js --compress --mangle -o ${site}/reader_web.js

@@ -21,10 +21,12 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
+#include "issue_facts/magazine_title.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
 #include "render/text_page.h"
+#include "shown_text/shown_text.h"
 
 namespace hosts {
 namespace {
@@ -335,12 +337,12 @@ void WindowView::Screenshot() {
   for (int attempt = 1; attempt <= 100; ++attempt) {
     const std::string path = base + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".png";
     if (WritePng(path, onScreen_, PngCreation::Exclusive, error)) {
-      std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+      shown_text::PrintLine(stderr, "screenshot: " + path);
       return;
     }
     if (errno != EEXIST) break;
   }
-  std::fprintf(stderr, "cannot write a screenshot in %s: %s\n", folder.c_str(), error.c_str());
+  shown_text::PrintLine(stderr, "cannot write a screenshot in " + folder + ": " + error);
 }
 
 void WindowView::ToggleFullscreen() {

@@ -1,7 +1,8 @@
 // The reader's page: runs the WebAssembly reader on an issue, draws the
 // frames its host presents on the canvas, hands it the keys, keeps the
 // settings file in the browser's storage and offers printouts as downloads.
-// It asks for nothing but its own files.
+// It asks for nothing but its own files. The build puts `issueFacts` (the
+// settings file's name, the data folders, the title) before it.
 "use strict";
 
 (() => {
@@ -44,7 +45,7 @@
   sampleIssueBytes.catch(() => {});
 
   // An issue's settings file is kept in the storage under this name.
-  const settingsKey = (issueName) => "reader:" + issueName + ":REVO6.CFG";
+  const settingsKey = (issueName) => "reader:" + issueName + ":" + issueFacts.settingsFile;
   // A storage that cannot be read (turned off) keeps nothing.
   function storedSettings(issueName) {
     try {
@@ -239,7 +240,7 @@
       // The program waits for a key: keep what it saved, offer what it printed.
       idle() {
         const files = this.module.files;
-        const saved = this.readFile("/issue", "REVO6.CFG");
+        const saved = this.readFile("/issue", issueFacts.settingsFile);
         if (saved) {
           const text = toBase64(saved);
           if (text !== this.settings) {
@@ -323,7 +324,7 @@
           }
           files.writeFile(folder + "/" + parts[parts.length - 1], bytes);
         }
-        if (this.settings) files.writeFile("/issue/REVO6.CFG", fromBase64(this.settings));
+        if (this.settings) files.writeFile("/issue/" + issueFacts.settingsFile, fromBase64(this.settings));
       }
     }
 
@@ -382,7 +383,7 @@
       const tops = new Set(files.map(([path]) => path.split("/")[0]));
       const [top] = tops;
       if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
-          !["DAT", "GFX", "KALAND"].includes(top.toUpperCase()))
+          !issueFacts.dataFolders.includes(top.toUpperCase()))
         return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
       return files;
     }
