@@ -5,22 +5,23 @@
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
 # packages of the modules its .pc file requires).
+# python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2).
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
   libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
-  python3 console-data console-setup-linux libc-bin
+  python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
 )
 # What the tests need beyond that (scripts/test). The DejaVu fonts draw the
 # sample issue's pictures (tools/make_pictures.py); chafa is the reference of
 # bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
 # locales' localedef makes the terminal tests' ISO-8859-2 locale; emscripten,
 # binaryen, node-acorn and terser build the web page (scripts/web) that the
-# web tests check.
+# web tests check; openbox and x11-utils' xprop are the window tests' desktop.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux locales chafa xvfb xterm x11-apps xdotool imagemagick
+  tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick
   valgrind util-linux debootstrap
   clang-14 clang-format
   emscripten binaryen node-acorn terser
@@ -31,17 +32,22 @@ READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 # What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
 READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# What scripts/bench needs besides: the references it compares with and the
-# tools that measure.
-READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil coreutils)
+# What scripts/bench needs besides: the references it compares with (chafa,
+# with numpy and the DejaVu fonts for bench/picture_quality.py) and the tools
+# that measure.
+READER_BENCH_PACKAGES=(dosbox hyperfine time tmux python3 python3-pil python3-numpy chafa fonts-dejavu-core coreutils)
 
 missing_packages() {
+  # One dpkg-query for all of them: scripts/run asks at every start.
+  local installed
+  installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+    awk '/ install ok installed$/ { printf "%s ", $1 }')"
   local missing=()
   for package in "$@"; do
     # Debian's nodejs leaves npm to a package of its own; other builds of
     # nodejs (NodeSource's) bring it along and conflict with that package.
     [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    [[ "$installed" == *" $package "* ]] || missing+=("$package")
   done
   echo "${missing[@]}"
 }

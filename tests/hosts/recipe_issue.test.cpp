@@ -1,7 +1,7 @@
 // The docs' recipe for a new issue, run as it is written there
 // (tests/tools/recipe.py): the issue it makes opens with its own menu and
-// title, without --menu, headless in both builds and in a real terminal;
-// grep and export need no --menu either.
+// title, without --menu, headless in both builds, in a real terminal and in a
+// window; grep and export need no --menu either.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "support/command_run.h"
 #include "support/reader_run.h"
 #include "support/tmux_terminal.h"
+#include "support/window/xvfb_display.h"
 
 namespace {
 
@@ -146,6 +147,27 @@ TEST(RecipeIssue, TheRecipesReaderCommandInARealTerminal) {
   EXPECT_EQ(title, std::string(kTitle) + " - printing ended: 4 lines went out");
   terminal.SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(shows("exit=0")) << last;
+}
+
+// The window's title names the program and the issue, read back from the X
+// server as a window manager reads it (_NET_WM_NAME, UTF-8).
+TEST(RecipeIssue, TheWindowsTitleNamesTheIssue) {
+  ASSERT_TRUE(testing_support::XvfbDisplay::Available()) << "Xvfb, xdotool and import are needed";
+  const fs::path work = MakeRecipeIssue("window");
+  testing_support::XvfbDisplay display;
+  ASSERT_TRUE(display.Started()) << "Xvfb did not start";
+  testing_support::ChildProcess reader(
+      {(work / "build/src/reader").string(), "--issue=my-issue", "--host=window", "--", "S"},
+      {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11"}, work, work / "stderr.txt");
+  const unsigned long window = display.WaitForWindow("reader", 20);
+  ASSERT_NE(window, 0u) << ReadWholeFile(work / "stderr.txt");
+  const testing_support::CommandRun name = testing_support::RunCommand(
+      {"env", "DISPLAY=" + display.Name(), "LC_ALL=C.UTF-8", "xprop", "-id", std::to_string(window), "_NET_WM_NAME"});
+  EXPECT_EQ(name.out, std::string("_NET_WM_NAME(UTF8_STRING) = \"reader \u2014 ") + kTitle + "\"\n") << name.err;
+  display.CloseWindow(window);
+  int exitCode = -1;
+  EXPECT_TRUE(reader.Wait(10, exitCode));
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

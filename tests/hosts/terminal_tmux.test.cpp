@@ -159,7 +159,7 @@ TEST_F(TerminalInTmux, TheMainMenuShowsTheColourTablesColours) {
 
 // In the title, and in the hint line below the screen until the next key.
 TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTitleAndTheHintLine) {
-  const std::string keysHint = "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print";
+  const std::string keysHint = "↑↓ PgUp PgDn Home End scroll · P print · Esc back";
   terminal_ = std::make_unique<TmuxTerminal>(folder_, 80, 26);
   terminal_->Start(Script("--printer=printout.txt --printer-encoding=utf8 -- S"));
   std::string last;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/file_faults.h"
@@ -160,9 +161,9 @@ TEST(BrokenIssue, ExportAndGrepWarnPerFileGoOnAndExitWithTwo) {
   EXPECT_EQ(grep.out.find("root:"), std::string::npos);
 }
 
-// The README's recipe for a new issue: texts packed, a picture made, a menu
-// file of its own; the reader opens it through that menu, grep and export
-// find its texts.
+// The recipe for a new issue in docs/authoring.md: texts packed, a picture
+// made, a menu file of its own; the reader opens it through that menu, grep
+// and export find its texts.
 TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   const fs::path folder = Folder("new-issue");
   const fs::path issue = folder / "issue";
@@ -202,6 +203,83 @@ TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   EXPECT_NE(ReadWholeFile(folder / "site/index.html").find("<a href=\"DAT/KEP.K1.html\">Képes cikk</a>"),
             std::string::npos);
   EXPECT_NE(ReadWholeFile(folder / "site/DAT/KEP.K1.html").find("src=\"../DAT/KEP.K2.png\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample issue copied with its names in small letters, as an issue
+// unpacked on another system may come.
+void CopyInSmallLetters(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    std::string relative = fs::relative(entry.path(), from).string();
+    for (char& c : relative) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (entry.is_directory())
+      fs::create_directories(to / relative);
+    else
+      fs::copy_file(entry.path(), to / relative);
+  }
+}
+
+// grep -n's lines, PATH:LINE:TEXT, from another folder than the issues' and
+// over two of them: each path is the file on the disk as seen from where the
+// tool ran, and its line LINE (unpacked) is TEXT; no marks in the text.
+TEST(GrepFormat, LinesOpenInAnEditorAtTheirLine) {
+  const fs::path work = Folder("grep-format");
+  fs::copy(kSample, work / "upper", fs::copy_options::recursive);
+  CopyInSmallLetters(kSample, work / "lower");
+  const fs::path start = fs::current_path();
+  fs::current_path(work);
+  std::map<std::string, std::vector<std::string>> unpackedFiles;
+  for (const char* colour : {"--color=never", "--color=auto"}) {
+    SCOPED_TRACE(colour);
+    const ToolResult run = RunIssueTool({"grep", "a", "upper", "./lower/", "--format=grep", colour});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::size_t upper = 0, lower = 0;
+    for (const std::string& line : Lines(run.out)) {
+      const std::size_t first = line.find(':');
+      const std::size_t second = line.find(':', first + 1);
+      ASSERT_NE(second, std::string::npos) << line;
+      const std::string path = line.substr(0, first);
+      const std::size_t number = std::stoul(line.substr(first + 1, second - first - 1));
+      ASSERT_TRUE(fs::is_regular_file(path)) << line;
+      upper += path.rfind("upper/", 0) == 0 ? 1 : 0;
+      lower += path.rfind("./lower/", 0) == 0 ? 1 : 0;
+      if (unpackedFiles.count(path) == 0) unpackedFiles[path] = Lines(RunIssueTool({"unpack", path}).out);
+      const std::vector<std::string>& unpacked = unpackedFiles[path];
+      ASSERT_LE(number, unpacked.size()) << line;
+      EXPECT_EQ(line.substr(second + 1), unpacked[number - 1]) << line;
+    }
+    EXPECT_GT(upper, 100u);
+    EXPECT_EQ(lower, upper);
+    EXPECT_EQ(run.out.find("\u27E6"), std::string::npos);
+  }
+  // In colour, grep's: the path magenta, the separators cyan, the number
+  // green, the hit bold red.
+  const ToolResult coloured = RunIssueTool({"grep", "Lőrinc", "upper", "--exact", "--format=grep", "--color=always"});
+  EXPECT_EQ(coloured.exitCode, 0);
+  EXPECT_EQ(coloured.out.rfind("\x1b[35mupper/DAT/", 0), 0u) << coloured.out;
+  EXPECT_NE(coloured.out.find("\x1b[m\x1b[36m:\x1b[m\x1b[32m"), std::string::npos) << coloured.out;
+  EXPECT_NE(coloured.out.find("\x1b[01;31mLőrinc\x1b[m"), std::string::npos) << coloured.out;
+  fs::current_path(start);
+}
+
+// Several issue folders in the menu's format: each hit names its folder.
+TEST(GrepFormat, EachHitNamesItsIssueFolder) {
+  const ToolResult one = RunIssueTool({"grep", "orszem", kSample.string()});
+  const ToolResult two = RunIssueTool({"grep", "orszem", kSample.string(), kSample.string()});
+  ASSERT_EQ(one.exitCode, 0);
+  ASSERT_EQ(two.exitCode, 0);
+  std::string expected;
+  for (int i = 0; i < 2; ++i)
+    for (const std::string& line : Lines(one.out)) expected += kSample.string() + ": " + line + "\n";
+  EXPECT_EQ(two.out, expected);
+  const ToolResult missing = RunIssueTool({"grep", "orszem", kSample.string(), "/nonexistent"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(Lines(missing.out).size(), Lines(one.out).size());
 }
 
 }  // namespace

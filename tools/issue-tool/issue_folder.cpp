@@ -47,10 +47,9 @@ IssueFolder::~IssueFolder() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error,
-                                             std::string* foundName) const {
+std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error, std::string* onDisk) const {
+  if (onDisk != nullptr) onDisk->clear();
   const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
-  if (foundName != nullptr) foundName->clear();
   int folder = dup(descriptor_);
   if (folder < 0) {
     error = std::strerror(errno);
@@ -70,6 +69,7 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
       error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
+    if (onDisk != nullptr) *onDisk += (onDisk->empty() ? "" : "/") + *entry;
     // The entry's type first: a device or a pipe is never opened.
     struct stat seen {};
     if (fstatat(folder, entry->c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode) &&
@@ -86,7 +86,6 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
       error = OpenError(openError);
       return std::nullopt;
     }
-    if (foundName != nullptr) *foundName += (i == 0 ? "" : "/") + *entry;
     folder = next;
   }
   struct stat status {};

@@ -20,6 +20,11 @@ pc::LoadedMenu BuiltInMenu();
 // "issue-tool COMMAND: FILE:LINE: message".
 std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const IssueFolder& issue,
                                           const std::string& issuePath, const std::string& command);
+// Its two halves: the table `menuFile` names (a file, or "builtin"), and the
+// one of the issue folder itself.
+std::optional<pc::LoadedMenu> NamedMenu(const std::string& menuFile, const std::string& command);
+std::optional<pc::LoadedMenu> FolderMenu(const IssueFolder& issue, const std::string& issuePath,
+                                         const std::string& command);
 
 // The issue's title as UTF-8: the menu file's, else the built-in one.
 std::string IssueTitle(const pc::LoadedMenu& menu);

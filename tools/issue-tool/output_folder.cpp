@@ -1,5 +1,6 @@
 #include "output_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -82,4 +84,63 @@ bool OutputFolder::Write(const std::string& relativePath, const std::string& byt
   }
   close(folder);
   return true;
+}
+
+bool OutputFolder::Empty() const {
+  const int copy = openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (copy < 0) return false;
+  DIR* folder = fdopendir(copy);
+  if (folder == nullptr) {
+    close(copy);
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  closedir(folder);
+  return empty;
+}
+
+std::optional<std::string> OutputFolder::ReadTop(const std::string& name, std::size_t limit) const {
+  const int file = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> bytes;
+  if (fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= limit) {
+    std::string data(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t got = read(file, data.data() + done, data.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    if (done == data.size()) bytes = std::move(data);
+  }
+  close(file);
+  return bytes;
+}
+
+void OutputFolder::Remove(const std::string& relativePath) const {
+  std::vector<int> folders{dup(descriptor_)};
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t slash; folders.back() >= 0 && (slash = relativePath.find('/', start)) != std::string::npos;
+       start = slash + 1) {
+    names.push_back(relativePath.substr(start, slash - start));
+    folders.push_back(openat(folders.back(), names.back().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (folders.back() >= 0) {
+    unlinkat(folders.back(), relativePath.substr(start).c_str(), 0);
+    // The folders the export made, from the deepest up, while they are empty.
+    for (std::size_t level = names.size(); level > 0; --level)
+      if (unlinkat(folders[level - 1], names[level - 1].c_str(), AT_REMOVEDIR) != 0) break;
+  }
+  for (const int folder : folders)
+    if (folder >= 0) close(folder);
 }

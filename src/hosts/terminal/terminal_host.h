@@ -31,6 +31,8 @@ class TerminalHost final : public pc::Host {
   void WaitUntil(double seconds) override;
   void Bell() override;
   void Retrace() override;
+  // A frame of the adapter without a retrace goes out as a retrace's does.
+  void DisplayFrame() override { Retrace(); }
   // Waits until the last picture frame is out: before the host goes.
   void FinishOutput();
   // Asks for the device attributes and takes every reply up to theirs, so

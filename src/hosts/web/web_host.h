@@ -22,6 +22,8 @@ class WebHost final : public pc::Host {
   // Every retrace the program waited for is a frame of a fade: shown even
   // when it looks as the last one did.
   void Retrace() override { Present(true); }
+  // So is every frame of the adapter without a retrace that shows a change.
+  void DisplayFrame() override { Present(true); }
 
   // The run is over: the page offers to start it again.
   static void RunEnded(int exitCode);

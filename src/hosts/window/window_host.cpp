@@ -1,15 +1,20 @@
 #include "hosts/window/window_host.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "hosts/common/display_capture.h"
@@ -18,6 +23,7 @@
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/video_driver.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
@@ -34,9 +40,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A copy of the display, to be shown from display frame `dueFrame` on.
+// A step of a fade (a retrace's frame, a frame of the adapter without
+// retrace, the last picture before a mode set) is shown for a frame of its
+// own; any other picture is skipped when a newer one is due by the time its
+// frame comes, so the window never falls behind the keys.
 struct Picture {
   DisplayCapture display;
   std::uint64_t dueFrame = 0;
+  bool everyStep = false;
 };
 
 // More pictures than this waiting means the window is not being drawn
@@ -110,22 +121,26 @@ class WindowHost final : public pc::Host {
   }
 
   // The palette and frame the program set since the last retrace go out
-  // with this one; before a mode set, the old mode's last picture does.
-  void Retrace() override { Publish(); }
-  void ModeSetting() override { Publish(); }
+  // with this one (or with the next frame, on the adapter without retrace);
+  // before a mode set, the old mode's last picture does.
+  void Retrace() override { Publish(true); }
+  void DisplayFrame() override { Publish(true); }
+  void ModeSetting() override { Publish(true); }
 
  private:
-  void Publish() {
+  void Publish(bool everyStep = false) {
     capture_.Capture();
     if (published_ && capture_ == last_) return;
     const std::uint64_t now = render::DisplayFrameAt(ClockSeconds());
-    // Each picture is shown for one display frame at least.
-    dueFrame_ = published_ ? std::max(now, dueFrame_ + 1) : now;
+    // A fade's steps are one display frame apart at least; any other
+    // picture is due at once.
+    const std::uint64_t due = published_ && everyStep ? std::max(now, dueFrame_ + 1) : now;
+    dueFrame_ = std::max(dueFrame_, due);
     last_ = capture_;
     published_ = true;
     {
       std::lock_guard lock(exchange_.mutex);
-      exchange_.pictures.push_back({capture_, dueFrame_});
+      exchange_.pictures.push_back({capture_, due, everyStep});
       if (exchange_.pictures.size() > kMostPicturesWaiting) exchange_.pictures.pop_front();
     }
     WakeEventLoop();
@@ -187,6 +202,7 @@ class WindowView {
   std::FILE* frameLog_ = nullptr;
   std::optional<Picture> shown_;
   bool shownIsNew_ = false;
+  std::optional<std::uint64_t> newPictureFrame_;  // the frame the last new picture was drawn in
   bool redraw_ = true;
   bool blinks_ = false;
   std::uint64_t drawnFrame_ = 0;
@@ -233,8 +249,10 @@ void WindowView::TakeDuePictures(std::uint64_t frame) {
     exchange_.notice.clear();
   }
   // One picture a display frame: the next waits for the next frame.
-  if (!exchange_.pictures.empty() && exchange_.pictures.front().dueFrame <= frame &&
-      (!shown_ || !shownIsNew_ || drawnFrame_ < frame)) {
+  std::deque<Picture>& pictures = exchange_.pictures;
+  if (!pictures.empty() && pictures.front().dueFrame <= frame && (!newPictureFrame_ || *newPictureFrame_ < frame)) {
+    // Out of date already: a newer picture is due, and this is no step of a fade.
+    while (pictures.size() > 1 && !pictures.front().everyStep && pictures[1].dueFrame <= frame) pictures.pop_front();
     shown_ = std::move(exchange_.pictures.front());
     exchange_.pictures.pop_front();
     shownIsNew_ = true;
@@ -299,11 +317,12 @@ void WindowView::Draw(std::uint64_t frame) {
   placed_ = place;
   wholeWindow_ = false;
   if (frameLog_ != nullptr && shownIsNew_) {
-    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu\n", SecondsSince(start_), shown_->display.Mode(),
+    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu %llu\n", SecondsSince(start_), shown_->display.Mode(),
                  static_cast<unsigned long long>(FrameChecksum(onScreen_)),
-                 static_cast<unsigned long long>(shown_->dueFrame));
+                 static_cast<unsigned long long>(shown_->dueFrame), static_cast<unsigned long long>(frame));
     std::fflush(frameLog_);
   }
+  if (shownIsNew_) newPictureFrame_ = frame;
   shownIsNew_ = false;
   drawnFrame_ = frame;
   redraw_ = false;
@@ -311,6 +330,12 @@ void WindowView::Draw(std::uint64_t frame) {
 
 void WindowView::PassKeys(const std::vector<pc::KeyStroke>& keys) {
   if (keys.empty()) return;
+  if (frameLog_ != nullptr) {
+    const double now = SecondsSince(start_);
+    std::fprintf(frameLog_, "%.6f key %zu %llu\n", now, keys.size(),
+                 static_cast<unsigned long long>(render::DisplayFrameAt(now)));
+    std::fflush(frameLog_);
+  }
   {
     std::lock_guard lock(exchange_.mutex);
     exchange_.keys.insert(exchange_.keys.end(), keys.begin(), keys.end());
@@ -405,7 +430,7 @@ int WindowView::TimeoutMs(std::uint64_t frame) {
   {
     std::lock_guard lock(exchange_.mutex);
     if (!exchange_.pictures.empty())
-      wake = std::max(exchange_.pictures.front().dueFrame, frame + (shownIsNew_ ? 1 : 0));
+      wake = std::max(exchange_.pictures.front().dueFrame, newPictureFrame_ == frame ? frame + 1 : frame);
   }
   if (blinks_) wake = std::min(wake.value_or(UINT64_MAX), render::NextBlinkChange(frame));
   if (!wake) return -1;
@@ -446,6 +471,13 @@ int WindowView::Run(std::thread& program) {
 }  // namespace
 
 int RunWindow(const HostOptions& options, const char* programName) {
+  // Xlib names the window in the locale's character set, the user's as in
+  // any desktop program; numbers stay C's, for the frame log. The plain C
+  // locale has no character beyond ASCII, and the title has some: its
+  // UTF-8 twin, which every system has, names the window then.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
   std::string loadError;
   std::optional<SdlLibrary> library = LoadSdlLibrary(kSdlLibraryName, loadError);
   if (!library) {
@@ -454,8 +486,18 @@ int RunWindow(const HostOptions& options, const char* programName) {
   }
   sdl = *library;
   ForgiveErrorsAboutGoneWindows();
+  // A driver the user named is taken as it is, offscreen too.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked != nullptr && *asked != '\0';
+  const DisplayEnvironment environment{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("XDG_RUNTIME_DIR")};
+  if (!driverAsked) sdl.SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers(environment).c_str());
   if (sdl.Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    if (driverAsked)
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    else
+      std::fprintf(stderr, "%s: no display to open a window on (%s); try --host=terminal\n", programName,
+                   WhyNoDisplay(environment).c_str());
     return 2;
   }
   wakeEventType = sdl.RegisterEvents(1);

@@ -1,0 +1,24 @@
+// The exported site's search: a small index of which characters and pairs
+// of characters each page holds, after the folding of `issue-tool grep`,
+// and each page's lines in a script of its own that the search loads only
+// for the pages the index leaves in question. All of them are scripts that
+// call window.issueSearch, so that the search works from file:// too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export_site.h"
+
+namespace export_site {
+
+// The folding as a JavaScript object literal: {"Á":"a",...}, every
+// character that text_folding::Fold changes.
+std::string FoldingTable();
+// Writes a *.lines.js for every text page and the index `kSearchIndex`;
+// `base` is the folder of this issue from the top of the site ("" or
+// "NAME/"). Returns the index's size in bytes.
+std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, const std::string& base,
+                        const std::string& indexName);
+
+}  // namespace export_site

@@ -1,0 +1,194 @@
+// The exported issue's pages: keys for the pager links, the 80-column
+// switch, and the search across the issue. Works from file:// as well as
+// from a web server: the search index and the pages' lines are scripts
+// added on first use (search-index.js, then one *.lines.js per page that
+// may hold a hit), never fetched.
+(() => {
+  'use strict';
+  const form = document.querySelector('form.search');
+  const input = form && form.querySelector('input[type=search]');
+  const results = document.getElementById('results');
+  const top = form ? form.dataset.top : '';
+  const indexFiles = ((form && form.dataset.indexes) || 'search-index.js').split(' ');
+
+  // What the loaded scripts call.
+  const search = window.issueSearch = {
+    indexes: [],
+    fragments: new Map(),
+    index(data) {
+      for (const page of data.pages) page.bits = atob(page.bits);
+      this.indexes.push(data);
+    },
+    lines(key, lines) { this.fragments.set(key, { lines, folded: null }); },
+  };
+
+  const loading = new Map();
+  function loadScript(src) {
+    if (!loading.has(src)) {
+      loading.set(src, new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = src;
+        script.onload = resolve;
+        script.onerror = () => reject(new Error(`cannot load ${src}`));
+        document.head.appendChild(script);
+      }));
+    }
+    return loading.get(src);
+  }
+  const loadIndexes = () => Promise.all(indexFiles.map((file) => loadScript(top + file)));
+
+  // The folding of issue-tool grep: each character to one character.
+  const fold = (folding, text) => {
+    let out = '';
+    for (const character of text) out += folding[character] ?? character;
+    return out;
+  };
+
+  // Whether a page may hold every character of the folded query `codes`
+  // and every pair of them (see export_search.cpp for the bits).
+  function mayHold(index, page, codes) {
+    const size = index.alphabet.length;
+    const has = (bit) => (page.bits.charCodeAt(bit >> 3) & (1 << (bit & 7))) !== 0;
+    if (!codes.every(has)) return false;
+    for (let i = 0; i + 1 < codes.length; ++i) {
+      const pair = codes[i] * size + codes[i + 1];
+      if (!has(size + (Math.imul(pair, 0x9E3779B1) >>> (32 - page.shift)))) return false;
+    }
+    return true;
+  }
+
+  async function find(query) {
+    await loadIndexes();
+    const hits = [];
+    for (const index of search.indexes) {
+      const folded = fold(index.folding, query);
+      if (folded.length === 0) continue;
+      const codes = [...folded].map((character) => index.alphabet.indexOf(character));
+      if (codes.includes(-1)) continue;
+      const pages = index.pages.filter((page) => mayHold(index, page, codes));
+      await Promise.all(pages.map((page) => loadScript(top + index.base + page.lines)));
+      for (const page of pages) {
+        const fragment = search.fragments.get(index.base + page.lines);
+        fragment.folded ??= fragment.lines.map((line) => fold(index.folding, line));
+        fragment.folded.forEach((line, number) => {
+          const starts = [];
+          for (let at = line.indexOf(folded); at >= 0; at = line.indexOf(folded, at + folded.length)) starts.push(at);
+          if (starts.length > 0) hits.push({ index, page, number: number + 1, text: fragment.lines[number], starts, length: folded.length });
+        });
+      }
+    }
+    return hits;
+  }
+  search.find = find;
+
+  const kShown = 300;
+  function element(name, attributes = {}, ...children) {
+    const node = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
+    node.append(...children);
+    return node;
+  }
+  function marked(hit) {
+    const span = element('span', { class: 'found' });
+    let at = 0;
+    for (const start of hit.starts) {
+      span.append(hit.text.slice(at, start), element('mark', {}, hit.text.slice(start, start + hit.length)));
+      at = start + hit.length;
+    }
+    span.append(hit.text.slice(at));
+    return span;
+  }
+  function show(query, hits) {
+    results.replaceChildren();
+    results.hidden = false;
+    const heading = hits.length === 0 ? `Nincs találat: „${query}”` : `${hits.length} találat: „${query}”`;
+    results.append(element('h2', { id: 'results-heading', tabindex: '-1' }, heading));
+    if (hits.length === 0) return;
+    const list = element('ol');
+    for (const hit of hits.slice(0, kShown)) {
+      const where = element('span', { class: 'where' }, `${hit.page.path}, ${hit.number}. sor`);
+      const link = element('a', { href: `${top}${hit.index.base}${hit.page.url}#L${hit.number}` }, where, marked(hit));
+      list.append(element('li', {}, link));
+    }
+    results.append(list);
+    if (hits.length > kShown) results.append(element('p', {}, `Az első ${kShown} találat látszik.`));
+  }
+  search.show = show;
+
+  let latest = 0;
+  async function run(query) {
+    const ticket = ++latest;
+    if (query.trim() === '') {
+      results.hidden = true;
+      results.replaceChildren();
+      return;
+    }
+    try {
+      const hits = await find(query);
+      if (ticket === latest) show(query, hits);
+    } catch (error) {
+      results.hidden = false;
+      results.replaceChildren(element('p', {}, `A keresés nem sikerült: ${error.message}`));
+    }
+  }
+
+  if (form) {
+    let timer = 0;
+    input.addEventListener('focus', () => loadIndexes().catch(() => {}), { once: true });
+    input.addEventListener('input', () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => run(input.value), 150);
+    });
+    input.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        input.value = '';
+        run('');
+        input.blur();
+        event.stopPropagation();
+      }
+    });
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      clearTimeout(timer);
+      run(input.value).then(() => document.getElementById('results-heading')?.focus());
+    });
+    const asked = new URLSearchParams(location.search).get('q');
+    if (asked) {
+      input.value = asked;
+      run(asked);
+    }
+  }
+
+  // The 80 columns on a narrow screen, kept from page to page.
+  const toggle = document.querySelector('.columns-toggle');
+  const remembered = () => { try { return localStorage.getItem('issue-columns') === '1'; } catch { return false; } };
+  const setColumns = (on) => {
+    document.documentElement.classList.toggle('columns', on);
+    if (toggle) toggle.setAttribute('aria-pressed', String(on));
+    try { localStorage.setItem('issue-columns', on ? '1' : '0'); } catch { /* storage may be off */ }
+  };
+  if (remembered()) setColumns(true);
+  if (toggle) toggle.addEventListener('click', () => setColumns(!document.documentElement.classList.contains('columns')));
+
+  // The pager's keys: left and right for the previous and next page, Esc
+  // up to the menu, / to the search box; the others (Home, End, PgUp,
+  // PgDn, Up, Down) are the browser's own.
+  document.addEventListener('keydown', (event) => {
+    if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey || event.defaultPrevented) return;
+    const target = event.target;
+    if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target.isContentEditable) return;
+    const follow = (selector) => {
+      const link = document.querySelector(selector);
+      if (!link) return;
+      event.preventDefault();
+      location.href = link.href;
+    };
+    if (event.key === 'ArrowLeft') follow('link[rel=prev]');
+    else if (event.key === 'ArrowRight') follow('link[rel=next]');
+    else if (event.key === 'Escape') follow('.trail li:nth-last-child(2) a');
+    else if (event.key === '/' && input) {
+      event.preventDefault();
+      input.focus();
+    }
+  });
+})();
