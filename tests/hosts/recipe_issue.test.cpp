@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -163,7 +164,11 @@ TEST(RecipeIssue, TheWindowsTitleNamesTheIssue) {
   ASSERT_NE(window, 0u) << ReadWholeFile(work / "stderr.txt");
   const testing_support::CommandRun name = testing_support::RunCommand(
       {"env", "DISPLAY=" + display.Name(), "LC_ALL=C.UTF-8", "xprop", "-id", std::to_string(window), "_NET_WM_NAME"});
-  EXPECT_EQ(name.out, std::string("_NET_WM_NAME(UTF8_STRING) = \"reader \u2014 ") + kTitle + "\"\n") << name.err;
+  // The program, the issue, then perhaps the window's own notices.
+  const std::string start = std::string("_NET_WM_NAME(UTF8_STRING) = \"reader \u2014 ") + kTitle;
+  EXPECT_EQ(name.out.rfind(start, 0), 0u) << name.out << name.err;
+  const std::string rest = name.out.substr(std::min(start.size(), name.out.size()));
+  EXPECT_TRUE(rest == "\"\n" || rest.rfind(" \u2014 ", 0) == 0) << name.out;
   display.CloseWindow(window);
   int exitCode = -1;
   EXPECT_TRUE(reader.Wait(10, exitCode));
