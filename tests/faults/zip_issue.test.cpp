@@ -98,6 +98,23 @@ TEST(ZipIssue, AHostileArchiveIsOneClearError) {
   }
 }
 
+// An archive's own MENU.TXT is its menu, for the reader and the tools; its
+// faults are named inside the archive.
+TEST(ZipIssue, TheArchivesOwnMenuFileIsItsMenu) {
+  const fs::path archive = Fixture("own-menu.zip");
+  EXPECT_EQ(RunIssueTool({"grep", "TOLLRAJZA", archive.string()}, {}).exitCode, 0);
+  EXPECT_EQ(RunIssueTool({"grep", "TOLLRAJZA", Fixture("stored.zip").string()}, {}).exitCode, 1);
+  RunSetup setup;
+  setup.issueFolder = archive;
+  const ReaderRun run = RunReader(READER_TEXT_BINARY, archive.parent_path(), "@menu Esc", {"S"}, setup);
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  const fs::path bad = Fixture("bad-menu.zip");
+  setup.issueFolder = bad;
+  const ReaderRun refused = RunReader(READER_TEXT_BINARY, bad.parent_path(), "@menu Esc", {"S"}, setup);
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.standardError.find(bad.string() + "/MENU.TXT:1: "), std::string::npos) << refused.standardError;
+}
+
 TEST(ZipIssue, SavedSettingsGoBesideTheArchive) {
   const fs::path archive = Fixture("deflated-in-a-folder.zip");
   const std::string before = ReadWholeFile(archive);

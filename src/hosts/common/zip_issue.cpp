@@ -35,6 +35,7 @@ bool OpenZipIssue(HostOptions& options, std::string& error) {
     return false;
   }
   options.issueTree = std::make_shared<const pc::IssueTree>(std::move(*tree));
+  options.issueArchive = options.issueDirectory;
   options.issueDirectory = saved;
   return true;
 #else
