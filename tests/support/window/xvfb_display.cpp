@@ -241,6 +241,28 @@ render::RgbaFrame XvfbDisplay::Screenshot(const std::filesystem::path& scratchFo
   return frame;
 }
 
+render::RgbaFrame XvfbDisplay::Grab(const Geometry& area) {
+  render::RgbaFrame frame;
+  Display* x = X(display_);
+  XImage* image = XGetImage(x, DefaultRootWindow(x), area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return frame;
+  frame.width = area.width;
+  frame.height = area.height;
+  frame.pixels.resize(static_cast<std::size_t>(area.width) * area.height * 4);
+  std::size_t at = 0;
+  for (int y = 0; y < area.height; ++y)
+    for (int column = 0; column < area.width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, y);
+      frame.pixels[at++] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
+      frame.pixels[at++] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
+      frame.pixels[at++] = static_cast<std::uint8_t>(pixel & image->blue_mask);
+      frame.pixels[at++] = 255;
+    }
+  XDestroyImage(image);
+  return frame;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                            const std::filesystem::path& folder, const std::filesystem::path& errorFile) {
   pid_ = fork();
