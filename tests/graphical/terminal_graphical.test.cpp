@@ -142,4 +142,29 @@ TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
   CheckFadeAndBlink(display, display.WaitForWindow("reader-in-kitty"));
 }
 
+// foot is a Wayland terminal: it runs in weston, whose X11 backend shows
+// its output as a window of the Xvfb display.
+TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker) {
+  REQUIRE_OR_SKIP(OnPath("foot") && OnPath("weston"), "foot or weston is not installed (scripts/packages.sh)");
+  XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  const std::filesystem::path runtime = folder_ / "xdg";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "XDG_RUNTIME_DIR=" + runtime.string()};
+  testing_support::ChildProcess weston({"weston", "--backend=x11-backend.so", "--socket=wayland-reader", "--width=1000",
+                                        "--height=700", "--idle-time=0"},
+                                       environment, folder_, folder_ / "weston.err");
+  const unsigned long output = display.WaitForWindow("Weston");
+  ASSERT_NE(output, 0u) << testing_support::ReadWholeFile(folder_ / "weston.err");
+  for (int attempt = 0; attempt < 200 && !std::filesystem::exists(runtime / "wayland-reader"); ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
+  std::vector<std::string> footEnvironment = environment;
+  footEnvironment.push_back("WAYLAND_DISPLAY=wayland-reader");
+  testing_support::ChildProcess terminal(
+      {"foot", "-o", "font=monospace:size=8", "-W", "90x28", "-T", "reader-in-foot", "sh", "-c", ReaderCommand()},
+      footEnvironment, folder_, folder_ / "foot.err");
+  CheckFadeAndBlink(display, output);
+}
+
 }  // namespace
