@@ -24,14 +24,25 @@ using testing_support::FramesOnly;
 
 class WindowOnADesktop : public testing_support::WindowTest {};
 
+constexpr const char* kTitle = "reader \u2014 Quorvantine VII.";
+constexpr const char* kKeysHint = " \u2014 F11 copies the text, F12 saves a picture, Alt+Enter: full screen";
+
 // xprop reads the title as the window manager does: UTF-8 in _NET_WM_NAME,
-// whatever the locale the reader was started in.
+// whatever the locale the reader was started in. At start it names the
+// host's keys too, and after a few seconds no more.
 TEST_F(WindowOnADesktop, TheTitleIsUtf8InEveryLocale) {
-  for (const char* locale : {"C.UTF-8", "C", "POSIX", ""}) {
+  for (const char* locale : {"C", "POSIX", "", "C.UTF-8"}) {
     Start({}, {std::string("LANG=") + locale, "LC_ALL="});
-    EXPECT_EQ(TitleProperty("_NET_WM_NAME"), "reader \u2014 Quorvantine VII.") << "LANG=" << locale;
-    CloseAndExpectExitZero();
+    EXPECT_EQ(TitleProperty("_NET_WM_NAME"), std::string(kTitle) + kKeysHint) << "LANG=" << locale;
+    if (std::string(locale) != "C.UTF-8") CloseAndExpectExitZero();
   }
+  std::string title;
+  for (int tries = 0; tries < 300 && title != kTitle; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    title = TitleProperty("_NET_WM_NAME");
+  }
+  EXPECT_EQ(title, kTitle) << "the keys' hint stays";
+  CloseAndExpectExitZero();
 }
 
 TEST_F(WindowOnADesktop, ThePrintNoticeIsReadableInTheTitle) {
@@ -43,7 +54,7 @@ TEST_F(WindowOnADesktop, ThePrintNoticeIsReadableInTheTitle) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     title = TitleProperty("_NET_WM_NAME");
   }
-  EXPECT_EQ(title.rfind("reader \u2014 Quorvantine VII. \u2014 printing ended: ", 0), 0u) << title;
+  EXPECT_EQ(title.rfind(std::string(kTitle) + " \u2014 printing ended: ", 0), 0u) << title;
   CloseAndExpectExitZero();
 }
 
@@ -148,6 +159,47 @@ TEST_F(WindowOnADesktop, AFloodOfKeysEndsWithTheNewestPictureWithinTwoFrames) {
   const FrameLine& last = FramesOnly(lines).back();
   EXPECT_LE(last.shownFrame, lastKey->shownFrame + 2)
       << "the last key came in frame " << lastKey->shownFrame << ", its picture was shown in " << last.shownFrame;
+  CloseAndExpectExitZero();
+}
+
+// The wheel moves through an article as Down and Up do (three notches
+// down, one up: the headless host's page after two Downs); a click does
+// nothing.
+TEST_F(WindowOnADesktop, TheWheelScrollsAnArticleAndClicksDoNothing) {
+  const testing_support::ReaderRun run = testing_support::RunReader(
+      READER_BINARY, headlessFolder_, "Enter Enter Down Down @article Esc Esc", {"--snap-png", "S"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  char expected[17];
+  std::snprintf(expected, sizeof expected, "%016llx",
+                static_cast<unsigned long long>(hosts::FrameChecksum(HeadlessPng(run, "article"))));
+  Start();
+  ASSERT_TRUE(WaitForLogo());
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForText());
+  display_->SendKeys(window_, {"Return"});
+  const auto keysIn = [](const std::vector<FrameLine>& lines) {
+    int count = 0;
+    for (const FrameLine& line : lines) count += line.kind == "key" ? line.keys : 0;
+    return count;
+  };
+  ASSERT_TRUE(WaitForLog([&](const auto& lines) { return keysIn(lines) == 2; }));
+  const std::string window = std::to_string(window_);
+  const testing_support::CommandRun wheel = testing_support::RunCommand({"env",      "DISPLAY=" + display_->Name(),
+                                                                         "xdotool",  "mousemove",
+                                                                         "--window", window,
+                                                                         "300",      "200",
+                                                                         "click",    "1",
+                                                                         "click",    "3",
+                                                                         "click",    "5",
+                                                                         "click",    "5",
+                                                                         "click",    "5",
+                                                                         "click",    "4"});
+  ASSERT_EQ(wheel.exitCode, 0) << wheel.err;
+  ASSERT_TRUE(WaitForLog([&](const auto& lines) {
+    const std::vector<FrameLine> frames = FramesOnly(lines);
+    return keysIn(lines) == 6 && !frames.empty() && frames.back().checksum == expected;
+  })) << "keys passed: "
+      << keysIn(Log());
   CloseAndExpectExitZero();
 }
 

@@ -36,6 +36,42 @@ Pixel Rgb(render::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
 class WindowInXvfb : public testing_support::WindowTest {
  protected:
+  // The logo's 320 x 200 pixels as Pillow decodes the PCX file, in
+  // their palette colours at the DAC's 6 bits.
+  render::RgbaFrame LogoAtFullLevel() {
+    const std::optional<testing_support::PillowPicture> decoded =
+        testing_support::PillowIndexed(folder_ / "GFX" / "LOGO7.PCX");
+    if (!decoded || decoded->width != 320 || decoded->height != 200) return {};
+    render::RgbaFrame logo{320, 200, {}};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int entry = decoded->Index(x, y);
+        for (int component = 0; component < 3; ++component)
+          logo.pixels.push_back(render::DacLevelTo8Bits(decoded->PaletteLevel(entry, component) >> 2));
+        logo.pixels.push_back(0xFF);
+      }
+    return logo;
+  }
+
+  static std::string Where(const std::optional<std::pair<int, int>>& pixel) {
+    return pixel ? std::to_string(pixel->first) + "," + std::to_string(pixel->second) : "";
+  }
+
+  // The first pixel of `picture` that the window does not show where the
+  // middle of its share of a `width` x `height` area lies; nothing when all
+  // are shown.
+  static std::optional<std::pair<int, int>> FirstUnshownPixel(const render::RgbaFrame& window,
+                                                              const render::RgbaFrame& picture, int width, int height) {
+    if (window.width < width || window.height < height) return {{-1, -1}};
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const int windowX = static_cast<int>((x + 0.5) * width / picture.width);
+        const int windowY = static_cast<int>((y + 0.5) * height / picture.height);
+        if (PixelAt(window, windowX, windowY) != PixelAt(picture, x, y)) return {{x, y}};
+      }
+    return std::nullopt;
+  }
+
   // The first pixel (x, y) where the window differs from `expected` scaled
   // by 2, or nothing when they are equal.
   static std::optional<std::pair<int, int>> FirstDifference(const render::RgbaFrame& window,
@@ -129,20 +165,13 @@ TEST_F(WindowInXvfb, TheLogoFadesInAndOutInSixteenFramesEach) {
 
 // The logo at full level: each of its 320 x 200 pixels (decoded by Pillow)
 // in its palette colour at the DAC's 6 bits, over a 4:3 area of 960 x 720
-// in the middle of the 1440 x 800 window, black around it.
+// in the middle of the 1440 x 800 window of square text pixels, black around
+// it.
 TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
-  const std::optional<testing_support::PillowPicture> logo =
-      testing_support::PillowIndexed(folder_ / "GFX" / "LOGO7.PCX");
-  ASSERT_TRUE(logo);
-  ASSERT_EQ(logo->width, 320);
-  ASSERT_EQ(logo->height, 200);
-  auto expected = [&](int x, int y) {
-    const int entry = logo->Index(x, y);
-    return Pixel{render::DacLevelTo8Bits(logo->PaletteLevel(entry, 0) >> 2),
-                 render::DacLevelTo8Bits(logo->PaletteLevel(entry, 1) >> 2),
-                 render::DacLevelTo8Bits(logo->PaletteLevel(entry, 2) >> 2)};
-  };
-  Start();
+  const render::RgbaFrame logo = LogoAtFullLevel();
+  ASSERT_EQ(logo.width, 320);
+  auto expected = [&logo](int x, int y) { return PixelAt(logo, x, y); };
+  Start({"--aspect=square"});
   ASSERT_TRUE(WaitForLogo());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const render::RgbaFrame window = WindowContent();
@@ -173,15 +202,66 @@ TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
   CloseAndExpectExitZero();
 }
 
-// The main menu equals the headless host's PNG snapshot scaled by 2, pixel
-// for pixel; its title bar's cells are the console font file's glyphs in
+// At 4:3, the default, the logo and the menu fill the same picture area: the
+// whole 720 x 540 window at scale 1, each of their pixels (the logo's as
+// Pillow decodes it, the menu's as the headless host's PNG has it) shown
+// where the middle of its share of that area lies. F12 saves the mode's own
+// pixels, Shift+F12 the picture as the window shows it.
+TEST_F(WindowInXvfb, TextAndPicturesFillOneFourToThreeArea) {
+  const render::RgbaFrame logo = LogoAtFullLevel();
+  ASSERT_EQ(logo.width, 320);
+  const testing_support::ReaderRun run =
+      testing_support::RunReader(READER_BINARY, headlessFolder_, "Enter @menu Esc", {"--snap-png", "S"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  const render::RgbaFrame menu = HeadlessPng(run, "menu");
+  Start({}, {}, 1);
+  ASSERT_TRUE(WaitForLogo());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const render::RgbaFrame shownLogo = WindowContent();
+  ASSERT_EQ(shownLogo.width, 720);
+  ASSERT_EQ(shownLogo.height, 540);
+  const auto unshown = FirstUnshownPixel(shownLogo, logo, 720, 540);
+  EXPECT_EQ(Where(unshown), "") << "the first logo pixel not shown";
+
+  display_->SendKeys(window_, {"F12"});
+  const std::filesystem::path own = WaitForScreenshot();
+  ASSERT_FALSE(own.empty()) << "F12 wrote no PNG";
+  display_->SendKeys(window_, {"shift+F12"});
+  const std::filesystem::path asShown = WaitForScreenshot({own});
+  ASSERT_FALSE(asShown.empty()) << "Shift+F12 wrote no PNG";
+  render::RgbaFrame shot;
+  std::string error;
+  ASSERT_TRUE(hosts::ReadPng(own.string(), shot, error)) << error;
+  EXPECT_EQ(shot.pixels, logo.pixels) << "F12: the mode's own 320 x 200 pixels";
+  ASSERT_TRUE(hosts::ReadPng(asShown.string(), shot, error)) << error;
+  EXPECT_EQ(shot.width, 720);
+  EXPECT_EQ(shot.pixels, shownLogo.pixels) << "Shift+F12: the 720 x 540 picture the window shows";
+
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForText());
+  render::RgbaFrame shownMenu;
+  std::optional<std::pair<int, int>> menuUnshown;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    shownMenu = WindowContent();
+    menuUnshown = FirstUnshownPixel(shownMenu, menu, 720, 540);
+    if (!menuUnshown) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(shownMenu.width, 720);
+  ASSERT_EQ(shownMenu.height, 540);
+  EXPECT_EQ(Where(menuUnshown), "") << "the first menu pixel not shown";
+  CloseAndExpectExitZero();
+}
+
+// With square text pixels, the main menu equals the headless host's PNG
+// snapshot scaled by 2, pixel for pixel; its title bar's cells are the console font file's glyphs in
 // the colours the text page gives them; after two Downs the selection bar
 // lies on the row the snapshot has it on.
 TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
   const testing_support::ReaderRun run =
       testing_support::RunReader(READER_BINARY, headlessFolder_, "Enter @menu Down Down @bar Esc", {"--snap-png", "S"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  Start();
+  Start({"--aspect=square"});
   ASSERT_TRUE(WaitForLogo());
   display_->SendKeys(window_, {"Return"});
   render::RgbaFrame window;
