@@ -1,8 +1,8 @@
 #!/bin/sh
 # The exported sample issue in chromium: exports it with the second menu
 # file, unpacks every text, lets the headless reader show the first page of
-# one article, then runs export_check.mjs. Exits 77 (skipped) when chromium
-# or playwright-core is missing.
+# one article, then runs export_check.mjs. Missing (skipped, or failed in
+# CI) when chromium or playwright-core is missing.
 #   export_test.sh ISSUE_TOOL READER SAMPLE_ISSUE
 set -eu
 tool=$1 reader=$2 issue=$3

@@ -11,6 +11,7 @@
 
 #include "support/command_run.h"
 #include "support/frame_log.h"
+#include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
@@ -31,7 +32,7 @@ bool PicturesMade() {
 }
 
 #define REQUIRE_PICTURES() \
-  if (!PicturesMade()) GTEST_SKIP() << "the sample issue has no GFX pictures (issue/GFX/*.png)"
+  if (!PicturesMade()) SKIP_MISSING("the build made no GFX pictures for the sample issue (issue/GFX/*.png)")
 
 // What the snapshot NAME.scr of mode 13h must hold for GFX\NAME.PCX: the
 // pixels of `issue-tool png`, as Pillow reads them, then its palette at

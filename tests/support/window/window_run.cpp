@@ -9,6 +9,7 @@
 
 #include "hosts/common/png_output.h"
 #include "support/command_run.h"
+#include "support/missing.h"
 
 namespace testing_support {
 
@@ -19,10 +20,8 @@ Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
 
 void WindowTest::SetUp() {
   const bool available = XvfbDisplay::Available() && XvfbDisplay::WindowManagerAvailable();
-  const char* ci = std::getenv("CI");
-  if (!available && ci != nullptr && std::string(ci) == "true")
-    FAIL() << "Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed (scripts/packages.sh)";
-  if (!available) GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed";
+  if (!available)
+    SKIP_MISSING("Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed (scripts/packages.sh)");
   display_ = std::make_unique<XvfbDisplay>(1600, 1000);
   ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
   ASSERT_TRUE(display_->StartWindowManager()) << "openbox did not start";
