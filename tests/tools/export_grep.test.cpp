@@ -18,7 +18,7 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 const fs::path kSample = SAMPLE_ISSUE_DIR;
-const std::string kSecondMenu = (kSample / "MENU2.TXT").string();
+const std::string kSampleMenu = (kSample / "MENU.TXT").string();
 
 fs::path Folder(const std::string& name) {
   const fs::path folder = fs::temp_directory_path() / ("export-grep-" + std::to_string(getpid())) / name;
@@ -36,7 +36,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ExportText, EveryTextEqualsUnpackAndTheContentsListThemUnderTheirTitles) {
   const fs::path out = Folder("text");
-  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--menu=" + kSecondMenu, "--text"});
+  // The sample issue's own menu file, found in the folder, has the illustrated article.
+  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--text"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int texts = 0;
@@ -77,8 +78,10 @@ TEST(Grep, FindsWordsWithAndWithoutAccentsAndExitsAsGrepDoes) {
       {{"grep", "ŐRSZEM", issue}, 0, "", 2},
       {{"grep", "orszem", issue, "--exact"}, 1, "", 0},
       {{"grep", "őrszem", issue, "--exact"}, 0, "", 2},
-      {{"grep", "tollrajza", issue}, 1, "", 0},  // the illustrated article is only in the second menu
-      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSecondMenu}, 0, "", 0},
+      // The illustrated article is in the issue's own menu file, not in the built-in table.
+      {{"grep", "tollrajza", issue, "--menu=builtin"}, 1, "", 0},
+      {{"grep", "TOLLRAJZA", issue}, 0, "", 0},
+      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSampleMenu}, 0, "", 0},
       {{"grep", "lorinc", issue, "--color=always"}, 0, "", 0},
       {{"grep", "x", (kSample / "missing").string()}, 2, "", 0},
       {{"grep", "x", issue, "--menu=/nonexistent/menu"}, 2, "", 0},

@@ -99,7 +99,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   AddChoice(app, "--printer-encoding", options.printerEncoding, kPrinterEncodings,
             "What the printout holds: the CWI-2 bytes with CR LF as LPT1 got them, or UTF-8 text");
-  app.add_option("--menu", options.menuFile, "A menu file to read in place of the built-in menu table");
+  app.add_option("--menu", options.menuFile,
+                 "A menu file to read in place of the issue folder's MENU.TXT; builtin: the built-in menu table");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
                        ->check(CLI::ExistingFile);
