@@ -415,8 +415,10 @@ def web_page(bench):
     site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
     if not os.path.exists(os.path.join(site, "reader_web.wasm")):
         raise RuntimeError("the web page is not built (scripts/web builds it)")
-    result = subprocess.run(["node", script, site, "1" if bench.once else "5"], check=True, capture_output=True,
+    result = subprocess.run(["node", script, site, "1" if bench.once else "5"], capture_output=True,
                             text=True, env=dict(os.environ, HOME=bench.home))
+    if result.returncode != 0:
+        raise RuntimeError("web_page.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
     figures = json.loads(result.stdout)
     bytes_, first, cpu = figures["bytes"], figures["firstScreenMs"], figures["idleCpuPercent"]
     return {
@@ -533,7 +535,7 @@ def issue_tool(bench):
 def export_html(bench):
     issue = bench.issue
     out = os.path.join(bench.temp, "export-site")
-    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out, "--menu=" + os.path.join(issue, "MENU2.TXT")]],
+    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out]],
                                 runs=bench.runs(10))
     return export * 1e3, 500.0
 
@@ -552,7 +554,7 @@ def grep_ratio(bench):
             subprocess.run([issue_tool(bench), "unpack", os.path.join(issue, folder, name), text], check=True)
             texts.append(text)
     ours, grep = bench.hyperfine(
-        [[issue_tool(bench), "grep", "orszem", issue, "--menu=" + os.path.join(issue, "MENU2.TXT"), "--color=never"],
+        [[issue_tool(bench), "grep", "orszem", issue, "--color=never"],
          ["grep", "-c", "-i", "őrszem"] + texts], runs=bench.runs(30))
     return ours * 1e3, grep * 1e3
 
@@ -572,6 +574,32 @@ def pty(bench):
         "bar move over a pty, bytes, vs the whole menu screen": (moves["bytes_per_move"], in_process["bytes_menu_screen"]),
         "bar move over a pty, key to last byte, vs one frame": (moves["ms_key_to_output"], 1000 / FRAME_HZ),
     }
+
+
+PICTURE_DEPTHS = (("16", "16 colours"), ("256", "256 colours"), ("truecolor", "true colour"))
+PICTURE_ROWS = {"terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label: ("ΔE", "<= 1")
+                for _, label in PICTURE_DEPTHS}
+
+
+@rows("pictures", PICTURE_ROWS)
+def picture_quality(bench):
+    """The terminal host's block-symbol pictures of the sample issue's PCX
+    files against chafa's at the same cells (bench/picture_quality.py)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import picture_quality as quality
+    cells = os.path.join(bench.build, "bench", "picture_cells")
+    pictures = sorted(os.path.join(bench.issue, "GFX", name) for name in os.listdir(os.path.join(bench.issue, "GFX"))
+                      if name.endswith(".PCX"))
+    if bench.once:
+        pictures = pictures[:1]
+    work = os.path.join(bench.temp, "pictures")
+    os.makedirs(work, exist_ok=True)
+    figures = {}
+    for depth, label in PICTURE_DEPTHS:
+        pairs = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
+        figures["terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label] = (
+            statistics.mean(o for o, _ in pairs), statistics.mean(r for _, r in pairs))
+    return figures
 
 
 # ---------------------------------------------------------------------------
@@ -605,13 +633,60 @@ def format_value(value):
     return "%.2g" % value
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PAGE = os.path.join(ROOT, "docs", "benchmarks.md")
+PAGE_HEAD = os.path.join(ROOT, "bench", "benchmarks_head.md")
+
+
+def machine():
+    """The machine the table was measured on, in a few words."""
+    model = "unknown CPU"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        memory = int(f.readline().split()[1]) / (1 << 20)
+    return "%s, %d cores, %.0f GiB, Linux %s" % (model, os.cpu_count(), memory, os.uname().release)
+
+
+def load_average():
+    return "%.1f" % os.getloadavg()[0]
+
+
+def write_page(path, table, footer, rounds, started, load_before):
+    """The page: the fixed text of bench/benchmarks_head.md, then the table
+    of this run with its date and machine. Written under a fresh name and
+    renamed into place, so an interrupted run leaves the old page."""
+    with open(PAGE_HEAD) as f:
+        head = f.read()
+    finished = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    text = head.rstrip("\n") + "\n\n## The table\n\n"
+    text += ("Made by `scripts/bench --runs %d` from %s to %s on %s; load average %s at the start, %s at "
+             "the end.\n\n" % (rounds, started, finished, machine(), load_before, load_average()))
+    text += "\n".join(table) + "\n\n" + footer + "\n"
+    temporary = "%s.%d.tmp" % (path, os.getpid())
+    descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o644)
+    with os.fdopen(descriptor, "w") as f:
+        f.write(text)
+    os.replace(temporary, path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--once", action="store_true")
+    parser.add_argument("--page", help="the page to write the table into (default: docs/benchmarks.md when "
+                        "every row runs without --once; otherwise no page)")
     parser.add_argument("only", nargs="*")
     options = parser.parse_args()
+    page = options.page
+    if page is None and not options.once and not options.only:
+        page = PAGE
+    started = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    load_before = load_average()
     bench = Bench(options.build, options.once)
     rounds = 1 if options.once else options.runs
     failed = []
@@ -644,12 +719,14 @@ def main():
                     format_value(max(ratios)), goal)
                 table.append(line)
                 print(line, file=sys.stderr, flush=True)
-        print("| figure | ours (median) | reference (median) | ratio (median) | ratio min–max | goal |")
-        print("|---|---|---|---|---|---|")
-        for line in table:
-            print(line)
-        print("\n%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz, js-dos 8.4.1."
-              % (rounds, dosbox_version(), FRAME_HZ))
+        table = ["| figure | ours (median) | reference (median) | ratio (median) | ratio min–max | goal |",
+                 "|---|---|---|---|---|---|"] + table
+        footer = ("%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz, js-dos 8.4.1, "
+                  "chafa %s." % (rounds, package_version("dosbox"), FRAME_HZ, package_version("chafa")))
+        print("\n".join(table) + "\n\n" + footer)
+        if page and not failed:
+            write_page(page, table, footer, rounds, started, load_before)
+            print("written: " + page, file=sys.stderr)
     finally:
         shutil.rmtree(bench.temp, ignore_errors=True)
     if failed:
@@ -657,9 +734,9 @@ def main():
         sys.exit(1)
 
 
-def dosbox_version():
+def package_version(package):
     try:
-        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "dosbox"], capture_output=True, text=True).stdout
+        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True).stdout
         return out.strip() or "?"
     except OSError:
         return "?"

@@ -15,11 +15,19 @@ add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
   COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
   COMMAND sh -c "! grep -rnE '#include \"(${program_folder_pattern})/' \
-    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/issue_facts ${src}/shown_text ${src}/menu_file")
+    ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/issue_facts ${src}/png_io ${src}/shown_text ${src}/menu_file")
 add_test(NAME Layers.CodePageIncludesNothingOfTheProject
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/code_page | grep -v '#include \"code_page/'")
 add_test(NAME Layers.IssueFactsIncludeAtMostTheCodePage
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/issue_facts | grep -vE '#include \"(issue_facts|code_page)/'")
+# The PNG files (libpng), for the hosts and the tools, know nothing else of
+# the project.
+add_test(NAME Layers.PngFilesIncludeNothingOfTheProject
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/png_io | grep -v '#include \"png_io/'")
+# Only the PNG library calls libpng.
+add_test(NAME Layers.OnlyThePngLibraryCallsLibpng
+  COMMAND sh -c "! grep -rnE 'png_create_|png_image_|#include <png.h>' ${src} ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/bench \
+    ${PROJECT_SOURCE_DIR}/tests --include=*.cpp --include=*.h | grep -v '^${src}/png_io/'")
 # The platform sits below the hosts and the renderers; the tools are no host.
 add_test(NAME Layers.PlatformIncludesNoHostOrRenderer
   COMMAND sh -c "! grep -rnE '#include \"(hosts|render)/' ${src}/platform")
@@ -43,7 +51,7 @@ add_test(NAME Layers.RenderersIncludeOnlyRenderAndCodePage
 # Every folder of src/ is a layer of its own or a program folder in the order.
 list(JOIN program_folder_order " " program_folder_words)
 add_test(NAME Layers.EverySourceFolderHasItsPlace
-  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page issue_facts shown_text platform render menu_file hosts ${program_folder_words} ' in \
+  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page issue_facts png_io shown_text platform render menu_file hosts ${program_folder_words} ' in \
     *\" \${folder%/} \"*) ;; *) echo \"src/\${folder%/} has no place in the layers\"; exit 1;; esac; done")
 
 set(higher "")

@@ -5,6 +5,7 @@
 #include "article/article_printing.h"
 #include "article/picture_page.h"
 #include "platform/console.h"
+#include "platform/screen_kind_port.h"
 #include "state/key_codes.h"
 
 namespace {
@@ -24,6 +25,12 @@ std::int16_t MovedTopLine(std::int16_t TopLine, std::uint8_t scanCode) {
   return static_cast<std::int16_t>(top);
 }
 
+// The kind of pager, for the host's key hints.
+pc::ScreenKind PagerKind(bool PrintAllowed, bool PictureAllowed) {
+  if (PictureAllowed) return pc::ScreenKind::IllustratedPager;
+  return PrintAllowed ? pc::ScreenKind::ArticlePager : pc::ScreenKind::StoryPager;
+}
+
 // "P" where printing is not allowed: the bell, and nothing else.
 void RingBell() {
   pc::ConsoleGotoXY(1, 1);
@@ -36,6 +43,7 @@ void RingBell() {
 void ArticlePager(bool PrintAllowed, bool PictureAllowed) {
   std::int16_t TopLine = 1;
   DrawArticlePage(TopLine);
+  pc::PostScreenKind(PagerKind(PrintAllowed, PictureAllowed));
   for (;;) {
     std::uint8_t key = pc::ConsoleReadKey();
     if (key == ExtendedKey) {
@@ -51,7 +59,10 @@ void ArticlePager(bool PrintAllowed, bool PictureAllowed) {
       else
         RingBell();
     }
-    if (key == SpaceKey && PictureAllowed) PicturePage(TopLine);
+    if (key == SpaceKey && PictureAllowed) {
+      PicturePage(TopLine);
+      pc::PostScreenKind(PagerKind(PrintAllowed, PictureAllowed));
+    }
     if (key == EscKey) return;
   }
 }

@@ -3,6 +3,7 @@
 #include "article/article_page.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
+#include "platform/screen_kind_port.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
 #include "screen/cursor.h"
@@ -61,6 +62,7 @@ void PicturePage(std::int16_t TopLine) {
   // whatever adapter is fitted.
   const std::uint8_t textMode = pc::VideoMode();
   pc::SetVideoMode(kCgaMode);
+  pc::PostScreenKind(pc::ScreenKind::PicturePage);
   std::int16_t PictureScroll = 0;
   BlitPicture(PictureScroll);
   while (!TakePageKey(PictureScroll)) {

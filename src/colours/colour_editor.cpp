@@ -5,6 +5,7 @@
 #include "colours/colour_editor_lists.h"
 #include "colours/colour_editor_panel.h"
 #include "platform/console.h"
+#include "platform/screen_kind_port.h"
 #include "screen/frame.h"
 #include "state/key_codes.h"
 #include "state/settings_record.h"
@@ -173,6 +174,7 @@ void RunEdit(int editClass) {
 void RunColourEditor() {
   Editor = EditorState{};
   DrawColourEditorPanel();
+  pc::PostScreenKind(pc::ScreenKind::ColourEditor);
   int chosenClass = 0;
   bool leaving = false;
   do {

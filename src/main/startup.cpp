@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/printer.h"
 #include "platform/program_entry.h"
+#include "platform/screen_kind_port.h"
 #include "platform/video_memory.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
@@ -37,6 +38,7 @@ void SettleMonoMode() {
   }
   if (pc::ParamCount() == 0 || Settings.MonoMode == 2) {
     pc::ConsoleWrite(kQuestion.View());
+    pc::PostScreenKind(pc::ScreenKind::Question);
     for (;;) {
       LastKey = pc::ConsoleReadKey();
       if (LastKey == ExtendedKey) {
@@ -83,6 +85,7 @@ int ProgramMain() {
   }
   pc::ConsoleSetBreakCheck(false);
 #if READER_WITH_PICTURES
+  pc::PostScreenKind(pc::ScreenKind::Logo);
   ShowPcxPicture(issue::kLogoPicture, static_cast<std::uint8_t>(1 - Settings.MonoMode));
 #endif
   pc::ConsoleTextMode();

@@ -8,6 +8,7 @@
 #include "colours/settings.h"
 #include "menu/menu_box.h"
 #include "platform/console.h"
+#include "platform/screen_kind_port.h"
 #include "screen/cursor.h"
 #include "screen/frame.h"
 #include "state/key_codes.h"
@@ -56,6 +57,7 @@ void RunAction(std::uint8_t row) {
       break;
 #if READER_WITH_PICTURES
     case ShowPictureAction:
+      pc::PostScreenKind(pc::ScreenKind::GalleryPicture);
       ShowPcxPicture(entry.parameter.View(), static_cast<std::uint8_t>(1 - Settings.MonoMode));
       pc::ConsoleTextMode();
       HideCursor();

@@ -1,6 +1,7 @@
 #include "menu/menu_box.h"
 
 #include "platform/console.h"
+#include "platform/screen_kind_port.h"
 #include "screen/box_frame.h"
 #include "screen/frame.h"
 #include "screen/video_segment.h"
@@ -76,6 +77,7 @@ std::int32_t ShowMenu(std::uint8_t menu) {
   DrawMenuTitles(menu, box);
   int p = MenuCursor[menu];
   ToggleBar(box, p);
+  pc::PostScreenKind(pc::ScreenKind::Menu);
   for (;;) {
     LastKey = pc::ConsoleReadKey();
     if (LastKey == ExtendedKey) {

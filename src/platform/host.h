@@ -31,6 +31,13 @@ class Host {
   // display shows a new palette or frame.
   virtual void Retrace() {}
 
+  // On an adapter without a retrace signal (the monochrome one), a display
+  // frame began while the program waited for the clock, and the DAC or
+  // video memory changed since the frame before: the moment such a display
+  // shows the change. Hosts show it as they would a retrace's frame, so a
+  // fade there is seen step by step too.
+  virtual void DisplayFrame() {}
+
   // The video BIOS is about to set a mode: what the display showed of the
   // old mode (the last palette of a fade-out) is complete. Called on the
   // program's thread.

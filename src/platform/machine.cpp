@@ -7,6 +7,7 @@
 #include "platform/keyboard_bios.h"
 #include "platform/loaded_menu.h"
 #include "platform/printer.h"
+#include "platform/screen_kind_port.h"
 #include "platform/vga_ports.h"
 #include "platform/video_memory.h"
 
@@ -17,6 +18,7 @@ void ResetMachine(Adapter adapter) {
   SetAdapter(adapter);
   ResetVideoBios();
   ResetVgaPorts();
+  ResetScreenKindPort();
   ResetKeyboard();
   ResetConsole();
   ResetDosFiles();

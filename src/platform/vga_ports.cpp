@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/screen_kind_port.h"
 #include "platform/video_bios.h"
+#include "platform/video_memory.h"
 
 namespace pc {
 namespace {
@@ -47,6 +49,26 @@ std::uint64_t EdgeAt(double seconds) {
 }
 
 bool InRetrace(std::uint64_t edge) { return edge % 2 == 0; }
+
+// What the DAC and video memory had written at the last frame that the
+// monochrome adapter's wait went through.
+std::uint64_t framedDacWrites = 0;
+std::uint64_t framedVideoWrites = 0;
+
+// The monochrome adapter has no retrace to poll, but its display still shows
+// frames at the same rate: a read of 3DAh waits for the next frame start,
+// and when the DAC or video memory changed since the frame before, the host
+// hears that this frame shows the change.
+void WaitForFrameWithoutRetrace(Host& host) {
+  const std::uint64_t nextFrameStart = EdgeAt(host.ClockSeconds()) / 2 * 2 + 2;
+  host.WaitUntil(EdgeTime(nextFrameStart));
+  const std::uint64_t dac = dacWrites;
+  const std::uint64_t video = VideoMemoryWrites();
+  if (dac == framedDacWrites && video == framedVideoWrites) return;
+  framedDacWrites = dac;
+  framedVideoWrites = video;
+  host.DisplayFrame();
+}
 
 void WriteDacData(std::uint8_t value) {
   const std::uint8_t sixBits = value & 0x3F;
@@ -94,7 +116,7 @@ void WriteDacString(const std::uint8_t* bytes, std::uint32_t count) {
 std::uint8_t ReadInputStatus() {
   Host& host = CurrentHost();
   if (CurrentAdapter() == Adapter::Monochrome) {
-    host.WaitUntil(host.ClockSeconds() + kFrameSeconds);
+    WaitForFrameWithoutRetrace(host);
     return 0xFF;
   }
   std::uint64_t edge = EdgeAt(host.ClockSeconds());
@@ -134,6 +156,9 @@ void OutPort(std::uint16_t port, std::uint8_t value) {
     case 0x3C9:
       WriteDacData(value);
       break;
+    case kScreenKindPort:
+      WriteScreenKindPort(value);
+      break;
     default:
       break;
   }
@@ -158,6 +183,8 @@ void ResetVgaPorts() {
   dacWrites = 0;
   statusRead = false;
   lastEdge = 0;
+  framedDacWrites = 0;
+  framedVideoWrites = 0;
 }
 
 }  // namespace pc

@@ -11,7 +11,9 @@
 //         start that a read sees (Host::Retrace)
 //
 // On the monochrome adapter there is no VGA: 3DAh reads FFh and never shows
-// a retrace.
+// a retrace. A read there waits for the next display frame; the host hears
+// of each frame that shows a change of the DAC or video memory
+// (Host::DisplayFrame).
 #pragma once
 
 #include <array>

@@ -1,13 +1,9 @@
-# Sourced by the browser checks: exits 77 (skipped) when chromium or the
-# node modules (playwright-core, axe-core) are missing, or 1 in CI (CI=true),
-# where nothing may be skipped; otherwise sets `here` to this folder and
-# `work` to a fresh folder removed at exit.
+# Sourced by the browser checks: ends the test as missing (skipped, or
+# failed where every test must run: tests/support/missing.sh) when chromium
+# or the node modules (playwright-core, axe-core) are missing; otherwise
+# sets `here` to this folder and `work` to a fresh folder removed at exit.
 here=$(cd "$(dirname "$0")" && pwd)
-missing() {
-  echo "SKIPPED: $1"
-  [ "${CI:-}" = true ] && exit 1
-  exit 77
-}
+. "$here/../support/missing.sh"
 command -v chromium >/dev/null 2>&1 ||
   missing "chromium is not installed (Debian package chromium; scripts/test installs it)"
 for module in playwright-core axe-core; do

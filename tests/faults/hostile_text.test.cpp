@@ -78,18 +78,22 @@ TEST_F(HostileMenuText, ReaderMessagesShowControlsAsEscapes) {
 TEST_F(HostileMenuText, ToolMessagesShowControlsAsEscapes) {
   const std::string issue = folder_.string();
   const std::string menu = "--menu=" + menu_.string();
+  // check writes the problems on standard output and exits 1.
   const std::vector<std::vector<std::string>> commands = {
       {"grep", "x", issue, menu},
       {"export", issue, (folder_ / "site").string(), menu},
+      {"check", menu_.string()},
   };
   for (const bool utf8 : {true, false}) {
     for (const std::vector<std::string>& command : commands) {
       SCOPED_TRACE(command[0] + (utf8 ? " in C.UTF-8" : " in C"));
       const ToolResult run = RunIssueTool(command, {"env", utf8 ? "LC_ALL=C.UTF-8" : "LC_ALL=C"});
-      EXPECT_EQ(run.exitCode, 2);
+      const bool check = command[0] == "check";
+      EXPECT_EQ(run.exitCode, check ? 1 : 2);
       ExpectNoControls(run.err, utf8);
       ExpectNoControls(run.out, utf8);
-      EXPECT_NE(run.err.find(":1: '\\x9d' (U+009D) in the title"), std::string::npos) << run.err;
+      const std::string& messages = check ? run.out : run.err;
+      EXPECT_NE(messages.find(":1: '\\x9d' (U+009D) in the title"), std::string::npos) << messages;
     }
   }
 }

@@ -127,10 +127,17 @@ TEST(HostOptions, CommandLines) {
 
 TEST(HostOptions, WindowOptionsNeedTheirHost) {
   const std::vector<std::string> refused[] = {
-      {"--host=headless", "--scale=2"},     {"--host=headless", "--fullscreen"},
-      {"--host=window", "--snap-png"},      {"--host=headless", "--snap-png"},  // without --snap-dir
-      {"--host=window", "--scale=0"},       {"--host=window", "--scale=17"},
-      {"--host=window", "--phosphor=blue"}, {"--host=window", "--keys=Enter"},
+      {"--host=headless", "--scale=2"},
+      {"--host=headless", "--fullscreen"},
+      {"--host=window", "--snap-png"},
+      {"--host=headless", "--snap-png"},  // without --snap-dir
+      {"--host=window", "--scale=0"},
+      {"--host=window", "--scale=17"},
+      {"--host=window", "--phosphor=blue"},
+      {"--host=window", "--keys=Enter"},
+      {"--host=window", "--aspect=16:9"},
+      {"--host=headless", "--aspect=square"},
+      {"--host=headless", "--screenshot-aspect"},
   };
   for (const auto& arguments : refused) {
     const Parsed parsed = Parse(arguments, kWithWindow);
@@ -145,6 +152,12 @@ TEST(HostOptions, WindowOptionsNeedTheirHost) {
   EXPECT_EQ(window.options->scale, 3);
   EXPECT_TRUE(window.options->fullscreen);
   EXPECT_EQ(window.options->phosphor, render::Phosphor::Amber);
+  EXPECT_EQ(window.options->aspect, hosts::DisplayAspect::FourThree);
+  EXPECT_FALSE(window.options->screenshotAspect);
+  const Parsed square = Parse({"--host=window", "--aspect=square", "--screenshot-aspect"}, kWithWindow);
+  ASSERT_TRUE(square.options) << square.error;
+  EXPECT_EQ(square.options->aspect, hosts::DisplayAspect::Square);
+  EXPECT_TRUE(square.options->screenshotAspect);
   const Parsed headless = Parse({"--host=headless", "--snap-dir=/tmp", "--snap-png", "--phosphor=white"}, kWithWindow);
   ASSERT_TRUE(headless.options) << headless.error;
   EXPECT_TRUE(headless.options->snapPng);

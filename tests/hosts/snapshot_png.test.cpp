@@ -7,6 +7,7 @@
 
 #include "hosts/common/png_output.h"
 #include "render/pc_colours.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/console_font.h"
 
@@ -33,22 +34,19 @@ TEST(SnapshotPng, TheLogoIsThePcxFileThroughItsPalette) {
   const testing_support::ReaderRun run =
       testing_support::RunReader(READER_BINARY, folder, "@logo Esc Esc", {"--snap-png", "S"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  const std::string dump = (folder / "logo.dump").string();
-  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py dump " +
-                              (folder / "GFX" / "LOGO7.PCX").string() + " " + dump;
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string bytes = testing_support::ReadWholeFile(dump);
-  ASSERT_EQ(bytes.size(), 4u + 64000 + 768);
+  const std::optional<testing_support::PillowPicture> logo =
+      testing_support::PillowIndexed(folder / "GFX" / "LOGO7.PCX");
+  ASSERT_TRUE(logo);
+  ASSERT_EQ(logo->width, 320);
+  ASSERT_EQ(logo->height, 200);
   const render::RgbaFrame png = ReadSnapshotPng(run, "logo");
   ASSERT_EQ(png.width, 320);
   ASSERT_EQ(png.height, 200);
   int wrong = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const std::size_t entry = static_cast<std::uint8_t>(bytes[4 + y * 320 + x]) * 3u;
       Pixel expected{};
-      for (int c = 0; c < 3; ++c)
-        expected[c] = render::DacLevelTo8Bits(static_cast<std::uint8_t>(bytes[4 + 64000 + entry + c]) >> 2);
+      for (int c = 0; c < 3; ++c) expected[c] = render::DacLevelTo8Bits(logo->PaletteLevel(logo->Index(x, y), c) >> 2);
       if (PixelAt(png, x, y) != expected && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
     }
 }

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "code_page/cwi2.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
 #include "support/tmux_terminal.h"
@@ -76,7 +78,7 @@ std::string EightBitMismatch(const testing_support::VtermScreen& screen, const s
 class TerminalKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    if (!TmuxTerminal::Available()) SKIP_MISSING("tmux is not installed: the terminal tests need it");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("kinds-" + name, true);
     headlessFolder_ = testing_support::MakeRunFolder("kinds-headless-" + name, true);
@@ -95,13 +97,15 @@ class TerminalKinds : public ::testing::Test {
            "'; echo \"exit=$?\"; exec cat > /dev/null";
   }
 
-  // Starts the script and catches the wire in wire.bin.
-  void Run(const std::string& environment, const std::string& arguments,
-           const std::string& binary = READER_TEXT_BINARY) {
+  // Starts the script and catches the wire in wire.bin; `beforeStart` runs
+  // once the pane is there, before the reader.
+  void Run(const std::string& environment, const std::string& arguments, const std::string& binary = READER_TEXT_BINARY,
+           const std::function<void()>& beforeStart = {}) {
     terminal_->Start(Script(environment, arguments, binary));
     std::string last;
     ASSERT_TRUE(terminal_->WaitFor([](const std::string&) { return true; }, last));
     terminal_->PipeOutput(folder_ / "wire.bin");
+    if (beforeStart) beforeStart();
     terminal_->SendKeys({"Enter"});
   }
 
@@ -137,10 +141,50 @@ class TerminalKinds : public ::testing::Test {
     return why;
   }
 
+  // hu_HU.ISO-8859-2, made by localedef in the run folder; the
+  // environment that selects it.
+  bool MakeLatin2Locale() {
+    const std::filesystem::path locales = folder_ / "locales";
+    std::filesystem::create_directories(locales);
+    return std::system(("localedef -i hu_HU -f ISO-8859-2 " +
+                        TmuxTerminal::Quote((locales / "hu_HU.ISO-8859-2").string()) + " >/dev/null 2>&1")
+                           .c_str()) == 0;
+  }
+  std::string Latin2Environment() const {
+    return "LOCPATH=" + TmuxTerminal::Quote((folder_ / "locales").string()) +
+           " LANG=hu_HU.ISO-8859-2 LC_ALL=hu_HU.ISO-8859-2";
+  }
+  // The wire of an ISO-8859-2 terminal as UTF-8, by iconv.
+  std::string FromLatin2(const std::string& wire) {
+    const std::filesystem::path translated = folder_ / "wire.latin2";
+    std::ofstream(translated, std::ios::binary | std::ios::trunc) << wire;
+    return ShellOutput("iconv -f ISO-8859-2 -t UTF-8 " + TmuxTerminal::Quote(translated.string()));
+  }
+
   std::filesystem::path folder_;
   std::filesystem::path headlessFolder_;
   std::unique_ptr<TmuxTerminal> terminal_;
 };
+
+// The primary device attributes as xterm -ti vt340 answers them, and other
+// replies a terminal gives: a cursor report, kitty's graphics answer, the
+// cell size.
+const std::string kDeviceAttributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const std::string kOtherReplies = "\x1b[12;40R\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t";
+
+// A capture with its colours shows a background colour somewhere.
+bool ColoursShown(const std::string& capture) {
+  return std::regex_search(capture, std::regex("\x1b\\[([0-9;]*;)?(4[0-7]|10[0-7]|48;[0-9;]+)m"));
+}
+
+// The first byte 80h-9Fh of `wire`, or -1.
+long FirstC1Byte(const std::string& wire) {
+  for (std::size_t at = 0; at < wire.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(wire[at]);
+    if (byte >= 0x80 && byte <= 0x9F) return static_cast<long>(at);
+  }
+  return -1;
+}
 
 // With LANG=C the terminal gets ASCII: Hungarian letters as the C library
 // transliterates them, boxes from the line drawing set, no byte above 7Fh.
@@ -176,7 +220,7 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   if (std::system(("localedef -i hu_HU -f ISO-8859-2 " + TmuxTerminal::Quote((locales / "hu_HU.ISO-8859-2").string()) +
                    " >/dev/null 2>&1")
                       .c_str()) != 0)
-    GTEST_SKIP() << "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)";
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   const testing_support::ReaderRun headless =
       testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Enter @article");
   // The terminal shows ISO-8859-2 as xterm does through luit: the wire
@@ -394,11 +438,9 @@ struct HintCase {
 TEST_F(TerminalKinds, ASpareRowShowsTheKeysHint) {
   const HintCase cases[] = {
       {"TERM=tmux-256color", "", "", "S colour · M monochrome", "@s"},
-      {"TERM=tmux-256color", "", "S", "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print",
-       "'S' @s"},
+      {"TERM=tmux-256color", "", "S", "↑↓ Home End choose · Enter open · Esc back", "'S' @s"},
       {"TERM=tmux-256color", "--hints=off", "S", "", "'S' @s"},
-      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S",
-       "Up Down choose | Enter open | Esc back | PgUp PgDn Home End scroll | P print", ""},
+      {"TERM=tmux-256color LANG=C LC_ALL=C", "", "S", "Up Down Home End choose | Enter open | Esc back", ""},
       {"TERM=vt100", "", "", "S colour · M monochrome", "@s"},
   };
   for (const HintCase& c : cases) {
@@ -432,11 +474,101 @@ TEST_F(TerminalKinds, APictureLeavesTheHintRowFree) {
   StartTerminal(26);
   Run("TERM=tmux-256color", "--colours=truecolor --pictures=symbols S", READER_BINARY);
   std::string last;
+  ASSERT_TRUE(WaitForSubstring("any key: on to the menu", last)) << last;
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("↑↓ Home End choose · Enter open · Esc back", last)) << last;
+  // A gallery picture: Down three times to "Art gallery", its first picture.
+  terminal_->SendKeys({"Down", "Down", "Down", "Enter", "Enter"});
   ASSERT_TRUE(WaitForSubstring("any key: back", last)) << last;
   terminal_->SendKeys({"Space"});
-  ASSERT_TRUE(WaitForSubstring("↑↓ choose", last)) << last;
-  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("↑↓ Home End choose", last)) << last;
+  terminal_->SendKeys({"Escape", "Escape"});
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
 }
 
 }  // namespace
+
+// In an ISO-8859-2 locale the logo's picture and the menu use only the
+// set's characters: no byte 80h-9Fh goes out (an 8-bit terminal takes those
+// as controls: 9Ah makes it answer with its attributes). Replies that come
+// at the logo and at the menu are no keys: the reader goes on as if they
+// had not come.
+TEST_F(TerminalKinds, AnEightBitLocaleGetsTheLogoAndTheMenuAndTakesNoReplyForAKey) {
+  if (!MakeLatin2Locale()) SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_BINARY, headlessFolder_, "'S' Space @menu Down @down");
+  std::map<char32_t, char32_t> letter;
+  for (const char32_t c : Characters(kHungarianLetters)) letter[c] = c;
+  auto fromLatin2 = [&](const std::string& wire) { return FromLatin2(wire); };
+  for (const char* colours : {"16", "256", "truecolor"}) {
+    SCOPED_TRACE(colours);
+    terminal_ = nullptr;
+    StartTerminal();
+    std::filesystem::remove(folder_ / "wire.bin");
+    Run("TERM=tmux-256color " + Latin2Environment(), std::string("--colours=") + colours + " S", READER_BINARY);
+    // The logo shows as cells of colour.
+    std::string last;
+    ASSERT_TRUE(terminal_->WaitFor([&](const std::string&) { return ColoursShown(terminal_->Capture(true)); }, last))
+        << terminal_->Capture(true);
+    terminal_->SendBytes(kDeviceAttributes + kOtherReplies);
+    terminal_->SendKeys({"Space"});
+    EXPECT_EQ(WaitForWire(headless.Text("menu"), letter, true, fromLatin2), "");
+    terminal_->SendBytes(kDeviceAttributes);
+    terminal_->SendKeys({"Down"});
+    EXPECT_EQ(WaitForWire(headless.Text("down"), letter, true, fromLatin2), "");
+    terminal_->SendKeys({"Escape"});
+    ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+    const std::string wire = ReaderWire();
+    EXPECT_EQ(FirstC1Byte(wire), -1);
+    EXPECT_EQ(testing_support::FindControlLeak(FromLatin2(wire)), "");
+  }
+}
+
+// In a UTF-8 terminal too a reply at a menu is no key, whole or in parts.
+TEST_F(TerminalKinds, RepliesAtAMenuChangeNothing) {
+  const testing_support::ReaderRun headless =
+      testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Down @down");
+  StartTerminal();
+  Run("TERM=tmux-256color", "S");
+  std::string last;
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("menu")), last)) << last;
+  terminal_->SendBytes(kDeviceAttributes + kOtherReplies);
+  terminal_->SendBytes(kDeviceAttributes.substr(0, 5));
+  terminal_->SendBytes(kDeviceAttributes.substr(5));
+  terminal_->SendKeys({"Down"});
+  ASSERT_TRUE(WaitForText(TrimLines(headless.Text("down")), last)) << last;
+  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+}
+
+// tmux takes a kitty graphics query for a title: none is sent inside it,
+// and the pane's title is the same after the reader, logo and all.
+TEST_F(TerminalKinds, TheTmuxPanesTitleIsNeverTouched) {
+  StartTerminal();
+  std::string before;
+  Run("TERM=tmux-256color", "S", READER_BINARY, [&] { before = terminal_->Format("#{pane_title}"); });
+  ASSERT_FALSE(before.empty());
+  std::string last;
+  ASSERT_TRUE(terminal_->WaitFor([&](const std::string&) { return ColoursShown(terminal_->Capture(true)); }, last))
+      << "the logo";
+  terminal_->SendKeys({"Space"});
+  ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
+  EXPECT_EQ(terminal_->Format("#{pane_title}"), before);
+  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+  EXPECT_EQ(terminal_->Format("#{pane_title}"), before);
+  EXPECT_EQ(ReaderWire().find("\x1b_G"), std::string::npos) << "no kitty command inside tmux";
+}
+
+// A terminal without an alternate screen (vt100) is left cleared, the
+// cursor at the top, as less leaves it: nothing of the reader's screen stays.
+TEST_F(TerminalKinds, WithoutAnAlternateScreenTheScreenIsClearedOnExit) {
+  StartTerminal();
+  Run("TERM=vt100", "S");
+  std::string last;
+  ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
+  terminal_->SendKeys({"Escape"});
+  ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
+  EXPECT_EQ(last.find("Quorvantine"), std::string::npos) << last;
+  EXPECT_EQ(last.rfind("exit=0", 0), 0u) << "at the top:\n" << last;
+}

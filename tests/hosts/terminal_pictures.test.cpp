@@ -23,6 +23,9 @@
 #include "hosts/terminal/terminal_pictures_probe.h"
 #include "hosts/terminal/terminal_pictures_symbols.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
+#include "support/command_run.h"
+#include "support/missing.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/vterm_screen.h"
 
@@ -219,17 +222,9 @@ struct Rgb24 {
 
 // The picture in `file` as Pillow reads it.
 Rgb24 ReadWithPillow(const std::filesystem::path& file) {
-  const std::filesystem::path dump = file.string() + ".rgb";
-  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR +
-                              "/support/pillow_pictures.py dump-rgb " + file.string() + " " + dump.string();
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  const std::string bytes = testing_support::ReadWholeFile(dump);
-  Rgb24 out;
-  if (bytes.size() < 4) return out;
-  out.width = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
-  out.height = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
-  out.pixels = bytes.substr(4);
-  return out;
+  const std::optional<testing_support::PillowPicture> picture = testing_support::PillowRgb(file);
+  if (!picture) return {};
+  return {picture->width, picture->height, picture->pixels};
 }
 
 std::string Base64Decode(const std::string& text) {
@@ -350,7 +345,7 @@ TEST_F(PictureOutput, ItermImagesArePngStretchedOverTheirCells) {
 }
 
 TEST_F(PictureOutput, SixelImagesHaveTheirPlacesSizeAndThePalettesColours) {
-  if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  if (!std::filesystem::exists("/usr/bin/convert")) SKIP_MISSING("ImageMagick is not installed");
   render::IndexedFrame frame = AreasPicture();
   hosts::TerminalPictures pictures(PictureChoice::Sixel, render::ColourDepth::TrueColour);
   const hosts::TerminalSize size{30, 100, 9, 19};
@@ -369,9 +364,9 @@ TEST_F(PictureOutput, SixelImagesHaveTheirPlacesSizeAndThePalettesColours) {
               "\x1b[" + std::to_string(place.top + 1) + ";" + std::to_string(place.left + 1) + "H");
     EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
     std::ofstream(folder_ / "picture.six", std::ios::binary) << out.substr(start);
-    const std::string command =
-        "/usr/bin/convert sixel:" + (folder_ / "picture.six").string() + " png:" + (folder_ / "sixel.png").string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const testing_support::CommandRun convert = testing_support::RunCommand(
+        {"/usr/bin/convert", "sixel:" + (folder_ / "picture.six").string(), "png:" + (folder_ / "sixel.png").string()});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
     const Rgb24 image = ReadWithPillow(folder_ / "sixel.png");
     EXPECT_EQ(image.width, place.pixelWidth);
     EXPECT_EQ(image.height, place.pixelHeight);

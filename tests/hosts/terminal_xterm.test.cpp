@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
@@ -45,22 +47,10 @@ struct Image {
   }
 };
 
-Image ReadDump(const std::filesystem::path& dump) {
-  const std::string bytes = ReadWholeFile(dump);
-  Image image;
-  if (bytes.size() < 4) return image;
-  image.width = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8;
-  image.height = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
-  image.bytes = bytes.substr(4);
-  return image;
-}
-
 Image PillowImage(const std::filesystem::path& file) {
-  const std::filesystem::path dump = file.string() + ".rgb";
-  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR +
-                              "/support/pillow_pictures.py dump-rgb " + file.string() + " " + dump.string();
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return ReadDump(dump);
+  const std::optional<testing_support::PillowPicture> picture = testing_support::PillowRgb(file);
+  if (!picture) return {};
+  return {picture->width, picture->height, 3, picture->pixels};
 }
 
 double Difference(const std::array<double, 3>& a, const std::array<double, 3>& b) {
@@ -69,7 +59,7 @@ double Difference(const std::array<double, 3>& a, const std::array<double, 3>& b
 
 TEST(TerminalInXterm, AutoPicksSixelAndTheLogoShowsWholeWithoutScrolling) {
   if (!testing_support::XvfbDisplay::Available() || !std::filesystem::exists("/usr/bin/xterm"))
-    GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or xterm is not installed";
+    SKIP_MISSING("Xvfb, xdotool, ImageMagick or xterm is not installed");
   const std::filesystem::path folder = testing_support::MakeRunFolder("xterm-sixel", true);
   testing_support::XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());

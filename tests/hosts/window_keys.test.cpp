@@ -69,9 +69,34 @@ TEST(WindowKeys, TypedTextArrivesInCwi2) {
   }
 }
 
+TEST(WindowKeys, TheWheelMovesAsTheCursorKeys) {
+  const pc::KeyStroke up{0, pc::kScanUp};
+  const pc::KeyStroke down{0, 80};
+  struct Case {
+    int notches;
+    bool flipped;
+    std::vector<pc::KeyStroke> keys;
+  };
+  const Case cases[] = {
+      {1, false, {up}},
+      {-2, false, {down, down}},
+      {1, true, {down}},
+      {0, false, {}},
+      {-40, false, std::vector<pc::KeyStroke>(23, down)},
+  };
+  auto codes = [](const std::vector<pc::KeyStroke>& keys) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const pc::KeyStroke& key : keys) pairs.emplace_back(key.character, key.scanCode);
+    return pairs;
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(codes(hosts::KeysOfWheel(c.notches, c.flipped)), codes(c.keys)) << c.notches << " " << c.flipped;
+}
+
 TEST(WindowKeys, CopyScreenshotAndFullScreenBelongToTheHost) {
   EXPECT_EQ(hosts::HostKeyOf(SDLK_F11, 0), HostKey::CopyText);
   EXPECT_EQ(hosts::HostKeyOf(SDLK_F12, 0), HostKey::Screenshot);
+  EXPECT_EQ(hosts::HostKeyOf(SDLK_F12, KMOD_LSHIFT), HostKey::ScreenshotAsShown);
   EXPECT_EQ(hosts::HostKeyOf(SDLK_RETURN, KMOD_LALT), HostKey::ToggleFullscreen);
   EXPECT_EQ(hosts::HostKeyOf(SDLK_RETURN, 0), HostKey::None);
   EXPECT_EQ(hosts::HostKeyOf(SDLK_F10, 0), HostKey::None);
@@ -94,11 +119,41 @@ TEST(WindowLayout, WholeFactorsAtFourToThreeCentredBetweenBars) {
       {"06h in the scale-1 window, shrunk to fit", {720, 400}, 0x06, {93, 0, 533, 400}},
       {"text shrunk into a small window", {360, 400}, 0x03, {0, 100, 360, 200}},
   };
-  for (const Case& c : cases) EXPECT_EQ(hosts::PlaceDisplay(c.window, c.mode), c.placement) << c.name;
-  EXPECT_EQ(hosts::WindowSizeAtScale(3), (render::PixelSize{2160, 1200}));
-  EXPECT_EQ(hosts::ScaleThatFits({1366, 740}, 2), 1);
-  EXPECT_EQ(hosts::ScaleThatFits({1920, 1050}, 2), 2);
-  EXPECT_EQ(hosts::ScaleThatFits({3840, 2100}, 2), 2);
+  constexpr auto kSquare = hosts::DisplayAspect::Square;
+  for (const Case& c : cases) EXPECT_EQ(hosts::PlaceDisplay(c.window, c.mode, kSquare), c.placement) << c.name;
+  EXPECT_EQ(hosts::WindowSizeAtScale(3, kSquare), (render::PixelSize{2160, 1200}));
+  EXPECT_EQ(hosts::ScaleThatFits({1366, 740}, 2, kSquare), 1);
+  EXPECT_EQ(hosts::ScaleThatFits({1920, 1050}, 2, kSquare), 2);
+  EXPECT_EQ(hosts::ScaleThatFits({3840, 2100}, 2, kSquare), 2);
+  EXPECT_EQ(hosts::DefaultWindowSize({1920, 1050}, kSquare), (render::PixelSize{1440, 800}));
+}
+
+// At 4:3 every mode fills the one picture area: the largest 4:3 box of the window, centred.
+TEST(WindowLayout, EveryModeFillsOneFourToThreeArea) {
+  struct Case {
+    const char* name;
+    render::PixelSize window;
+    hosts::Placement placement;
+  };
+  const Case cases[] = {
+      {"scale 1", {720, 540}, {0, 0, 720, 540}},
+      {"scale 2", {1440, 1080}, {0, 0, 1440, 1080}},
+      {"a wide window: bars left and right", {1920, 1080}, {240, 0, 1440, 1080}},
+      {"a tall window: bars above and below", {800, 900}, {0, 150, 800, 600}},
+      {"smaller than scale 1", {400, 300}, {0, 0, 400, 300}},
+  };
+  constexpr auto kFourThree = hosts::DisplayAspect::FourThree;
+  for (const Case& c : cases)
+    for (const int mode : {0x03, 0x13, 0x06})
+      EXPECT_EQ(hosts::PlaceDisplay(c.window, static_cast<std::uint8_t>(mode), kFourThree), c.placement)
+          << c.name << ", mode " << mode;
+  EXPECT_EQ(hosts::WindowSizeAtScale(2, kFourThree), (render::PixelSize{1440, 1080}));
+  EXPECT_EQ(hosts::ScaleThatFits({1920, 1050}, 16, kFourThree), 1);
+  EXPECT_EQ(hosts::ScaleThatFits({1920, 1080}, 16, kFourThree), 2);
+  // 90 % of the usable desktop, 4:3.
+  EXPECT_EQ(hosts::DefaultWindowSize({1920, 1050}, kFourThree), (render::PixelSize{1260, 945}));
+  EXPECT_EQ(hosts::DefaultWindowSize({1600, 1000}, kFourThree), (render::PixelSize{1200, 900}));
+  EXPECT_EQ(hosts::DefaultWindowSize({1024, 768}, kFourThree), (render::PixelSize{920, 690}));
 }
 
 }  // namespace

@@ -6,109 +6,70 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/common/png_output.h"
 #include "render/pc_colours.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/console_font.h"
-#include "support/window/xvfb_display.h"
+#include "support/window/window_run.h"
 
 namespace {
 
-using testing_support::ChildProcess;
-using testing_support::XvfbDisplay;
-using Pixel = std::array<std::uint8_t, 3>;
+using testing_support::CountFrames;
+using testing_support::FrameLine;
+using testing_support::Pixel;
+using testing_support::PixelAt;
 
 constexpr int kScale = 2;
 
-Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
-  const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
-  return {p[0], p[1], p[2]};
-}
-
 Pixel Rgb(render::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
-struct FrameLine {
-  double seconds;
-  std::string mode;
-  std::string checksum;
-};
-
-std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file) {
-  std::vector<FrameLine> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    FrameLine frame;
-    std::string kind;
-    if (words >> frame.seconds >> kind >> frame.mode >> frame.checksum && kind == "frame") lines.push_back(frame);
-  }
-  return lines;
-}
-
-class WindowInXvfb : public ::testing::Test {
+class WindowInXvfb : public testing_support::WindowTest {
  protected:
-  void SetUp() override {
-    if (!XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
-    display_ = std::make_unique<XvfbDisplay>(1600, 1000);
-    ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder_ = testing_support::MakeRunFolder("window-" + name, true);
-    headlessFolder_ = testing_support::MakeRunFolder("window-headless-" + name, true);
+  // The logo's 320 x 200 pixels as Pillow decodes the issue's PCX file, in
+  // their palette colours at the DAC's 6 bits.
+  render::RgbaFrame LogoAtFullLevel() {
+    const std::optional<testing_support::PillowPicture> decoded =
+        testing_support::PillowIndexed(folder_ / "GFX" / "LOGO7.PCX");
+    if (!decoded || decoded->width != 320 || decoded->height != 200) return {};
+    render::RgbaFrame logo{320, 200, {}};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const int entry = decoded->Index(x, y);
+        for (int component = 0; component < 3; ++component)
+          logo.pixels.push_back(render::DacLevelTo8Bits(decoded->PaletteLevel(entry, component) >> 2));
+        logo.pixels.push_back(0xFF);
+      }
+    return logo;
   }
 
-  // Starts the reader in a window at scale 2, from a folder beside the
-  // issue's, and waits for its window.
-  void Start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> arguments = {READER_BINARY, "--host=window", "--issue=" + folder_.string(), "--scale=2",
-                                          "--frame-log=frames.log"};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    arguments.insert(arguments.end(), {"--", "S"});
-    std::filesystem::create_directories(folder_ / "start");
-    std::vector<std::string> settings = {"DISPLAY=" + display_->Name(), "SDL_VIDEODRIVER=x11"};
-    settings.insert(settings.end(), environment.begin(), environment.end());
-    reader_ = std::make_unique<ChildProcess>(arguments, settings, folder_ / "start", folder_ / "stderr.txt");
-    window_ = display_->WaitForWindow("Quorvantine", 20);
-    ASSERT_NE(window_, 0u) << "no window came; stderr: " << testing_support::ReadWholeFile(folder_ / "stderr.txt");
+  static std::string Where(const std::optional<std::pair<int, int>>& pixel) {
+    return pixel ? std::to_string(pixel->first) + "," + std::to_string(pixel->second) : "";
   }
 
-  std::vector<FrameLine> Frames() const { return ReadFrameLog(folder_ / "start" / "frames.log"); }
-
-  // Polls the frame log until `ready` holds, at most `seconds`.
-  bool WaitForFrames(const std::function<bool(const std::vector<FrameLine>&)>& ready, double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      if (ready(Frames())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ready(Frames());
-  }
-
-  static int Count(const std::vector<FrameLine>& frames, const std::string& mode) {
-    int count = 0;
-    for (const FrameLine& frame : frames) count += frame.mode == mode ? 1 : 0;
-    return count;
-  }
-
-  // The window's content on the X server's screen.
-  render::RgbaFrame WindowContent() {
-    const XvfbDisplay::Geometry where = display_->WindowGeometry(window_);
-    const render::RgbaFrame screen = display_->Screenshot(folder_);
-    render::RgbaFrame content{where.width, where.height, {}};
-    if (screen.width < where.x + where.width || screen.height < where.y + where.height) return {};
-    for (int y = 0; y < where.height; ++y) {
-      const std::uint8_t* row =
-          screen.pixels.data() + (static_cast<std::size_t>(where.y + y) * screen.width + where.x) * 4;
-      content.pixels.insert(content.pixels.end(), row, row + where.width * 4);
-    }
-    return content;
+  // The first pixel of `picture` that the window does not show where the
+  // middle of its share of a `width` x `height` area lies; nothing when all
+  // are shown.
+  static std::optional<std::pair<int, int>> FirstUnshownPixel(const render::RgbaFrame& window,
+                                                              const render::RgbaFrame& picture, int width, int height) {
+    if (window.width < width || window.height < height) return {{-1, -1}};
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const int windowX = static_cast<int>((x + 0.5) * width / picture.width);
+        const int windowY = static_cast<int>((y + 0.5) * height / picture.height);
+        if (PixelAt(window, windowX, windowY) != PixelAt(picture, x, y)) return {{x, y}};
+      }
+    return std::nullopt;
   }
 
   // The first pixel (x, y) where the window differs from `expected` scaled
@@ -132,43 +93,13 @@ class WindowInXvfb : public ::testing::Test {
     } while (std::chrono::steady_clock::now() < until);
     return false;
   }
-
-  render::RgbaFrame HeadlessPng(const testing_support::ReaderRun& run, const std::string& name) {
-    render::RgbaFrame png;
-    std::string error;
-    EXPECT_TRUE(hosts::ReadPng((run.snapDirectory / (name + ".png")).string(), png, error)) << error;
-    return png;
-  }
-
-  // The PNG that F12 wrote into the start folder, polled for.
-  std::filesystem::path WaitForScreenshot() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      for (const auto& entry : std::filesystem::directory_iterator(folder_ / "start"))
-        if (entry.path().extension() == ".png") return entry.path();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-  }
-
-  void CloseAndExpectExitZero() {
-    display_->CloseWindow(window_);
-    int exitCode = -1;
-    ASSERT_TRUE(reader_->Wait(10, exitCode)) << "the reader still runs after its window was closed";
-    EXPECT_EQ(exitCode, 0) << testing_support::ReadWholeFile(folder_ / "stderr.txt");
-  }
-
-  std::unique_ptr<XvfbDisplay> display_;
-  std::filesystem::path folder_;
-  std::filesystem::path headlessFolder_;
-  std::unique_ptr<ChildProcess> reader_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(WindowInXvfb, TheTitleBarNamesTheProgramAndClosingTheWindowExitsZero) {
   Start();
   EXPECT_NE(display_->WindowTitle(window_).find("reader"), std::string::npos) << display_->WindowTitle(window_);
   // Closed while the logo waits for its key.
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  ASSERT_TRUE(WaitForLogo());
   CloseAndExpectExitZero();
 }
 
@@ -183,13 +114,13 @@ TEST_F(WindowInXvfb, AWakeUpThatComesAfterTheWindowIsGoneLeavesTheExitCodeZero) 
   environment.push_back("ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0");
 #endif
   Start({}, environment);
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  ASSERT_TRUE(WaitForLogo());
   CloseAndExpectExitZero();
 }
 
 TEST_F(WindowInXvfb, TheEndOfAPrintoutIsToldInTheTitleBar) {
   Start({"--printer=printout.txt", "--printer-encoding=utf8"});
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  ASSERT_TRUE(WaitForLogo());
   display_->SendKeys(window_, {"space", "Down", "Return", "p"});
   std::string title;
   for (int tries = 0; tries < 200 && title.find("printing ended") == std::string::npos; ++tries) {
@@ -209,18 +140,18 @@ TEST_F(WindowInXvfb, TheEndOfAPrintoutIsToldInTheTitleBar) {
 // the fade-out the fade-in backwards, ending black as the screen began.
 TEST_F(WindowInXvfb, TheLogoFadesInAndOutInSixteenFramesEach) {
   Start();
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  ASSERT_TRUE(WaitForLogo());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Count(Frames(), "13h"), 17) << "the picture holds still while it waits for a key";
+  EXPECT_EQ(CountFrames(Log(), "13h"), 17) << "the picture holds still while it waits for a key";
   // Any key ends the picture, but F11 and F12 belong to the host.
   display_->SendKeys(window_, {"F11", "F12"});
   ASSERT_FALSE(WaitForScreenshot().empty()) << "F12 wrote no PNG";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Count(Frames(), "13h"), 17) << "the program saw F11 or F12";
+  EXPECT_EQ(CountFrames(Log(), "13h"), 17) << "the program saw F11 or F12";
   display_->SendKeys(window_, {"Return"});
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
+  ASSERT_TRUE(WaitForText());
   std::vector<std::string> pictures;
-  for (const FrameLine& frame : Frames())
+  for (const FrameLine& frame : testing_support::FramesOnly(Log()))
     if (frame.mode == "13h") pictures.push_back(frame.checksum);
   ASSERT_EQ(pictures.size(), 33u) << "black, 16 frames in, 16 frames out";
   const std::vector<std::string> in(pictures.begin() + 1, pictures.begin() + 17);
@@ -234,23 +165,14 @@ TEST_F(WindowInXvfb, TheLogoFadesInAndOutInSixteenFramesEach) {
 
 // The logo at full level: each of its 320 x 200 pixels (decoded by Pillow)
 // in its palette colour at the DAC's 6 bits, over a 4:3 area of 960 x 720
-// in the middle of the 1440 x 800 window, black around it.
+// in the middle of the 1440 x 800 window of square text pixels, black around
+// it.
 TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
-  const std::filesystem::path dump = folder_ / "logo.dump";
-  const std::string command = std::string("/usr/bin/python3 ") + TEST_SOURCE_DIR + "/support/pillow_pictures.py dump " +
-                              (folder_ / "GFX" / "LOGO7.PCX").string() + " " + dump.string();
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string bytes = testing_support::ReadWholeFile(dump);
-  ASSERT_EQ(bytes.size(), 4u + 64000 + 768);
-  auto byte = [&bytes](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
-  auto expected = [&](int x, int y) {
-    const std::size_t entry = byte(4 + static_cast<std::size_t>(y) * 320 + x) * 3u;
-    return Pixel{render::DacLevelTo8Bits(byte(4 + 64000 + entry) >> 2),
-                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 1) >> 2),
-                 render::DacLevelTo8Bits(byte(4 + 64000 + entry + 2) >> 2)};
-  };
-  Start();
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  const render::RgbaFrame logo = LogoAtFullLevel();
+  ASSERT_EQ(logo.width, 320);
+  auto expected = [&logo](int x, int y) { return PixelAt(logo, x, y); };
+  Start({"--aspect=square"});
+  ASSERT_TRUE(WaitForLogo());
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const render::RgbaFrame window = WindowContent();
   ASSERT_EQ(window.width, 1440);
@@ -280,16 +202,67 @@ TEST_F(WindowInXvfb, APcxPictureShowsItsPixelsThroughItsPaletteAtFourToThree) {
   CloseAndExpectExitZero();
 }
 
-// The main menu equals the headless host's PNG snapshot scaled by 2, pixel
-// for pixel; its title bar's cells are the console font file's glyphs in
+// At 4:3, the default, the logo and the menu fill the same picture area: the
+// whole 720 x 540 window at scale 1, each of their pixels (the logo's as
+// Pillow decodes it, the menu's as the headless host's PNG has it) shown
+// where the middle of its share of that area lies. F12 saves the mode's own
+// pixels, Shift+F12 the picture as the window shows it.
+TEST_F(WindowInXvfb, TextAndPicturesFillOneFourToThreeArea) {
+  const render::RgbaFrame logo = LogoAtFullLevel();
+  ASSERT_EQ(logo.width, 320);
+  const testing_support::ReaderRun run =
+      testing_support::RunReader(READER_BINARY, headlessFolder_, "Enter @menu Esc", {"--snap-png", "S"});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  const render::RgbaFrame menu = HeadlessPng(run, "menu");
+  Start({}, {}, 1);
+  ASSERT_TRUE(WaitForLogo());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const render::RgbaFrame shownLogo = WindowContent();
+  ASSERT_EQ(shownLogo.width, 720);
+  ASSERT_EQ(shownLogo.height, 540);
+  const auto unshown = FirstUnshownPixel(shownLogo, logo, 720, 540);
+  EXPECT_EQ(Where(unshown), "") << "the first logo pixel not shown";
+
+  display_->SendKeys(window_, {"F12"});
+  const std::filesystem::path own = WaitForScreenshot();
+  ASSERT_FALSE(own.empty()) << "F12 wrote no PNG";
+  display_->SendKeys(window_, {"shift+F12"});
+  const std::filesystem::path asShown = WaitForScreenshot({own});
+  ASSERT_FALSE(asShown.empty()) << "Shift+F12 wrote no PNG";
+  render::RgbaFrame shot;
+  std::string error;
+  ASSERT_TRUE(hosts::ReadPng(own.string(), shot, error)) << error;
+  EXPECT_EQ(shot.pixels, logo.pixels) << "F12: the mode's own 320 x 200 pixels";
+  ASSERT_TRUE(hosts::ReadPng(asShown.string(), shot, error)) << error;
+  EXPECT_EQ(shot.width, 720);
+  EXPECT_EQ(shot.pixels, shownLogo.pixels) << "Shift+F12: the 720 x 540 picture the window shows";
+
+  display_->SendKeys(window_, {"Return"});
+  ASSERT_TRUE(WaitForText());
+  render::RgbaFrame shownMenu;
+  std::optional<std::pair<int, int>> menuUnshown;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    shownMenu = WindowContent();
+    menuUnshown = FirstUnshownPixel(shownMenu, menu, 720, 540);
+    if (!menuUnshown) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(shownMenu.width, 720);
+  ASSERT_EQ(shownMenu.height, 540);
+  EXPECT_EQ(Where(menuUnshown), "") << "the first menu pixel not shown";
+  CloseAndExpectExitZero();
+}
+
+// With square text pixels, the main menu equals the headless host's PNG
+// snapshot scaled by 2, pixel for pixel; its title bar's cells are the console font file's glyphs in
 // the colours the text page gives them; after two Downs the selection bar
 // lies on the row the snapshot has it on.
 TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
   const testing_support::ReaderRun run =
       testing_support::RunReader(READER_BINARY, headlessFolder_, "Enter @menu Down Down @bar Esc", {"--snap-png", "S"});
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  Start();
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  Start({"--aspect=square"});
+  ASSERT_TRUE(WaitForLogo());
   display_->SendKeys(window_, {"Return"});
   render::RgbaFrame window;
   const render::RgbaFrame menu = HeadlessPng(run, "menu");
@@ -356,9 +329,9 @@ TEST_F(WindowInXvfb, TheMenuIsTheHeadlessSnapshotScaledInTheConsoleFont) {
 // answers the next paste, and closing the window exits 0.
 TEST_F(WindowInXvfb, APasteWhoseWindowIsGoneLeavesTheReaderRunning) {
   Start();
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return Count(frames, "13h") >= 17; }));
+  ASSERT_TRUE(WaitForLogo());
   display_->SendKeys(window_, {"Return"});
-  ASSERT_TRUE(WaitForFrames([](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; }));
+  ASSERT_TRUE(WaitForText());
   display_->SendKeys(window_, {"F11"});
   // The reader takes the clipboard once it has read the key.
   bool copied = false;

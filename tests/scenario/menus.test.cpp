@@ -191,7 +191,7 @@ TEST(MenusScenario, CtrlBreakAtAMenuDoesNotEndTheProgram) {
       << "the bar moved to the second row";
 }
 
-// --help names the binary and every host option of the README's table, and
+// --help names the binary and every host option of docs/command-line.md, and
 // the hosts built in; --version names the binary and its version.
 TEST(MenusScenario, HelpAndVersion) {
   for (const std::string binary : {READER_BINARY, READER_TEXT_BINARY}) {

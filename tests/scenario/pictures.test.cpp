@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/frame_log.h"
+#include "support/missing.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -29,7 +32,7 @@ bool PicturesMade() {
 }
 
 #define REQUIRE_PICTURES() \
-  if (!PicturesMade()) GTEST_SKIP() << "the sample issue has no GFX pictures (issue/GFX/*.png)"
+  if (!PicturesMade()) SKIP_MISSING("the build made no GFX pictures for the sample issue (issue/GFX/*.png)")
 
 // What the snapshot NAME.scr of mode 13h must hold for GFX\NAME.PCX: the
 // pixels of `issue-tool png`, as Pillow reads them, then its palette at
@@ -37,14 +40,11 @@ bool PicturesMade() {
 std::string ExpectedScreen(const std::filesystem::path& folder, const std::string& name) {
   const std::string pcx = (folder / "GFX" / (name + ".PCX")).string();
   const std::string png = (folder / (name + ".png")).string();
-  const std::string dump = (folder / (name + ".dump")).string();
   if (testing_support::RunIssueTool({"png", pcx, png}).exitCode != 0) return "";
-  if (testing_support::RunPillow({"dump", png, dump}).exitCode != 0) return "";
-  std::string bytes = ReadWholeFile(dump);
-  if (bytes.size() != 4 + 64000 + 768) return "";
-  std::string screen = bytes.substr(4, 64000);
-  for (std::size_t i = 0; i < 768; ++i)
-    screen += static_cast<char>(static_cast<std::uint8_t>(bytes[4 + 64000 + i]) / 4);
+  const std::optional<testing_support::PillowPicture> pillow = testing_support::PillowIndexed(png);
+  if (!pillow || pillow->pixels.size() != 64000) return "";
+  std::string screen = pillow->pixels;
+  for (const char level : pillow->palette) screen += static_cast<char>(static_cast<std::uint8_t>(level) / 4);
   return screen;
 }
 
@@ -124,25 +124,6 @@ TEST(PicturesScenario, TheFadesEndOnTheMonochromeAdapter) {
   EXPECT_NE(run.State("menu").find("\"mode\": 3"), std::string::npos);
 }
 
-struct LogLine {
-  double seconds;
-  std::string what;
-};
-
-std::vector<LogLine> ReadFrameLog(const std::filesystem::path& path) {
-  std::vector<LogLine> lines;
-  std::istringstream in(ReadWholeFile(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    LogLine entry;
-    fields >> entry.seconds;
-    std::getline(fields >> std::ws, entry.what);
-    lines.push_back(entry);
-  }
-  return lines;
-}
-
 // 16 palette updates in, 16 out, each written as a retrace began, one frame
 // apart.
 TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
@@ -151,7 +132,7 @@ TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
   const auto log = folder / "frames.txt";
   const ReaderRun run = RunReader(READER_BINARY, folder, "Enter Esc", {"--frame-log=" + log.string(), "--", "S"});
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  const std::vector<LogLine> lines = ReadFrameLog(log);
+  const std::vector<testing_support::FrameLine> lines = testing_support::ReadFrameLog(log);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].what, "dac 256");  // the palette blackened at once
   std::vector<double> steps;

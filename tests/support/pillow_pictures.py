@@ -4,9 +4,12 @@
   write-pcx W H RAW OUT   RAW holds W*H palette indices, then 768 palette
                           bytes; OUT becomes a PCX file written by Pillow
   write-png W H RGBA OUT  RGBA holds W*H pixels of 4 bytes; OUT a PNG
-  dump IN OUT             IN (any picture Pillow reads, in palette mode)
-                          as OUT: width and height (16 bits, low byte
-                          first), the indices, the 768 palette bytes
+  dump IN                 IN (any picture Pillow reads, in palette mode)
+                          on standard output: width and height (16 bits,
+                          low byte first), the indices, the 768 palette
+                          bytes
+  dump-rgb IN             IN converted to RGB: width and height, then 3
+                          bytes a pixel
 """
 
 import struct
@@ -32,15 +35,15 @@ def main(argv):
             sys.exit("not a palette picture: " + image.mode)
         palette = bytes(image.getpalette()[:768])
         palette += bytes(768 - len(palette))
-        with open(argv[3], "wb") as out:
-            out.write(struct.pack("<HH", image.width, image.height))
-            out.write(image.tobytes())
-            out.write(palette)
+        out = sys.stdout.buffer
+        out.write(struct.pack("<HH", image.width, image.height))
+        out.write(image.tobytes())
+        out.write(palette)
     elif command == "dump-rgb":
         image = Image.open(argv[2]).convert("RGB")
-        with open(argv[3], "wb") as out:
-            out.write(struct.pack("<HH", image.width, image.height))
-            out.write(image.tobytes())
+        out = sys.stdout.buffer
+        out.write(struct.pack("<HH", image.width, image.height))
+        out.write(image.tobytes())
     else:
         sys.exit("unknown command " + command)
 

@@ -81,6 +81,16 @@ void TmuxTerminal::SendKeys(const std::vector<std::string>& keys) {
   Tmux(arguments);
 }
 
+void TmuxTerminal::SendBytes(const std::string& bytes) {
+  std::string arguments = "send-keys -H";
+  char hex[4];
+  for (const char byte : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
+    arguments += std::string(" ") + hex;
+  }
+  Tmux(arguments);
+}
+
 void TmuxTerminal::Resize(int columns, int rows) {
   Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }

@@ -33,6 +33,8 @@ class TmuxTerminal {
   bool WaitFor(const std::function<bool(const std::string&)>& ready, std::string& last, double seconds = 10);
   // tmux key names: "Down", "Enter", "Escape", "NPage", or plain text.
   void SendKeys(const std::vector<std::string>& keys);
+  // Raw bytes into the pane's input, as if the terminal had sent them.
+  void SendBytes(const std::string& bytes);
   void Resize(int columns, int rows);
   // A tmux format expanded for the pane, e.g. "#{cursor_flag}", without the
   // line end.

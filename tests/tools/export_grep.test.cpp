@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/file_faults.h"
@@ -17,7 +18,7 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 const fs::path kSample = SAMPLE_ISSUE_DIR;
-const std::string kSecondMenu = (kSample / "MENU2.TXT").string();
+const std::string kSampleMenu = (kSample / "MENU.TXT").string();
 
 fs::path Folder(const std::string& name) {
   const fs::path folder = fs::temp_directory_path() / ("export-grep-" + std::to_string(getpid())) / name;
@@ -35,7 +36,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ExportText, EveryTextEqualsUnpackAndTheContentsListThemUnderTheirTitles) {
   const fs::path out = Folder("text");
-  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--menu=" + kSecondMenu, "--text"});
+  // The sample issue's own menu file, found in the folder, has the illustrated article.
+  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--text"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int texts = 0;
@@ -76,8 +78,10 @@ TEST(Grep, FindsWordsWithAndWithoutAccentsAndExitsAsGrepDoes) {
       {{"grep", "ŐRSZEM", issue}, 0, "", 2},
       {{"grep", "orszem", issue, "--exact"}, 1, "", 0},
       {{"grep", "őrszem", issue, "--exact"}, 0, "", 2},
-      {{"grep", "tollrajza", issue}, 1, "", 0},  // the illustrated article is only in the second menu
-      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSecondMenu}, 0, "", 0},
+      // The illustrated article is in the issue's own menu file, not in the built-in table.
+      {{"grep", "tollrajza", issue, "--menu=builtin"}, 1, "", 0},
+      {{"grep", "TOLLRAJZA", issue}, 0, "", 0},
+      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSampleMenu}, 0, "", 0},
       {{"grep", "lorinc", issue, "--color=always"}, 0, "", 0},
       {{"grep", "x", (kSample / "missing").string()}, 2, "", 0},
       {{"grep", "x", issue, "--menu=/nonexistent/menu"}, 2, "", 0},
@@ -157,9 +161,9 @@ TEST(BrokenIssue, ExportAndGrepWarnPerFileGoOnAndExitWithTwo) {
   EXPECT_EQ(grep.out.find("root:"), std::string::npos);
 }
 
-// The README's recipe for a new issue: texts packed, a picture made, a menu
-// file of its own; the reader opens it through that menu, grep and export
-// find its texts.
+// The recipe for a new issue in docs/authoring.md: texts packed, a picture
+// made, a menu file of its own; the reader opens it through that menu, grep
+// and export find its texts.
 TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   const fs::path folder = Folder("new-issue");
   const fs::path issue = folder / "issue";
@@ -199,6 +203,140 @@ TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   EXPECT_NE(ReadWholeFile(folder / "site/index.html").find("<a href=\"DAT/KEP.K1.html\">Képes cikk</a>"),
             std::string::npos);
   EXPECT_NE(ReadWholeFile(folder / "site/DAT/KEP.K1.html").find("src=\"../DAT/KEP.K2.png\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample issue copied with its names in small letters, as an issue
+// unpacked on another system may come.
+void CopyInSmallLetters(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    std::string relative = fs::relative(entry.path(), from).string();
+    for (char& c : relative) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (entry.is_directory())
+      fs::create_directories(to / relative);
+    else
+      fs::copy_file(entry.path(), to / relative);
+  }
+}
+
+// grep -n's lines, PATH:LINE:TEXT, from another folder than the issues' and
+// over two of them: each path is the file on the disk as seen from where the
+// tool ran, and its line LINE (unpacked) is TEXT; no marks in the text.
+TEST(GrepFormat, LinesOpenInAnEditorAtTheirLine) {
+  const fs::path work = Folder("grep-format");
+  fs::copy(kSample, work / "upper", fs::copy_options::recursive);
+  CopyInSmallLetters(kSample, work / "lower");
+  const fs::path start = fs::current_path();
+  fs::current_path(work);
+  std::map<std::string, std::vector<std::string>> unpackedFiles;
+  for (const char* colour : {"--color=never", "--color=auto"}) {
+    SCOPED_TRACE(colour);
+    const ToolResult run = RunIssueTool({"grep", "a", "upper", "./lower/", "--format=grep", colour});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::size_t upper = 0, lower = 0;
+    for (const std::string& line : Lines(run.out)) {
+      const std::size_t first = line.find(':');
+      const std::size_t second = line.find(':', first + 1);
+      ASSERT_NE(second, std::string::npos) << line;
+      const std::string path = line.substr(0, first);
+      const std::size_t number = std::stoul(line.substr(first + 1, second - first - 1));
+      ASSERT_TRUE(fs::is_regular_file(path)) << line;
+      upper += path.rfind("upper/", 0) == 0 ? 1 : 0;
+      lower += path.rfind("./lower/", 0) == 0 ? 1 : 0;
+      if (unpackedFiles.count(path) == 0) unpackedFiles[path] = Lines(RunIssueTool({"unpack", path}).out);
+      const std::vector<std::string>& unpacked = unpackedFiles[path];
+      ASSERT_LE(number, unpacked.size()) << line;
+      EXPECT_EQ(line.substr(second + 1), unpacked[number - 1]) << line;
+    }
+    EXPECT_GT(upper, 100u);
+    EXPECT_EQ(lower, upper);
+    EXPECT_EQ(run.out.find("\u27E6"), std::string::npos);
+  }
+  // In colour, grep's: the path magenta, the separators cyan, the number
+  // green, the hit bold red.
+  const ToolResult coloured = RunIssueTool({"grep", "Lőrinc", "upper", "--exact", "--format=grep", "--color=always"});
+  EXPECT_EQ(coloured.exitCode, 0);
+  EXPECT_EQ(coloured.out.rfind("\x1b[35mupper/DAT/", 0), 0u) << coloured.out;
+  EXPECT_NE(coloured.out.find("\x1b[m\x1b[36m:\x1b[m\x1b[32m"), std::string::npos) << coloured.out;
+  EXPECT_NE(coloured.out.find("\x1b[01;31mLőrinc\x1b[m"), std::string::npos) << coloured.out;
+  fs::current_path(start);
+}
+
+// Several issue folders in the menu's format: each hit names its folder.
+TEST(GrepFormat, EachHitNamesItsIssueFolder) {
+  const ToolResult one = RunIssueTool({"grep", "orszem", kSample.string()});
+  const ToolResult two = RunIssueTool({"grep", "orszem", kSample.string(), kSample.string()});
+  ASSERT_EQ(one.exitCode, 0);
+  ASSERT_EQ(two.exitCode, 0);
+  std::string expected;
+  for (int i = 0; i < 2; ++i)
+    for (const std::string& line : Lines(one.out)) expected += kSample.string() + ": " + line + "\n";
+  EXPECT_EQ(two.out, expected);
+  const ToolResult missing = RunIssueTool({"grep", "orszem", kSample.string(), "/nonexistent"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(Lines(missing.out).size(), Lines(one.out).size());
+}
+
+// An issue folder's own menu file: found in any case; with faults, or not a
+// regular file, export and grep name it and exit with 2; without one, the
+// built-in table. Two folders searched at once each go by their own.
+TEST(FolderMenuFile, ExportAndGrepReadEachFoldersOwnAndNameItsFaults) {
+  const fs::path folder = Folder("folder-menu");
+  const fs::path issue = folder / "issue";
+  fs::create_directories(issue / "DAT");
+  std::ofstream(folder / "a.txt") << "Az őrszem szava\n";
+  ASSERT_EQ(RunIssueTool({"pack", (folder / "a.txt").string(), (issue / "DAT/A.DAT").string()}).exitCode, 0);
+  struct Case {
+    const char* label;
+    std::string menu;  // written as menu.txt; empty: none; "link": a link to the sample's
+    int exitCode;
+    std::string err;  // after "issue-tool grep: "; for the built-in table its first line
+  };
+  const std::string shown = (issue / "menu.txt").string();
+  const Case cases[] = {
+      {"own", "title Saját szám\n1 1 1 DAT\\A.DAT Saját cikk\n1 2 2 - Ende\n", 0, ""},
+      {"faults", "title Saját szám, de túl hosszú\n1 1 2 - Ende\n1 2 8 9 Sehova\n", 2,
+       shown + ":1: the issue's title is 25 characters long; at most 16 fit in the title bar\n" +
+           "issue-tool grep: " + shown + ":3: menu 9 has no rows\n"},
+      {"link", "link", 2, shown + " is a symbolic link, which is not followed\n"},
+      // The built-in table's texts are not in this issue.
+      {"none", "", 2, "DAT\\BEVEZET.DAT is missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(issue / "menu.txt");
+    if (c.menu == "link")
+      fs::create_symlink(kSampleMenu, issue / "menu.txt");
+    else if (!c.menu.empty())
+      std::ofstream(issue / "menu.txt") << c.menu;
+    const ToolResult grep = RunIssueTool({"grep", "orszem", issue.string(), "--color=never"});
+    EXPECT_EQ(grep.exitCode, c.exitCode) << grep.err;
+    const std::string err = c.err.empty() ? "" : "issue-tool grep: " + c.err;
+    if (c.menu.empty())
+      EXPECT_EQ(grep.err.rfind(err, 0), 0u) << grep.err;
+    else
+      EXPECT_EQ(grep.err, err);
+    const ToolResult exported =
+        RunIssueTool({"export", issue.string(), (folder / (std::string("site-") + c.label)).string(), "--text"});
+    EXPECT_EQ(exported.exitCode, c.exitCode) << exported.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(grep.out, "Saját cikk: DAT\\A.DAT:1: Az ⟦őrszem⟧ szava\n");
+      EXPECT_EQ(Lines(ReadWholeFile(folder / "site-own" / "CONTENTS.txt")).at(0), "Saját szám");
+    }
+  }
+  // The sample issue's own menu and this one's, side by side.
+  std::ofstream(issue / "menu.txt") << "1 1 1 DAT\\A.DAT Saját cikk\n";
+  const ToolResult both = RunIssueTool({"grep", "tollrajza", kSample.string(), issue.string(), "--color=never"});
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_NE(both.out.find(kSample.string() + ": Egyéb › Képes cikk"), std::string::npos) << both.out;
+  const ToolResult builtin =
+      RunIssueTool({"grep", "orszem", kSample.string(), issue.string(), "--menu=builtin", "--color=never"});
+  EXPECT_EQ(builtin.out.find(issue.string() + ":"), std::string::npos) << "the built-in table has no DAT\\A.DAT";
 }
 
 }  // namespace

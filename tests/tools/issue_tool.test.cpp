@@ -97,13 +97,13 @@ TEST_F(IssueToolTest, CheckListsEveryProblemWithLineAndColumn) {
     const fs::path file = Write("bad.txt", c.text);
     std::string expected;
     for (const std::string& message : c.messages) expected += file.string() + ":" + message + "\n";
-    const ToolRun check = Run({"check", file.string()});
+    const ToolRun check = Run({"check", "--strict", file.string()});
     EXPECT_EQ(check.exitCode, 1) << c.text;
     EXPECT_EQ(check.out, expected) << c.text;
     // pack refuses the same text with the same messages and writes nothing.
     const fs::path output = folder / "out.DAT";
     fs::remove(output);
-    const ToolRun pack = Run({"pack", file.string(), output.string()});
+    const ToolRun pack = Run({"pack", "--strict", file.string(), output.string()});
     EXPECT_EQ(pack.exitCode, 1) << c.text;
     EXPECT_EQ(pack.err.substr(0, expected.size()), expected) << c.text;
     EXPECT_FALSE(fs::exists(output)) << c.text;
@@ -113,8 +113,67 @@ TEST_F(IssueToolTest, CheckListsEveryProblemWithLineAndColumn) {
 TEST_F(IssueToolTest, RefusedPackLeavesAnEarlierOutputAlone) {
   const fs::path output = Write("old.DAT", "earlier");
   const fs::path bad = Write("bad.txt", "tab\there\n");
-  EXPECT_EQ(Run({"pack", bad.string(), output.string()}).exitCode, 1);
+  EXPECT_EQ(Run({"pack", "--strict", bad.string(), output.string()}).exitCode, 1);
   EXPECT_EQ(ReadWholeFile(output), "earlier");
+}
+
+// Python's expandtabs, counting characters as the reader's columns do.
+std::string ExpandTabs(const std::string& text) {
+  return testing_support::RunCommand({"python3", "-c", "import sys; sys.stdout.write(sys.argv[1].expandtabs(8))", text})
+      .out;
+}
+
+// Text as editors leave it: a byte order mark, CR LF line ends, tabs. pack
+// converts each with one notice and packs what the plain text packs to;
+// check gives the same notices and finds nothing; --strict refuses them.
+TEST_F(IssueToolTest, PackTakesTextAsPeopleHaveIt) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  const std::string kBomNotice = "a UTF-8 byte order mark at the start, left out";
+  const std::string kCrLfNotice = "CR LF line ends, read as LF";
+  const std::string kTabNotice = "tabs, expanded to the next multiple of 8 columns";
+  const struct {
+    std::string text;
+    std::string plain;  // empty: ExpandTabs(text)
+    std::vector<std::string> notices;
+  } cases[] = {
+      {kBom + "Első sor\n", "Első sor\n", {kBomNotice}},
+      {"egy\r\nkettő\r\n", "egy\nkettő\n", {kCrLfNotice}},
+      {"a\tb\n", "", {kTabNotice}},
+      {"ő\tű\t\tx\n12345678\ty\n\t\n", "", {kTabNotice}},
+      {kBom + "név:\tÉva\r\nkor:\t33\r\n", "név:    Éva\nkor:    33\n", {kBomNotice, kCrLfNotice, kTabNotice}},
+  };
+  for (const auto& c : cases) {
+    const std::string plain = c.plain.empty() ? ExpandTabs(c.text) : c.plain;
+    const fs::path file = Write("people.txt", c.text);
+    const fs::path output = folder / "people.DAT";
+    fs::remove(output);
+    std::string notices;
+    for (const std::string& notice : c.notices) notices += file.string() + ": notice: " + notice + "\n";
+    const ToolRun pack = Run({"pack", file.string(), output.string()});
+    EXPECT_EQ(pack.exitCode, 0) << c.text << pack.err;
+    EXPECT_EQ(pack.err, notices) << c.text;
+    EXPECT_EQ(ReadWholeFile(output), ReferencePack(plain)) << c.text;
+    const ToolRun check = Run({"check", file.string()});
+    EXPECT_EQ(check.exitCode, 0) << c.text;
+    EXPECT_EQ(check.out, notices) << c.text;
+    EXPECT_EQ(Run({"check", "--strict", file.string()}).exitCode, 1) << c.text;
+    fs::remove(output);
+    EXPECT_EQ(Run({"pack", "--strict", file.string(), output.string()}).exitCode, 1) << c.text;
+    EXPECT_FALSE(fs::exists(output)) << c.text;
+  }
+}
+
+// The commands as a script meets them: a version, and a slip in the
+// command's name named as such with the list of commands.
+TEST_F(IssueToolTest, VersionAndUnknownCommands) {
+  const ToolRun version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("issue-tool ", 0), 0u) << version.out;
+  const ToolRun frob = Run({"frob", "x"});
+  EXPECT_EQ(frob.exitCode, 2);
+  EXPECT_EQ(frob.err.rfind("issue-tool: unknown command 'frob'; the commands are cga, cga-png, check, ", 0), 0u)
+      << frob.err;
+  EXPECT_EQ(frob.out, "");
 }
 
 TEST_F(IssueToolTest, UnpackReadsByTheReadersLineRules) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/command_run.h"
+#include "support/missing.h"
+#include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -16,22 +18,12 @@ using testing_support::ReadWholeFile;
 
 using testing_support::RunIssueTool;
 
-// Runs the Pillow helper with `arguments`; its exit code.
-int Pillow(const std::vector<std::string>& arguments) {
-  const testing_support::CommandRun run = testing_support::RunPillow(arguments);
-  if (run.exitCode != 0) std::cerr << run.err;
-  return run.exitCode;
-}
+using testing_support::PillowPicture;
 
-struct Dumped {
-  int width = 0, height = 0;
-  std::string indices, palette;
-  // The colour shown at x, y.
-  std::string Rgb(int x, int y) const {
-    const auto index = static_cast<std::uint8_t>(indices[static_cast<std::size_t>(y * width + x)]);
-    return palette.substr(index * 3u, 3);
-  }
-};
+// The colour a palette picture shows at x, y.
+std::string Shown(const PillowPicture& picture, int x, int y) {
+  return picture.palette.substr(picture.Index(x, y) * 3u, 3);
+}
 
 class PcxToolTest : public ::testing::Test {
  protected:
@@ -50,19 +42,10 @@ class PcxToolTest : public ::testing::Test {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         rgba += x < width / 2 ? std::string("\xFF\x00\x00\xFF", 4) : std::string("\x00\x00\xFF\xFF", 4);
-    std::ofstream(Path("rgba.bin"), std::ios::binary) << rgba;
-    ASSERT_EQ(Pillow({"write-png", std::to_string(width), std::to_string(height), Path("rgba.bin"), Path(name)}), 0);
+    ASSERT_TRUE(testing_support::PillowWritePng(width, height, rgba, Path(name)));
   }
-  Dumped Dump(const std::string& name) {
-    EXPECT_EQ(Pillow({"dump", Path(name), Path("dump.bin")}), 0) << name;
-    const std::string bytes = ReadWholeFile(Path("dump.bin"));
-    Dumped d;
-    if (bytes.size() < 4) return d;
-    d.width = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8;
-    d.height = static_cast<std::uint8_t>(bytes[2]) | static_cast<std::uint8_t>(bytes[3]) << 8;
-    d.indices = bytes.substr(4, static_cast<std::size_t>(d.width * d.height));
-    d.palette = bytes.substr(4 + d.indices.size(), 768);
-    return d;
+  PillowPicture Dump(const std::string& name) {
+    return testing_support::PillowIndexed(Path(name)).value_or(PillowPicture{});
   }
   std::filesystem::path folder;
 };
@@ -76,14 +59,14 @@ bool Near(const std::string& rgb, int r, int g, int b) {
 // same pixels and palette.
 TEST_F(PcxToolTest, PillowReadsTheToolsPcxAsTheToolDecodesIt) {
   const std::string png = std::string(TEST_SOURCE_DIR) + "/../issue/GFX/LOGO7.png";
-  if (!std::filesystem::exists(png)) GTEST_SKIP() << "no " << png;
+  if (!std::filesystem::exists(png)) SKIP_MISSING(std::string("no ") + png);
   ASSERT_EQ(RunIssueTool({"pcx", png, Path("LOGO7.PCX")}).exitCode, 0);
   ASSERT_EQ(RunIssueTool({"png", Path("LOGO7.PCX"), Path("back.png")}).exitCode, 0);
-  const Dumped pcx = Dump("LOGO7.PCX");
-  const Dumped back = Dump("back.png");
+  const PillowPicture pcx = Dump("LOGO7.PCX");
+  const PillowPicture back = Dump("back.png");
   EXPECT_EQ(pcx.width, 320);
   EXPECT_EQ(pcx.height, 200);
-  EXPECT_TRUE(pcx.indices == back.indices);
+  EXPECT_TRUE(pcx.pixels == back.pixels);
   EXPECT_TRUE(pcx.palette == back.palette);
   const std::string file = ReadWholeFile(Path("LOGO7.PCX"));
   ASSERT_GT(file.size(), 769u);
@@ -112,9 +95,9 @@ TEST_F(PcxToolTest, FitsOrCropsToTheScreen) {
     arguments.insert(arguments.end(), {Path("wide.png"), Path("OUT.PCX")});
     const std::string option = c.options.empty() ? "(none)" : c.options[0];
     ASSERT_EQ(RunIssueTool(arguments).exitCode, 0) << option;
-    const Dumped d = Dump("OUT.PCX");
+    const PillowPicture d = Dump("OUT.PCX");
     ASSERT_EQ(d.width, 320);
-    EXPECT_TRUE(Near(d.Rgb(c.x, c.y), c.r, c.g, c.b)) << option << " at " << c.x << ", " << c.y;
+    EXPECT_TRUE(Near(Shown(d, c.x, c.y), c.r, c.g, c.b)) << option << " at " << c.x << ", " << c.y;
   }
 }
 

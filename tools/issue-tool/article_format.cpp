@@ -104,6 +104,40 @@ std::string EncodeLine(std::string_view line, std::size_t lineNumber, std::vecto
 
 std::vector<Problem> CheckText(std::string_view utf8) { return PackText(utf8).problems; }
 
+TidiedText TidyText(std::string_view utf8) {
+  constexpr std::size_t kTabStop = 8;
+  TidiedText tidied;
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") {
+    utf8.remove_prefix(3);
+    tidied.notices.push_back("a UTF-8 byte order mark at the start, left out");
+  }
+  bool crLf = false;
+  bool tabs = false;
+  std::size_t column = 0;  // characters since the line's start
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+      crLf = true;
+      continue;
+    }
+    if (c == '\t') {
+      tabs = true;
+      const std::size_t blanks = kTabStop - column % kTabStop;
+      tidied.text.append(blanks, ' ');
+      column += blanks;
+      continue;
+    }
+    tidied.text += c;
+    if (c == '\n')
+      column = 0;
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+      ++column;
+  }
+  if (crLf) tidied.notices.push_back("CR LF line ends, read as LF");
+  if (tabs) tidied.notices.push_back("tabs, expanded to the next multiple of 8 columns");
+  return tidied;
+}
+
 PackResult PackText(std::string_view utf8) {
   PackResult result;
   const std::vector<std::string_view> lines = SourceLines(utf8);

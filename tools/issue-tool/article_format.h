@@ -30,6 +30,16 @@ struct PackResult {
 // it is still a line.
 std::vector<Problem> CheckText(std::string_view utf8);
 PackResult PackText(std::string_view utf8);
+
+// Text as people have it, made plain: a UTF-8 byte order mark at the start
+// left out, CR LF line ends read as LF, tabs expanded with blanks to the next
+// multiple of 8 columns (as DOS editors did). One notice for each kind of
+// change made; columns of later problems count the expanded text.
+struct TidiedText {
+  std::string text;
+  std::vector<std::string> notices;
+};
+TidiedText TidyText(std::string_view utf8);
 // The lines the reader shows, as UTF-8, one per line, each ending in LF.
 std::string UnpackArticle(std::string_view bytes);
 

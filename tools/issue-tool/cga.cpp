@@ -3,22 +3,22 @@
 // averaging and dithered to lit and dark pixels with Floyd-Steinberg error
 // diffusion, both in linear light, so that the dots average to the tone of
 // the original. Transparent parts count as dark, the screen's background.
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cga_file.h"
 #include "command.h"
 #include "messages.h"
+#include "png_io/png_io.h"
 #include "tool_files.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 500;
-constexpr int kLineBytes = kWidth / 8;
+constexpr int kWidth = kCgaWidth;
+constexpr int kHeight = kCgaLines;
+constexpr int kLineBytes = kPictureLineBytes;
 
 struct Luminance {
   int width = 0;
@@ -34,20 +34,10 @@ float LinearLight(int srgb) {
 }
 
 bool ReadLuminance(const std::string& path, Luminance& picture, std::string& error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    error = image.message;
-    return false;
-  }
   // 8-bit sRGB grey and alpha; libpng turns colours into grey in linear light.
-  image.format = PNG_FORMAT_GA;
-  std::vector<png_byte> samples(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
+  pngio::Picture image;
+  if (!pngio::ReadFile(path, pngio::Layout::GreyAlpha, image, error)) return false;
+  const std::vector<std::uint8_t>& samples = image.pixels;
   float linear[256];
   for (int value = 0; value < 256; ++value) linear[value] = LinearLight(value);
   picture.width = static_cast<int>(image.width);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cga_file.h"
 #include "code_page/cwi2.h"
 #include "export_font.h"
 #include "export_navigation.h"
@@ -10,15 +11,11 @@
 #include "export_search.h"
 #include "issue_facts/issue_files.h"
 #include "pcx_file.h"
-#include "png_memory.h"
+#include "png_io/png_io.h"
 #include "render/pc_colours.h"
 
 namespace export_site {
 namespace {
-
-constexpr int kCgaWidth = 640;
-constexpr int kCgaLines = 500;
-constexpr std::size_t kCgaBytes = kCgaWidth / 8 * kCgaLines;
 
 std::string Hex(render::Rgb rgb) {
   char text[8];
@@ -42,16 +39,15 @@ std::string StyleSheet() {
 
 // The picture of an illustrated article, 640 x 500, lit pixels white.
 std::optional<std::string> CgaPng(const std::string& file) {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCgaWidth) * kCgaLines, 0);
-  const std::size_t bytes = std::min(file.size(), kCgaBytes);
-  for (std::size_t i = 0; i < bytes * 8; ++i)
-    if (static_cast<std::uint8_t>(file[i / 8]) & (0x80 >> (i % 8))) pixels[i] = 255;
-  return GreyPng(kCgaWidth, kCgaLines, pixels.data());
+  const std::vector<std::uint8_t> pixels = CgaPixels(file);
+  std::string error;
+  return pngio::Encode({kCgaWidth, kCgaLines, pngio::Layout::Grey, pixels, {}}, error);
 }
 
 std::optional<std::string> VgaPng(const std::string& file) {
   const PcxPicture picture = DecodePcx(std::vector<std::uint8_t>(file.begin(), file.end()));
-  return IndexedPng(kScreenWidth, kScreenLines, picture.pixels.data(), picture.palette.data());
+  std::string error;
+  return pngio::Encode({kScreenWidth, kScreenLines, pngio::Layout::Indexed, picture.pixels, picture.palette}, error);
 }
 
 // Writes the PNG of a picture file; its name in OUT, or nothing.

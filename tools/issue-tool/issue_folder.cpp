@@ -47,7 +47,8 @@ IssueFolder::~IssueFolder() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error) const {
+std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error, std::string* onDisk) const {
+  if (onDisk != nullptr) onDisk->clear();
   const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
   int folder = dup(descriptor_);
   if (folder < 0) {
@@ -65,9 +66,10 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
     const std::optional<std::string> entry = FindEntry(folder, name);
     if (!entry) {
       close(folder);
-      error = last ? "is missing" : "is missing (no folder " + std::string(name) + ")";
+      error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
+    if (onDisk != nullptr) *onDisk += (onDisk->empty() ? "" : "/") + *entry;
     // The entry's type first: a device or a pipe is never opened.
     struct stat seen {};
     if (fstatat(folder, entry->c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode) &&

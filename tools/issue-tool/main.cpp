@@ -90,14 +90,27 @@ int main(int argc, char** argv) {
   CLI::App app{"Makes the files of a " + std::string(issue::kMagazineName) + " issue from plain sources, and back.",
                "issue-tool"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "issue-tool " READER_VERSION);
   int exitCode = 0;
   std::vector<const Command*> commands = AllCommands();
   std::sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) { return a->name < b->name; });
+  // A first word that names no command is the likeliest slip: say so, and
+  // what the commands are, rather than the parser's "not expected".
+  if (argc > 1 && argv[1][0] != '-' &&
+      std::none_of(commands.begin(), commands.end(), [&](const Command* c) { return c->name == argv[1]; })) {
+    std::string names;
+    for (const Command* command : commands) names += (names.empty() ? "" : ", ") + command->name;
+    PrintMessage(stderr, "issue-tool: unknown command '%s'; the commands are %s (issue-tool --help)", argv[1],
+                 names.c_str());
+    return 2;
+  }
   std::deque<Words> words(commands.size());
   for (std::size_t i = 0; i < commands.size(); ++i) AddCommand(app, *commands[i], words[i], exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     PrintMessage(stderr, "issue-tool: %s\n", e.what());

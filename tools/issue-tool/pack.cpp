@@ -17,7 +17,11 @@ int Pack(const Invocation& invocation) {
     PrintMessage(stderr, "issue-tool pack: %s\n", error.c_str());
     return 2;
   }
-  const article_format::PackResult packed = article_format::PackText(*text);
+  article_format::TidiedText tidied{*text, {}};
+  if (!invocation.Has("--strict")) tidied = article_format::TidyText(*text);
+  for (const std::string& notice : tidied.notices)
+    PrintMessage(stderr, "%s: notice: %s", input.c_str(), notice.c_str());
+  const article_format::PackResult packed = article_format::PackText(tidied.text);
   for (const article_format::Problem& problem : packed.problems)
     PrintMessage(stderr, "%s\n", article_format::FormatProblem(input, problem).c_str());
   if (!packed.problems.empty()) {
@@ -35,6 +39,7 @@ const Command pack{"pack",
                    "UTF-8 text to an article file (CWI-2, lines reversed and scrambled, CR LF)",
                    {{"input", "UTF-8 text, one article line per line (at most 80 characters)"},
                     {"output", "The article file to write"}},
-                   Pack};
+                   Pack,
+                   {{"--strict", "Refuse a byte order mark, CR LF line ends and tabs instead of converting them"}}};
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "command.h"
 #include "messages.h"
 #include "pcx_file.h"
-#include "png_file.h"
+#include "png_io/png_io.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Rect {
 
 // The mean colour of the source area `from`, weighted by how much of each
 // pixel it covers, with transparent parts taken as black.
-void AverageArea(const RgbaImage& image, const Rect& from, std::uint8_t* rgba) {
+void AverageArea(const pngio::Picture& image, const Rect& from, std::uint8_t* rgba) {
   double sum[3] = {0, 0, 0};
   double weight = 0;
   const auto firstRow = static_cast<std::uint32_t>(std::max(0.0, std::floor(from.y)));
@@ -32,7 +32,7 @@ void AverageArea(const RgbaImage& image, const Rect& from, std::uint8_t* rgba) {
     const double rowWeight = std::min<double>(y + 1, from.y + from.height) - std::max<double>(y, from.y);
     for (std::uint32_t x = firstColumn; x < image.width && x < from.x + from.width; ++x) {
       const double w = rowWeight * (std::min<double>(x + 1, from.x + from.width) - std::max<double>(x, from.x));
-      const std::uint8_t* pixel = &image.rgba[(std::size_t{y} * image.width + x) * 4];
+      const std::uint8_t* pixel = &image.pixels[(std::size_t{y} * image.width + x) * 4];
       for (int c = 0; c < 3; ++c) sum[c] += w * pixel[c] * pixel[3] / 255.0;
       weight += w;
     }
@@ -44,7 +44,7 @@ void AverageArea(const RgbaImage& image, const Rect& from, std::uint8_t* rgba) {
 
 // The 320 x 200 screen: `crop` fills it and cuts what overhangs, else the
 // whole picture fits in it, centred on black.
-std::vector<std::uint8_t> Scale(const RgbaImage& image, bool crop) {
+std::vector<std::uint8_t> Scale(const pngio::Picture& image, bool crop) {
   const double scaleX = double{kScreenWidth} / image.width;
   const double scaleY = double{kScreenLines} / image.height;
   const double scale = crop ? std::max(scaleX, scaleY) : std::min(scaleX, scaleY);
@@ -105,9 +105,9 @@ int MakePcx(const Invocation& invocation) {
   const std::string& input = invocation.operands[0];
   const std::string& output = invocation.operands[1];
   const bool crop = invocation.Has("--crop");
-  RgbaImage image;
+  pngio::Picture image;
   std::string error;
-  if (!ReadPng(input, image, error)) {
+  if (!pngio::ReadFile(input, pngio::Layout::Rgba, image, error)) {
     PrintMessage(stderr, "issue-tool pcx: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }

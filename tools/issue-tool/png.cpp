@@ -7,7 +7,7 @@
 #include "command.h"
 #include "messages.h"
 #include "pcx_file.h"
-#include "png_file.h"
+#include "png_io/png_io.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ int MakePng(const Invocation& invocation) {
   if (!picture.hasPalette)
     PrintMessage(stderr, "issue-tool png: %s has no palette: the reader shows it black\n", input.c_str());
   std::string error;
-  if (!WriteIndexedPng(output, kScreenWidth, kScreenLines, picture.pixels.data(), picture.palette.data(), error)) {
+  const pngio::Image image{kScreenWidth, kScreenLines, pngio::Layout::Indexed, picture.pixels, picture.palette};
+  if (!pngio::WriteFile(output, image, pngio::Creation::Replace, error)) {
     PrintMessage(stderr, "issue-tool png: cannot write %s: %s\n", output.c_str(), error.c_str());
     return 1;
   }

@@ -37,6 +37,8 @@ constexpr Choice<bool> kHintChoices[] = {{"on", true}, {"off", false}};
 constexpr Choice<render::Phosphor> kPhosphors[] = {
     {"green", render::Phosphor::Green}, {"amber", render::Phosphor::Amber}, {"white", render::Phosphor::White}};
 
+constexpr Choice<DisplayAspect> kAspects[] = {{"4:3", DisplayAspect::FourThree}, {"square", DisplayAspect::Square}};
+
 bool StandardStreamsAreTerminals() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
 // "a, b or c", each word with `prefix` in front.
@@ -97,7 +99,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   AddChoice(app, "--printer-encoding", options.printerEncoding, kPrinterEncodings,
             "What the printout holds: the CWI-2 bytes with CR LF as LPT1 got them, or UTF-8 text");
-  app.add_option("--menu", options.menuFile, "A menu file to read in place of the built-in menu table");
+  app.add_option("--menu", options.menuFile,
+                 "A menu file to read in place of the issue folder's MENU.TXT; builtin: the built-in menu table");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
                        ->check(CLI::ExistingFile);
@@ -120,10 +123,16 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
                                          : "PNG snapshots: the monochrome display's colour");
   CLI::Option* scale = nullptr;
   CLI::Option* fullscreen = nullptr;
+  CLI::Option* aspect = nullptr;
+  CLI::Option* screenshotAspect = nullptr;
   if (windowBuilt) {
     scale = app.add_option("--scale", options.scale, "Window: the whole factor the screen is scaled by (1-16)")
                 ->check(CLI::Range(1, 16));
     fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Window: start in full screen");
+    aspect = AddChoice(app, "--aspect", options.aspect, kAspects,
+                       "Window: every mode in one 4:3 picture area, or the text screen with square pixels");
+    screenshotAspect = app.add_flag("--screenshot-aspect", options.screenshotAspect,
+                                    "Window: F12 saves the picture as shown at 4:3, not the mode's own pixels");
   }
   app.add_option("arguments", options.programArguments, "The program's own command line (S, M or nothing)");
   app.positionals_at_end(false);
@@ -162,8 +171,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   if (options.host == "terminal" && options.frameLog)
     return fail(std::string("--frame-log belongs to --host=headless") + (windowBuilt ? " and --host=window" : ""));
   if (options.snapPng && !options.snapDirectory) return fail("--snap-png needs --snap-dir");
-  if (windowBuilt && options.host != "window" && (scale->count() + fullscreen->count()) > 0)
-    return fail("--scale and --fullscreen belong to --host=window");
+  if (windowBuilt && options.host != "window" &&
+      (scale->count() + fullscreen->count() + aspect->count() + screenshotAspect->count()) > 0)
+    return fail("--scale, --fullscreen, --aspect and --screenshot-aspect belong to --host=window");
   if (options.host == "terminal" && phosphor->count() > 0)
     return fail(std::string("--phosphor belongs to --host=headless") + (windowBuilt ? " and --host=window" : ""));
   if (options.host != "terminal" && (blink->count() + colours->count() + pictures->count() + hints->count()) > 0)

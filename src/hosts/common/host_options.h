@@ -18,6 +18,9 @@ namespace hosts {
 
 // Colours of the terminal: chosen from the environment, or given.
 enum class ColourChoice { Auto, Ansi16, Xterm256, TrueColour };
+// How the window shows the modes: all in one 4:3 picture area, as a 4:3
+// monitor does, or the text screen with square pixels.
+enum class DisplayAspect { FourThree, Square };
 // How the terminal shows the graphics modes.
 enum class PictureChoice { Auto, Kitty, Sixel, Iterm, Symbols };
 
@@ -28,8 +31,8 @@ struct HostOptions {
   std::string printerPath;  // empty: LPT1.PRN in the issue folder
   pc::PrinterEncoding printerEncoding = pc::PrinterEncoding::Cwi2;
   std::string startFolder;  // where the reader was started; a printer command runs there, F12 screenshots go there
-  std::string menuFile;     // empty: the built-in menu table
-  std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
+  std::string menuFile;     // empty: the issue folder's own, else the built-in table; "builtin": the built-in table
+  std::optional<pc::LoadedMenu> menu;  // read before the run; nothing: the built-in table
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
@@ -43,9 +46,11 @@ struct HostOptions {
   bool hints = true;  // a line of key hints below the screen when there is room
   // Window (and the headless host's PNG snapshots).
   render::Phosphor phosphor = render::Phosphor::Green;
-  // Window only: 0 picks the largest scale up to 2 that fits the screen.
+  // Window only: 0 picks the largest window that fits the screen.
   int scale = 0;
   bool fullscreen = false;
+  DisplayAspect aspect = DisplayAspect::FourThree;
+  bool screenshotAspect = false;  // F12 saves the 4:3 picture as shown, not the mode's pixels
 
   std::vector<std::string> programArguments;
 };

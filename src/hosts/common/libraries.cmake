@@ -3,7 +3,6 @@
 if(EMSCRIPTEN)
   target_sources(host_common PRIVATE ${CMAKE_CURRENT_LIST_DIR}/png_output_absent.cpp)
 else()
-  pkg_check_modules(HOSTS_PNG REQUIRED IMPORTED_TARGET libpng)
   target_sources(host_common PRIVATE ${CMAKE_CURRENT_LIST_DIR}/png_output.cpp)
-  target_link_libraries(host_common PUBLIC PkgConfig::HOSTS_PNG)
+  target_link_libraries(host_common PUBLIC png_io)
 endif()

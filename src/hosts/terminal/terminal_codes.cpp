@@ -9,20 +9,8 @@
 namespace hosts {
 namespace {
 
-// tputs writes through a plain function: it appends to this string.
-std::string* tputsTarget = nullptr;
-int AppendByte(int byte) {
-  tputsTarget->push_back(static_cast<char>(byte));
-  return byte;
-}
-
 // A capability with its padding done as the terminal's entry says.
-void Put(const std::string& capability, std::string& out) {
-  if (capability.empty()) return;
-  tputsTarget = &out;
-  tputs(capability.c_str(), 1, AppendByte);
-  tputsTarget = nullptr;
-}
+void Put(const std::string& capability, std::string& out) { out += Padded(capability); }
 
 std::string Expand(const std::string& capability, long first, long second = 0) {
   if (capability.empty()) return "";

@@ -7,7 +7,8 @@ namespace {
 
 // A terminal without the arrows and the middle dot gets their names.
 std::string InPlainText(std::string text) {
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"↑↓", "Up Down"}, {" · ", " | "}, {"−", "-"}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"↑↓←→", "arrows"}, {"↑↓", "Up Down"}, {" · ", " | "}, {"−", "-"}}) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   }
@@ -22,20 +23,6 @@ std::string CutToCells(const std::string& text, std::size_t cells, bool utf8) {
 }
 
 }  // namespace
-
-std::string KeyHint(HintScreen screen) {
-  switch (screen) {
-    case HintScreen::Question:
-      return "S colour · M monochrome";
-    case HintScreen::Text:
-      return "↑↓ choose · Enter open · Esc back · PgUp PgDn Home End scroll · P print";
-    case HintScreen::Picture:
-      return "any key: back";
-    case HintScreen::PicturePage:
-      return "Space back · + − scroll";
-  }
-  return "";
-}
 
 HintLine::HintLine(bool enabled, const TerminalCharset& charset) : enabled_(enabled), charset_(charset) {}
 

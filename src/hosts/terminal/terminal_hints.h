@@ -10,10 +10,6 @@
 
 namespace hosts {
 
-// The keys' hints for the screens the host can tell apart.
-enum class HintScreen { Question, Text, Picture, PicturePage };
-std::string KeyHint(HintScreen screen);
-
 class HintLine {
  public:
   HintLine(bool enabled, const TerminalCharset& charset);

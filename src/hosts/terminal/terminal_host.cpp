@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
@@ -24,8 +25,13 @@ constexpr int kCtrlZ = 26;
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input,
-                           HintLine* hints)
-    : session_(session), screen_(screen), input_(input), hints_(hints), start_(std::chrono::steady_clock::now()) {}
+                           HintLine* hints, std::string title)
+    : session_(session),
+      screen_(screen),
+      input_(input),
+      hints_(hints),
+      title_(std::move(title)),
+      start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
   frames_.Finish();
@@ -66,7 +72,7 @@ void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   frames_.Finish();  // never inside a picture's frame
-  TerminalSession::Write("\x1b]2;" + std::string(issue::kMagazineTitle) + " - " + PrintNotice(lines) + "\x07");
+  TerminalSession::Write("\x1b]2;" + title_ + " - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
@@ -201,7 +207,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   HintLine hints(options.hints, charset);
   TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
   TerminalInputDecoder input(TerminfoKeySequences(), charset);
-  TerminalHost host(session, screen, input, &hints);
+  TerminalHost host(session, screen, input, &hints, charset.Text(IssueTitle(options)));
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <string>
 
 #include "hosts/common/host_options.h"
 #include "hosts/terminal/terminal_input.h"
@@ -20,15 +21,18 @@ namespace hosts {
 class TerminalHost final : public pc::Host {
  public:
   // `input`: takes the terminal's bytes apart; `hints`: told of each key,
-  // so that a notice makes way for the keys' hint.
-  TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input,
-               HintLine* hints = nullptr);
+  // so that a notice makes way for the keys' hint; `title`: the issue's
+  // title in the terminal's character set, for the terminal's title.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input, HintLine* hints = nullptr,
+               std::string title = "");
 
   void WaitForKey() override;
   double ClockSeconds() override;
   void WaitUntil(double seconds) override;
   void Bell() override;
   void Retrace() override;
+  // A frame of the adapter without a retrace goes out as a retrace's does.
+  void DisplayFrame() override { Retrace(); }
   // Waits until the last picture frame is out: before the host goes.
   void FinishOutput();
   // Asks for the device attributes and takes every reply up to theirs, so
@@ -50,6 +54,7 @@ class TerminalHost final : public pc::Host {
   TerminalScreen& screen_;
   TerminalInputDecoder& input_;
   HintLine* hints_;
+  std::string title_;
   std::deque<pc::KeyStroke> typedAhead_;  // keys read while the program was busy
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;

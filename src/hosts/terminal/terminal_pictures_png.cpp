@@ -1,10 +1,8 @@
 #include "hosts/terminal/terminal_pictures_png.h"
 
-#include <png.h>
-
 #include <array>
-#include <csetjmp>
-#include <vector>
+
+#include "png_io/png_io.h"
 
 namespace hosts {
 namespace {
@@ -12,49 +10,24 @@ namespace {
 // Kitty takes the payload in chunks of at most 4096 base64 bytes.
 constexpr std::size_t kKittyChunk = 4096;
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
-}
-
-void NoFlush(png_structp) {}
-
 std::string Move(const PicturePlace& place) {
   return "\x1b[" + std::to_string(place.top + 1) + ";" + std::to_string(place.left + 1) + "H";
 }
 
 }  // namespace
 
+// Palette pictures of the PC compress well without filters, and fast.
 std::string EncodePng(const render::IndexedFrame& frame) {
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return out;
+  std::array<std::uint8_t, 3 * 256> palette{};
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    palette[entry * 3] = frame.palette[entry].red;
+    palette[entry * 3 + 1] = frame.palette[entry].green;
+    palette[entry * 3 + 2] = frame.palette[entry].blue;
   }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height));
-  if (setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, AppendToString, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 256> palette{};
-  for (std::size_t entry = 0; entry < 256; ++entry)
-    palette[entry] = {frame.palette[entry].red, frame.palette[entry].green, frame.palette[entry].blue};
-  png_set_PLTE(png, info, palette.data(), 256);
-  // Palette pictures of the PC compress well without filters, and fast.
-  png_set_filter(png, 0, PNG_FILTER_NONE);
-  png_set_compression_level(png, 1);
-  for (int row = 0; row < frame.height; ++row)
-    rows[static_cast<std::size_t>(row)] =
-        const_cast<png_bytep>(frame.indices.data() + static_cast<std::ptrdiff_t>(row) * frame.width);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  const pngio::Image image{static_cast<std::uint32_t>(frame.width), static_cast<std::uint32_t>(frame.height),
+                           pngio::Layout::Indexed, frame.indices, palette};
+  std::string error;
+  return pngio::Encode(image, error, pngio::Compression::Fast).value_or(std::string());
 }
 
 std::string Base64(const std::string& bytes) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "code_page/cwi2.h"
+#include "hosts/common/screen_hints.h"
 #include "hosts/terminal/terminal_cells.h"
+#include "platform/screen_kind_port.h"
 #include "platform/vga_ports.h"
 #include "platform/video_bios.h"
 #include "platform/video_memory.h"
@@ -29,18 +31,6 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
-}
-
-// The start-up question ("Mono vagy Színes mód?") is on the text page.
-bool StartupQuestionShown(const std::uint8_t* page) {
-  static constexpr std::string_view kQuestion = "Mono vagy";
-  for (int cell = 0; cell + static_cast<int>(kQuestion.size()) <= render::kTextPageBytes / 2; ++cell) {
-    bool same = true;
-    for (std::size_t i = 0; i < kQuestion.size() && same; ++i)
-      same = page[(cell + static_cast<int>(i)) * 2] == static_cast<std::uint8_t>(kQuestion[i]);
-    if (same) return true;
-  }
-  return false;
 }
 
 void CurrentFrame(std::uint8_t mode, render::IndexedFrame& out) {
@@ -135,15 +125,8 @@ bool TerminalScreen::HintRowSpare(TerminalSize size) const {
 // The hint row: right below the text page, or the last row under a picture.
 void TerminalScreen::UpdateHints(std::string& out, TerminalSize size, bool redraw) {
   if (!HintRowSpare(size) || shown_ == Shown::Notice) return;
-  HintScreen screen = HintScreen::Text;
-  int row = layout_.originRow + render::kTextRows;
-  if (shown_ == Shown::Picture) {
-    screen = mode_ == 0x06 ? HintScreen::PicturePage : HintScreen::Picture;
-    row = size.rows - 1;
-  } else if (StartupQuestionShown(pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment())))) {
-    screen = HintScreen::Question;
-  }
-  hints_->SetKeys(KeyHint(screen));
+  const int row = shown_ == Shown::Picture ? size.rows - 1 : layout_.originRow + render::kTextRows;
+  hints_->SetKeys(std::string(ScreenKeysHint(pc::PostedScreenKind())));
   const bool cursorWasShown = state_.cursorShown;
   std::string line = hints_->Update(row, size.columns, redraw, layout_.codes, state_);
   if (line.empty()) return;

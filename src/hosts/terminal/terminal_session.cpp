@@ -78,17 +78,17 @@ void Keep(const std::string& bytes, std::array<char, 256>& into, std::size_t& le
 // Taking the terminal again is the reverse; the screen is then drawn anew.
 void PrepareRestore() {
   std::string bytes;
-  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += TerminfoString(name);
+  for (const char* name : {"rmacs", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += TerminfoOutput(name);
   std::string clear;
   if (TerminfoString("smcup").empty()) {
-    clear = TerminfoString("clear");
-    if (clear.empty()) clear = TerminfoString("home");
+    clear = TerminfoOutput("clear");
+    if (clear.empty()) clear = TerminfoOutput("home");
   }
   Keep(clear, restore.clearBytes, restore.clearLength);
   bytes += clear;
   Keep(bytes, restore.bytes, restore.length);
   std::string take;
-  for (const char* name : {"smcup", "smkx", "enacs"}) take += TerminfoString(name);
+  for (const char* name : {"smcup", "smkx", "enacs"}) take += TerminfoOutput(name);
   Keep(take, restore.takeBytes, restore.takeLength);
   restore.armed = 1;
 }

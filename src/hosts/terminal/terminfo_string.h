@@ -10,4 +10,11 @@ namespace hosts {
 // when the entry lacks it or `name` is no string capability.
 std::string TerminfoString(const char* name);
 
+// The capability `name` as it goes to the terminal: its padding ("$<50>")
+// done as the entry says (by tputs), never sent as text.
+std::string TerminfoOutput(const char* name);
+
+// A string capability, padding done.
+std::string Padded(const std::string& capability);
+
 }  // namespace hosts

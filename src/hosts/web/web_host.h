@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "render/graphics_frame.h"
@@ -20,9 +22,15 @@ class WebHost final : public pc::Host {
   // Every retrace the program waited for is a frame of a fade: shown even
   // when it looks as the last one did.
   void Retrace() override { Present(true); }
+  // So is every frame of the adapter without a retrace that shows a change.
+  void DisplayFrame() override { Present(true); }
 
   // The run is over: the page offers to start it again.
   static void RunEnded(int exitCode);
+  // The issue's title (UTF-8), for the page's title.
+  static void ShowTitle(const std::string& title);
+  // Why the issue cannot be read (its menu file's problems), on the page.
+  static void ShowProblems(const std::vector<std::string>& problems);
 
  private:
   // Draws what the display shows at the display clock's frame now and hands

@@ -1,15 +1,20 @@
 #include "hosts/window/window_host.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "hosts/common/display_capture.h"
@@ -17,11 +22,12 @@
 #include "hosts/common/png_output.h"
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
+#include "hosts/window/nearest_scale.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/video_driver.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
-#include "issue_facts/magazine_title.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
@@ -34,10 +40,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A copy of the display, to be shown from display frame `dueFrame` on.
+// A step of a fade (a retrace's frame, a frame of the adapter without
+// retrace, the last picture before a mode set) is shown for a frame of its
+// own; any other picture is skipped when a newer one is due by the time its
+// frame comes, so the window never falls behind the keys.
 struct Picture {
   DisplayCapture display;
   std::uint64_t dueFrame = 0;
+  bool everyStep = false;
 };
+
+// How long the title names the host's keys at start: 6 s.
+constexpr std::uint64_t kHintFrames = 420;
 
 // More pictures than this waiting means the window is not being drawn
 // (hidden, or the system is stalled): the oldest are dropped.
@@ -110,22 +124,26 @@ class WindowHost final : public pc::Host {
   }
 
   // The palette and frame the program set since the last retrace go out
-  // with this one; before a mode set, the old mode's last picture does.
-  void Retrace() override { Publish(); }
-  void ModeSetting() override { Publish(); }
+  // with this one (or with the next frame, on the adapter without retrace);
+  // before a mode set, the old mode's last picture does.
+  void Retrace() override { Publish(true); }
+  void DisplayFrame() override { Publish(true); }
+  void ModeSetting() override { Publish(true); }
 
  private:
-  void Publish() {
+  void Publish(bool everyStep = false) {
     capture_.Capture();
     if (published_ && capture_ == last_) return;
     const std::uint64_t now = render::DisplayFrameAt(ClockSeconds());
-    // Each picture is shown for one display frame at least.
-    dueFrame_ = published_ ? std::max(now, dueFrame_ + 1) : now;
+    // A fade's steps are one display frame apart at least; any other
+    // picture is due at once.
+    const std::uint64_t due = published_ && everyStep ? std::max(now, dueFrame_ + 1) : now;
+    dueFrame_ = std::max(dueFrame_, due);
     last_ = capture_;
     published_ = true;
     {
       std::lock_guard lock(exchange_.mutex);
-      exchange_.pictures.push_back({capture_, dueFrame_});
+      exchange_.pictures.push_back({capture_, due, everyStep});
       if (exchange_.pictures.size() > kMostPicturesWaiting) exchange_.pictures.pop_front();
     }
     WakeEventLoop();
@@ -160,6 +178,7 @@ class WindowView {
   }
 
   bool Open(const char* programName, std::string& error);
+  render::PixelSize WindowSize(const char* programName) const;
   // Runs until the program ends; the program's exit code, 0 when the
   // window was closed.
   int Run(std::thread& program);
@@ -167,11 +186,13 @@ class WindowView {
  private:
   void TakeDuePictures(std::uint64_t frame);
   void Draw(std::uint64_t frame);
+  bool WriteIntoSurface(SDL_Surface* surface, const Placement& place, const PixelBox& box);
+  void BlitIntoSurface(SDL_Surface* surface, SDL_Rect to);
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void PassKeys(const std::vector<pc::KeyStroke>& keys);
   void CopyText();
-  void Screenshot();
+  void Screenshot(bool asShown);
   void ToggleFullscreen();
   int TimeoutMs(std::uint64_t frame);
 
@@ -180,19 +201,38 @@ class WindowView {
   Clock::time_point start_;
   SDL_Window* window_ = nullptr;
   std::string title_;
+  bool hintShown_ = false;  // the title names the host's keys
   // What the window shows, to find what the next picture changes.
   render::RgbaFrame onScreen_;
   Placement placed_;
+  ScaleMap map_;             // from the picture's pixels to the picture area
   bool wholeWindow_ = true;  // the window needs all of it drawn
   std::FILE* frameLog_ = nullptr;
   std::optional<Picture> shown_;
   bool shownIsNew_ = false;
+  std::optional<std::uint64_t> newPictureFrame_;  // the frame the last new picture was drawn in
   bool redraw_ = true;
   bool blinks_ = false;
   std::uint64_t drawnFrame_ = 0;
   render::RgbaFrame pixels_;  // the picture being drawn
   bool closing_ = false;
 };
+
+// The window's size: --scale's, as far as the usable desktop holds it (with
+// a notice when it does not), else the largest that fits.
+render::PixelSize WindowView::WindowSize(const char* programName) const {
+  SDL_Rect usable{};
+  const bool known = sdl.GetDisplayUsableBounds(0, &usable) == 0;
+  const render::PixelSize screen = {usable.w, usable.h};
+  if (options_.scale == 0)
+    return known ? DefaultWindowSize(screen, options_.aspect) : WindowSizeAtScale(1, options_.aspect);
+  if (!known) return WindowSizeAtScale(options_.scale, options_.aspect);
+  const int fits = ScaleThatFits(screen, options_.scale, options_.aspect);
+  if (fits < options_.scale)
+    std::fprintf(stderr, "%s: the screen holds the window at --scale=%d at most; it opens at that scale\n", programName,
+                 fits);
+  return WindowSizeAtScale(fits, options_.aspect);
+}
 
 bool WindowView::Open(const char* programName, std::string& error) {
   if (options_.frameLog) {
@@ -205,14 +245,10 @@ bool WindowView::Open(const char* programName, std::string& error) {
   // The window's own surface, drawn in software and sent in part: no GPU
   // renderer (and no software GL with its threads) for a 720x400 screen.
   sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  int scale = options_.scale;
-  if (scale == 0) {
-    SDL_Rect usable{};
-    scale = sdl.GetDisplayUsableBounds(0, &usable) == 0 ? ScaleThatFits({usable.w, usable.h}, 2) : 1;
-  }
-  const render::PixelSize size = WindowSizeAtScale(scale);
-  title_ = std::string(programName) + " \u2014 " + std::string(issue::kMagazineTitle);
-  const std::string& title = title_;
+  const render::PixelSize size = WindowSize(programName);
+  title_ = std::string(programName) + " \u2014 " + IssueTitle(options_);
+  const std::string title = title_ + " \u2014 " + std::string(kHostKeysHint);
+  hintShown_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
@@ -227,14 +263,21 @@ bool WindowView::Open(const char* programName, std::string& error) {
 
 void WindowView::TakeDuePictures(std::uint64_t frame) {
   std::lock_guard lock(exchange_.mutex);
-  // The end of a printout, told in the title bar, outside the screen.
+  // The end of a printout, told in the title bar, outside the screen; the
+  // host's keys named there at start, for a few seconds.
   if (!exchange_.notice.empty()) {
     sdl.SetWindowTitle(window_, (title_ + " \u2014 " + exchange_.notice).c_str());
     exchange_.notice.clear();
+    hintShown_ = false;
+  } else if (hintShown_ && frame >= kHintFrames) {
+    sdl.SetWindowTitle(window_, title_.c_str());
+    hintShown_ = false;
   }
   // One picture a display frame: the next waits for the next frame.
-  if (!exchange_.pictures.empty() && exchange_.pictures.front().dueFrame <= frame &&
-      (!shown_ || !shownIsNew_ || drawnFrame_ < frame)) {
+  std::deque<Picture>& pictures = exchange_.pictures;
+  if (!pictures.empty() && pictures.front().dueFrame <= frame && (!newPictureFrame_ || *newPictureFrame_ < frame)) {
+    // Out of date already: a newer picture is due, and this is no step of a fade.
+    while (pictures.size() > 1 && !pictures.front().everyStep && pictures[1].dueFrame <= frame) pictures.pop_front();
     shown_ = std::move(exchange_.pictures.front());
     exchange_.pictures.pop_front();
     shownIsNew_ = true;
@@ -264,31 +307,25 @@ SDL_Rect ChangedBox(const render::RgbaFrame& before, const render::RgbaFrame& af
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Draws the picture into the window's surface, only where it changed when
-// the scale is whole (a blinking cursor redraws one cell), and shows it.
+// Draws the picture into the window's surface, only where it changed (a
+// blinking cursor redraws one cell), and shows it.
 void WindowView::Draw(std::uint64_t frame) {
   if (!shown_) return;
   render::RenderDisplay(shown_->display.State(options_.phosphor), frame, pixels_);
   SDL_Surface* surface = sdl.GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const Placement place = PlaceDisplay({surface->w, surface->h}, shown_->display.Mode());
+  const Placement place = PlaceDisplay({surface->w, surface->h}, shown_->display.Mode(), options_.aspect);
   const bool whole =
       wholeWindow_ || !(place == placed_) || onScreen_.width != pixels_.width || onScreen_.height != pixels_.height;
-  const bool wholeFactor = place.width % pixels_.width == 0 && place.height % pixels_.height == 0;
-  SDL_Rect from = {0, 0, pixels_.width, pixels_.height};
-  if (!whole && wholeFactor) from = ChangedBox(onScreen_, pixels_);
-  if (from.w > 0) {
-    const int factorX = place.width / pixels_.width;
-    const int factorY = place.height / pixels_.height;
-    SDL_Rect to{place.x, place.y, place.width, place.height};
-    if (wholeFactor) to = {place.x + from.x * factorX, place.y + from.y * factorY, from.w * factorX, from.h * factorY};
+  if (whole) map_ = MakeScaleMap({pixels_.width, pixels_.height}, {place.width, place.height});
+  const SDL_Rect changed = whole ? SDL_Rect{0, 0, pixels_.width, pixels_.height} : ChangedBox(onScreen_, pixels_);
+  const PixelBox box = DestinationOf(map_, {changed.x, changed.y, changed.w, changed.h});
+  if (box.width > 0) {
     if (whole) sdl.FillRect(surface, nullptr, sdl.MapRGB(surface->format, 0, 0, 0));
-    SDL_Surface* source = sdl.CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), pixels_.width, pixels_.height, 32,
-                                                             pixels_.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (source != nullptr) {
-      sdl.SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-      sdl.UpperBlitScaled(source, &from, surface, &to);
-      sdl.FreeSurface(source);
+    SDL_Rect to{place.x + box.x, place.y + box.y, box.width, box.height};
+    if (!WriteIntoSurface(surface, place, box)) {
+      to = {place.x, place.y, place.width, place.height};
+      BlitIntoSurface(surface, to);
     }
     if (whole)
       sdl.UpdateWindowSurface(window_);
@@ -299,18 +336,52 @@ void WindowView::Draw(std::uint64_t frame) {
   placed_ = place;
   wholeWindow_ = false;
   if (frameLog_ != nullptr && shownIsNew_) {
-    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu\n", SecondsSince(start_), shown_->display.Mode(),
+    std::fprintf(frameLog_, "%.6f frame %02Xh %016llx %llu %llu\n", SecondsSince(start_), shown_->display.Mode(),
                  static_cast<unsigned long long>(FrameChecksum(onScreen_)),
-                 static_cast<unsigned long long>(shown_->dueFrame));
+                 static_cast<unsigned long long>(shown_->dueFrame), static_cast<unsigned long long>(frame));
     std::fflush(frameLog_);
   }
+  if (shownIsNew_) newPictureFrame_ = frame;
   shownIsNew_ = false;
   drawnFrame_ = frame;
   redraw_ = false;
 }
 
+// The box of the picture area, scaled from the new pixels straight into the
+// surface's memory; false for a surface of other than 32 bits a pixel.
+bool WindowView::WriteIntoSurface(SDL_Surface* surface, const Placement& place, const PixelBox& box) {
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+  PixelTarget target;
+  target.pixels =
+      static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(place.y) * surface->pitch + place.x * 4;
+  target.pitch = surface->pitch;
+  target.redShift = format->Rshift;
+  target.greenShift = format->Gshift;
+  target.blueShift = format->Bshift;
+  WriteScaled(pixels_, map_, box, target);
+  return true;
+}
+
+// Any other surface: SDL's own stretch of the whole picture.
+void WindowView::BlitIntoSurface(SDL_Surface* surface, SDL_Rect to) {
+  SDL_Surface* source = sdl.CreateRGBSurfaceWithFormatFrom(pixels_.pixels.data(), pixels_.width, pixels_.height, 32,
+                                                           pixels_.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (source == nullptr) return;
+  sdl.SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect from = {0, 0, pixels_.width, pixels_.height};
+  sdl.UpperBlitScaled(source, &from, surface, &to);
+  sdl.FreeSurface(source);
+}
+
 void WindowView::PassKeys(const std::vector<pc::KeyStroke>& keys) {
   if (keys.empty()) return;
+  if (frameLog_ != nullptr) {
+    const double now = SecondsSince(start_);
+    std::fprintf(frameLog_, "%.6f key %zu %llu\n", now, keys.size(),
+                 static_cast<unsigned long long>(render::DisplayFrameAt(now)));
+    std::fflush(frameLog_);
+  }
   {
     std::lock_guard lock(exchange_.mutex);
     exchange_.keys.insert(exchange_.keys.end(), keys.begin(), keys.end());
@@ -324,10 +395,14 @@ void WindowView::CopyText() {
   sdl.SetClipboardText(render::TextPageAsUtf8(state.textPage).c_str());
 }
 
-// F12: the screen at scale 1 into a new file in the folder the reader was
-// started from; an existing file is never overwritten.
-void WindowView::Screenshot() {
+// F12: the mode's own pixels, or the picture area as the window shows it,
+// into a new file in the folder the reader was started from; an existing
+// file is never overwritten.
+void WindowView::Screenshot(bool asShown) {
   if (onScreen_.pixels.empty()) return;
+  const render::RgbaFrame shown =
+      asShown ? ScaleNearest(onScreen_, {placed_.width, placed_.height}) : render::RgbaFrame{};
+  const render::RgbaFrame& picture = asShown ? shown : onScreen_;
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
@@ -336,7 +411,7 @@ void WindowView::Screenshot() {
   std::string error;
   for (int attempt = 1; attempt <= 100; ++attempt) {
     const std::string path = base + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".png";
-    if (WritePng(path, onScreen_, PngCreation::Exclusive, error)) {
+    if (WritePng(path, picture, PngCreation::Exclusive, error)) {
       shown_text::PrintLine(stderr, "screenshot: " + path);
       return;
     }
@@ -359,7 +434,10 @@ void WindowView::HandleKeyDown(const SDL_KeyboardEvent& key) {
       CopyText();
       return;
     case HostKey::Screenshot:
-      Screenshot();
+      Screenshot(options_.screenshotAspect);
+      return;
+    case HostKey::ScreenshotAsShown:
+      Screenshot(true);
       return;
     case HostKey::ToggleFullscreen:
       if (key.repeat == 0) ToggleFullscreen();
@@ -380,6 +458,9 @@ void WindowView::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       PassKeys(KeysOfText(event.text.text));
+      break;
+    case SDL_MOUSEWHEEL:
+      PassKeys(KeysOfWheel(event.wheel.y, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -405,9 +486,10 @@ int WindowView::TimeoutMs(std::uint64_t frame) {
   {
     std::lock_guard lock(exchange_.mutex);
     if (!exchange_.pictures.empty())
-      wake = std::max(exchange_.pictures.front().dueFrame, frame + (shownIsNew_ ? 1 : 0));
+      wake = std::max(exchange_.pictures.front().dueFrame, newPictureFrame_ == frame ? frame + 1 : frame);
   }
   if (blinks_) wake = std::min(wake.value_or(UINT64_MAX), render::NextBlinkChange(frame));
+  if (hintShown_) wake = std::min(wake.value_or(UINT64_MAX), kHintFrames);
   if (!wake) return -1;
   if (*wake <= frame) return 0;
   return TimeoutForFrame(*wake, start_);
@@ -446,6 +528,13 @@ int WindowView::Run(std::thread& program) {
 }  // namespace
 
 int RunWindow(const HostOptions& options, const char* programName) {
+  // Xlib names the window in the locale's character set, the user's as in
+  // any desktop program; numbers stay C's, for the frame log. The plain C
+  // locale has no character beyond ASCII, and the title has some: its
+  // UTF-8 twin, which every system has, names the window then.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
+  if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") std::setlocale(LC_CTYPE, "C.UTF-8");
   std::string loadError;
   std::optional<SdlLibrary> library = LoadSdlLibrary(kSdlLibraryName, loadError);
   if (!library) {
@@ -454,8 +543,18 @@ int RunWindow(const HostOptions& options, const char* programName) {
   }
   sdl = *library;
   ForgiveErrorsAboutGoneWindows();
+  // A driver the user named is taken as it is, offscreen too.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked != nullptr && *asked != '\0';
+  const DisplayEnvironment environment{std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("XDG_RUNTIME_DIR")};
+  if (!driverAsked) sdl.SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers(environment).c_str());
   if (sdl.Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    if (driverAsked)
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", programName, sdl.GetError());
+    else
+      std::fprintf(stderr, "%s: no display to open a window on (%s); try --host=terminal\n", programName,
+                   WhyNoDisplay(environment).c_str());
     return 2;
   }
   wakeEventType = sdl.RegisterEvents(1);

@@ -1,6 +1,8 @@
 #include "hosts/window/window_keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "code_page/cwi2.h"
 #include "hosts/common/bios_keys.h"
@@ -50,7 +52,7 @@ std::optional<pc::KeyStroke> Named(std::string_view name) { return KeyByName(nam
 
 HostKey HostKeyOf(SDL_Keycode key, std::uint16_t modifiers) {
   if (key == SDLK_F11) return HostKey::CopyText;
-  if (key == SDLK_F12) return HostKey::Screenshot;
+  if (key == SDLK_F12) return (modifiers & KMOD_SHIFT) != 0 ? HostKey::ScreenshotAsShown : HostKey::Screenshot;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) return HostKey::ToggleFullscreen;
   return HostKey::None;
 }
@@ -68,6 +70,15 @@ std::optional<pc::KeyStroke> KeyFromWindow(SDL_Keycode key, std::uint16_t modifi
   for (const SdlKey& known : kSdlKeys)
     if (known.key == key) return Named(known.name);
   return std::nullopt;
+}
+
+std::vector<pc::KeyStroke> KeysOfWheel(int notches, bool flipped) {
+  if (flipped) notches = -notches;
+  const std::optional<pc::KeyStroke> key = Named(notches > 0 ? "Up" : "Down");
+  std::vector<pc::KeyStroke> keys;
+  // A flick of a free-spinning wheel gives many notches at once: a page at most.
+  for (int notch = 0; key && notch < std::min(std::abs(notches), 23); ++notch) keys.push_back(*key);
+  return keys;
 }
 
 std::vector<pc::KeyStroke> KeysOfText(std::string_view utf8) {

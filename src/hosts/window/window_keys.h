@@ -13,8 +13,17 @@
 namespace hosts {
 
 // What the host does with a key itself; the program never sees these.
-enum class HostKey { None, CopyText, Screenshot, ToggleFullscreen };
+// Shift+F12 saves the picture as shown (F12 with --screenshot-aspect too).
+enum class HostKey { None, CopyText, Screenshot, ScreenshotAsShown, ToggleFullscreen };
 HostKey HostKeyOf(SDL_Keycode key, std::uint16_t modifiers);
+
+// The host's keys, named in the title bar for a few seconds at start.
+inline constexpr std::string_view kHostKeysHint = "F11 copies the text, F12 saves a picture, Alt+Enter: full screen";
+
+// The mouse wheel moves as the cursor keys do: a notch away from the user
+// (positive `notches`, or negative when the system flips the wheel) is Up,
+// one towards the user Down. Nothing for a sideways move.
+std::vector<pc::KeyStroke> KeysOfWheel(int notches, bool flipped);
 
 // A key press that types no text: the cursor block, Enter, Esc, Backspace,
 // Tab, the function keys, Ctrl with a letter, Ctrl-Break. Nothing for keys

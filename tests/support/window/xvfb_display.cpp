@@ -76,7 +76,41 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
   XSetErrorHandler(IgnoreXError);
 }
 
+bool XvfbDisplay::WindowManagerAvailable() { return OnPath("openbox") && OnPath("xprop"); }
+
+bool XvfbDisplay::StartWindowManager() {
+  windowManager_ = fork();
+  if (windowManager_ == 0) {
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    setenv("DISPLAY", name_.c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // A window manager that is up names itself on the root window.
+  const Atom check = XInternAtom(X(display_), "_NET_SUPPORTING_WM_CHECK", False);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(X(display_), DefaultRootWindow(X(display_)), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &left, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    if (named) return true;
+    Sleep(0.05);
+  }
+  return false;
+}
+
 XvfbDisplay::~XvfbDisplay() {
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (display_ != nullptr) XCloseDisplay(X(display_));
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
@@ -98,24 +132,31 @@ std::string XvfbDisplay::WindowTitle(unsigned long window) {
   return title;
 }
 
+// The viewable window beneath `parent` (its frame's children too, two
+// levels down) whose title contains `title`; 0 when there is none.
+unsigned long XvfbDisplay::FindWindow(unsigned long parent, const std::string& title, int depth) {
+  Window root = 0, itsParent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(X(display_), parent, &root, &itsParent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(X(display_), children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+      continue;
+    if (WindowTitle(children[i]).find(title) != std::string::npos)
+      found = children[i];
+    else if (depth > 0)
+      found = FindWindow(children[i], title, depth - 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 unsigned long XvfbDisplay::WaitForWindow(const std::string& title, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < until) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(X(display_), DefaultRootWindow(X(display_)), &root, &parent, &children, &count) != 0) {
-      for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(X(display_), children[i], &attributes) == 0) continue;
-        if (attributes.map_state == IsViewable && WindowTitle(children[i]).find(title) != std::string::npos) {
-          const Window found = children[i];
-          XFree(children);
-          return found;
-        }
-      }
-      if (children != nullptr) XFree(children);
-    }
+    if (const unsigned long found = FindWindow(DefaultRootWindow(X(display_)), title, 2)) return found;
     Sleep(0.05);
   }
   return 0;

@@ -24,14 +24,19 @@ class XvfbDisplay {
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
   bool Started() const { return !name_.empty(); }
+  // Starts openbox on the display, as a desktop has a window manager that
+  // frames, places and names windows; false when it did not come up.
+  static bool WindowManagerAvailable();
+  bool StartWindowManager();
   // ":N", for DISPLAY.
   const std::string& Name() const { return name_; }
 
   struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  // The top-level window whose title contains `title`, polled for at most
-  // `seconds`; 0 when none came.
+  // The program's top-level window whose title contains `title` (beneath
+  // the window manager's frame, if any), polled for at most `seconds`; 0
+  // when none came.
   unsigned long WaitForWindow(const std::string& title, double seconds = 10);
   std::string WindowTitle(unsigned long window);
   Geometry WindowGeometry(unsigned long window);
@@ -50,7 +55,10 @@ class XvfbDisplay {
   render::RgbaFrame Screenshot(const std::filesystem::path& scratchFolder);
 
  private:
+  unsigned long FindWindow(unsigned long parent, const std::string& title, int depth);
+
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
   std::string name_;
   void* display_ = nullptr;  // Display*
 };
