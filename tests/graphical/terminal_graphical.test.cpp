@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
@@ -23,18 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_support::XvfbDisplay;
-
-// What a test needs and this machine lacks fails the test under CI.
-#define REQUIRE_OR_SKIP(condition, message) \
-  do {                                      \
-    if (!(condition)) {                     \
-      if (std::getenv("CI") != nullptr) {   \
-        FAIL() << message;                  \
-      } else {                              \
-        GTEST_SKIP() << message;            \
-      }                                     \
-    }                                       \
-  } while (false)
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -105,7 +94,7 @@ const std::vector<std::string> kToTheCharacterChart = {"End", "Up", "Return", "D
 class GraphicalTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    REQUIRE_OR_SKIP(XvfbDisplay::Available(), "Xvfb, xdotool or ImageMagick is not installed");
+    if (!XvfbDisplay::Available()) SKIP_MISSING("Xvfb, xdotool or ImageMagick is not installed");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("graphical-" + name, true);
     std::filesystem::remove(folder_ / "REVO6.CFG");
@@ -131,7 +120,7 @@ class GraphicalTerminal : public ::testing::Test {
 };
 
 TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("kitty"), "kitty is not installed (scripts/packages.sh)");
+  if (!OnPath("kitty")) SKIP_MISSING("kitty is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   testing_support::ChildProcess terminal(
@@ -145,7 +134,7 @@ TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
 // foot is a Wayland terminal: it runs in weston, whose X11 backend shows
 // its output as a window of the Xvfb display.
 TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("foot") && OnPath("weston"), "foot or weston is not installed (scripts/packages.sh)");
+  if (!(OnPath("foot") && OnPath("weston"))) SKIP_MISSING("foot or weston is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   const std::filesystem::path runtime = folder_ / "xdg";
