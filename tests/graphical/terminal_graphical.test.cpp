@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -92,6 +93,22 @@ int DistinctWithin(XvfbDisplay& display, const XvfbDisplay::Geometry& area, doub
   return static_cast<int>(seen.size());
 }
 
+// weston's output window, which names itself in _NET_WM_NAME alone: found
+// by its class through xdotool, polled for at most ten seconds; 0 when
+// none came.
+unsigned long WestonWindow(const XvfbDisplay& display) {
+  const std::string command = "DISPLAY=" + display.Name() + " xdotool search --onlyvisible --class 'Weston Compositor'";
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[64] = {};
+    const bool got = pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe != nullptr) pclose(pipe);
+    if (got && std::strtoul(line, nullptr, 10) != 0) return std::strtoul(line, nullptr, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
+  }
+  return 0;
+}
+
 // The middle of a window, where the logo is.
 XvfbDisplay::Geometry Middle(const XvfbDisplay::Geometry& window, int size) {
   return {window.x + window.width / 2 - size / 2, window.y + window.height / 2 - size / 2, size, size};
@@ -155,7 +172,7 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
   testing_support::ChildProcess weston({"weston", "--backend=x11-backend.so", "--socket=wayland-reader", "--width=1000",
                                         "--height=700", "--idle-time=0"},
                                        environment, folder_, folder_ / "weston.err");
-  const unsigned long output = display.WaitForWindow("Weston");
+  const unsigned long output = WestonWindow(display);
   ASSERT_NE(output, 0u) << testing_support::ReadWholeFile(folder_ / "weston.err");
   for (int attempt = 0; attempt < 200 && !std::filesystem::exists(runtime / "wayland-reader"); ++attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
