@@ -179,13 +179,13 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
 // and leaves nothing of a reply for the shell after it. script(1) keeps
 // the wire.
 TEST_F(GraphicalTerminal, XtermInAnEightBitLocaleShowsTheLogoAndTheMenu) {
-  REQUIRE_OR_SKIP(OnPath("xterm") && OnPath("script") && OnPath("localedef"), "xterm, script or localedef is missing");
+  if (!OnPath("xterm") || !OnPath("script") || !OnPath("localedef"))
+    SKIP_MISSING("xterm, script or localedef is missing (scripts/packages.sh)");
   const std::filesystem::path locales = folder_ / "locales";
   std::filesystem::create_directories(locales);
-  REQUIRE_OR_SKIP(
-      std::system(("localedef -i hu_HU -f ISO-8859-2 '" + (locales / "hu_HU.ISO-8859-2").string() + "' >/dev/null 2>&1")
-                      .c_str()) == 0,
-      "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
+  if (std::system(("localedef -i hu_HU -f ISO-8859-2 '" + (locales / "hu_HU.ISO-8859-2").string() + "' >/dev/null 2>&1")
+                      .c_str()) != 0)
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   const std::string script = std::string("script -q -c '") + READER_BINARY +
