@@ -26,42 +26,23 @@
 #include <vector>
 
 #include "issue_facts/magazine_title.h"
+#include "support/frame_log.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::CountFrames;
+using testing_support::FrameLine;
+using testing_support::FramesOnly;
+using testing_support::ReadFrameLog;
 using testing_support::XvfbDisplay;
 
-struct Shown {
-  double seconds;
-  std::string mode;
-  std::string checksum;
-  double dueFrame = 0;
-};
-
-std::vector<Shown> FrameLog(const std::filesystem::path& file) {
-  std::vector<Shown> frames;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    Shown frame;
-    std::string kind;
-    if (words >> frame.seconds >> kind >> frame.mode >> frame.checksum >> frame.dueFrame) frames.push_back(frame);
-  }
-  return frames;
-}
-
-int Count(const std::vector<Shown>& frames, const std::string& mode) {
-  int count = 0;
-  for (const Shown& frame : frames) count += frame.mode == mode ? 1 : 0;
-  return count;
-}
-
-bool WaitFor(const std::filesystem::path& log, const std::function<bool(const std::vector<Shown>&)>& ready) {
+// Polls the frames of the log until `ready` holds, at most 20 s.
+bool WaitFor(const std::filesystem::path& log, const std::function<bool(const std::vector<FrameLine>&)>& ready) {
   for (int attempt = 0; attempt < 400; ++attempt) {
-    if (ready(FrameLog(log))) return true;
+    if (ready(FramesOnly(ReadFrameLog(log)))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -106,18 +87,18 @@ void WindowHost(benchmark::State& state) {
           {READER_BINARY, "--host=window", "--issue=.", "--scale=2", "--frame-log=" + log.string(), "--", "S"},
           environment, folder, folder / "stderr.txt");
       const unsigned long window = display.WaitForWindow(std::string(issue::kMagazineName), 20);
-      WaitFor(log, [](const auto& frames) { return Count(frames, "13h") >= 17; });
+      WaitFor(log, [](const auto& frames) { return CountFrames(frames, "13h") >= 17; });
       display.SendKeys(window, {"Return"});
       WaitFor(log, [](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; });
-      std::vector<Shown> logo;
-      for (const Shown& frame : FrameLog(log))
+      std::vector<FrameLine> logo;
+      for (const FrameLine& frame : FramesOnly(ReadFrameLog(log)))
         if (frame.mode == "13h") logo.push_back(frame);
       if (logo.size() == 33) {
         fadeIn += (logo[16].seconds - logo[1].seconds) * 1e3;
         fadeOut += (logo[32].seconds - logo[17].seconds) * 1e3;
-        fadeInDue += (logo[16].dueFrame - logo[0].dueFrame) / 70.086 * 1e3;
+        fadeInDue += static_cast<double>(logo[16].dueFrame - logo[0].dueFrame) / 70.086 * 1e3;
         // The first retrace after the key still shows the full level.
-        fadeOutDue += (logo[32].dueFrame - logo[17].dueFrame + 1) / 70.086 * 1e3;
+        fadeOutDue += static_cast<double>(logo[32].dueFrame - logo[17].dueFrame + 1) / 70.086 * 1e3;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       menuCpu += IdleCpuPercent(reader.Pid(), IdleSeconds());

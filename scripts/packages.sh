@@ -26,10 +26,12 @@ READER_TEST_BUILD_PACKAGES=(
 # bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
 # locales' localedef makes the terminal tests' ISO-8859-2 locale; emscripten,
 # binaryen, node-acorn and terser build the web page (scripts/web) that the
-# web tests check; openbox and x11-utils' xprop are the window tests' desktop.
+# web tests check; openbox and x11-utils' xprop are the window tests' desktop;
+# kitty, and foot inside weston's X11 backend, are the graphical terminals of
+# the terminal host's tests.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick
+  tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick kitty foot weston
   valgrind util-linux debootstrap
   clang-14 clang-format
   emscripten binaryen node-acorn terser

@@ -37,7 +37,7 @@ add_test(NAME Layers.ToolsIncludeNoHost
 # the program, the hosts, the web page, the tools, the benchmarks or the fuzz
 # targets spells the settings file, the logo or the title again.
 add_test(NAME Layers.IssueFactsWrittenOnce
-  COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts \
+  COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts --exclude-dir=node_modules \
     -e REVO6.CFG -e LOGO7.PCX -e Quorvantine -e '\"KALAND\"' \
     ${src} ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/fuzz")
 # The filter of shown text stands beside the code page, below everything.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/frame_log.h"
 #include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
@@ -123,25 +124,6 @@ TEST(PicturesScenario, TheFadesEndOnTheMonochromeAdapter) {
   EXPECT_NE(run.State("menu").find("\"mode\": 3"), std::string::npos);
 }
 
-struct LogLine {
-  double seconds;
-  std::string what;
-};
-
-std::vector<LogLine> ReadFrameLog(const std::filesystem::path& path) {
-  std::vector<LogLine> lines;
-  std::istringstream in(ReadWholeFile(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    LogLine entry;
-    fields >> entry.seconds;
-    std::getline(fields >> std::ws, entry.what);
-    lines.push_back(entry);
-  }
-  return lines;
-}
-
 // 16 palette updates in, 16 out, each written as a retrace began, one frame
 // apart.
 TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
@@ -150,7 +132,7 @@ TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
   const auto log = folder / "frames.txt";
   const ReaderRun run = RunReader(READER_BINARY, folder, "Enter Esc", {"--frame-log=" + log.string(), "--", "S"});
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  const std::vector<LogLine> lines = ReadFrameLog(log);
+  const std::vector<testing_support::FrameLine> lines = testing_support::ReadFrameLog(log);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].what, "dac 256");  // the palette blackened at once
   std::vector<double> steps;

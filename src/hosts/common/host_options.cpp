@@ -22,8 +22,12 @@ struct Choice {
 constexpr Choice<pc::PrinterEncoding> kPrinterEncodings[] = {{"cwi2", pc::PrinterEncoding::Cwi2},
                                                              {"utf8", pc::PrinterEncoding::Utf8}};
 constexpr Choice<pc::Adapter> kAdapters[] = {{"colour", pc::Adapter::Colour}, {"mono", pc::Adapter::Monochrome}};
-constexpr Choice<render::BlinkMode> kBlinkModes[] = {
-    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
+// "blink" is the older name of "terminal".
+constexpr Choice<render::BlinkMode> kBlinkModes[] = {{"host", render::BlinkMode::Host},
+                                                     {"terminal", render::BlinkMode::Blink},
+                                                     {"bright", render::BlinkMode::Bright},
+                                                     {"off", render::BlinkMode::Off},
+                                                     {"blink", render::BlinkMode::Blink}};
 constexpr Choice<ColourChoice> kColourChoices[] = {{"auto", ColourChoice::Auto},
                                                    {"16", ColourChoice::Ansi16},
                                                    {"256", ColourChoice::Xterm256},
@@ -107,7 +111,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   keys->excludes(keysFile);
   app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
       ->check(CLI::ExistingDirectory);
-  auto* blink = AddChoice(app, "--blink", options.blink, kBlinkModes, "Terminal: how blinking cells show");
+  auto* blink =
+      AddChoice(app, "--blink", options.blink, kBlinkModes,
+                "Terminal: how blinking cells show (host: the reader blinks them at the VGA's pace, the default)");
   auto* colours = AddChoice(app, "--colours", options.colours, kColourChoices, "Terminal: the colours it has");
   auto* pictures = AddChoice(app, "--pictures", options.pictures, kPictureChoices, "Terminal: how pictures show");
   auto* hints =

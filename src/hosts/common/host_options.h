@@ -40,7 +40,7 @@ struct HostOptions {
   std::optional<std::string> frameLog;  // also the window's
   bool snapPng = false;
   // Terminal only.
-  render::BlinkMode blink = render::BlinkMode::Blink;
+  render::BlinkMode blink = render::BlinkMode::Host;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
   bool hints = true;  // a line of key hints below the screen when there is room

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "issue_facts/magazine_title.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
+#include "platform/vga_ports.h"
+#include "render/pixel_renderer.h"
 
 namespace hosts {
 namespace {
@@ -36,6 +40,7 @@ TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, Ter
 void TerminalHost::Show(bool pictureDue) {
   frames_.Finish();
   if (RedrawAfterResume()) pictureDue = true;
+  screen_.SetBlinkHidden(!render::BlinkingCellsShown(render::DisplayFrameAt(ClockSeconds())));
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
 }
 
@@ -111,15 +116,19 @@ void TerminalHost::WaitForKey() {
       TakeInput(*input);
       continue;
     }
+    // The rest of a sequence is waited for first; else the next change of
+    // the blink, while the host blinks cells on the screen.
     const int wait = input_.WaitMs();
+    const bool blinking = wait == 0 && screen_.HostBlinkShown();
     std::string bytes;
-    switch (TerminalSession::Read(bytes, wait > 0 ? wait : -1)) {
+    switch (TerminalSession::Read(bytes, wait > 0 ? wait : blinking ? MillisecondsToBlinkChange() : -1)) {
       case TerminalSession::Input::Gone:
         pc::EndRun(1);  // the terminal is gone
       case TerminalSession::Input::Bytes:
         input_.Feed(bytes);
         break;
       case TerminalSession::Input::Timeout:
+        if (blinking) Show(false);
         while (const std::optional<TerminalInput> input = input_.Next(true)) TakeInput(*input);
         break;
       case TerminalSession::Input::Changed:
@@ -135,13 +144,25 @@ void TerminalHost::WaitForKey() {
   typedAhead_.pop_front();
 }
 
+int TerminalHost::MillisecondsToBlinkChange() {
+  const double now = ClockSeconds();
+  const std::uint64_t frame = render::DisplayFrameAt(now);
+  const std::uint64_t next = (frame / render::kBlinkHalfPeriodFrames + 1) * render::kBlinkHalfPeriodFrames;
+  const double seconds = static_cast<double>(next) / pc::kFramesPerSecond - now;
+  return std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+}
+
 double TerminalHost::ClockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+// The wait for the display clock goes on writing the frame in flight as
+// fast as the terminal takes it, so that a frame larger than the terminal's
+// buffer is not held up until the next retrace.
 void TerminalHost::WaitUntil(double seconds) {
-  std::this_thread::sleep_until(
-      start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+  const auto deadline =
+      start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  if (frames_.SendUntil(deadline)) std::this_thread::sleep_until(deadline);
 }
 
 void TerminalHost::Bell() { TerminalSession::Write("\a"); }

@@ -43,6 +43,7 @@ class TerminalHost final : public pc::Host {
  private:
   void Show(bool pictureDue);
   bool RedrawAfterResume();
+  int MillisecondsToBlinkChange();
   void ShowPrintNotice();
   // Takes one input: true when it was a key for the program.
   bool TakeInput(const TerminalInput& input);

@@ -13,34 +13,6 @@
 
 namespace testing_support {
 
-std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file) {
-  std::vector<FrameLine> lines;
-  std::ifstream in(file);
-  for (std::string text; std::getline(in, text);) {
-    std::istringstream words(text);
-    FrameLine line;
-    if (!(words >> line.seconds >> line.kind)) continue;
-    if (line.kind == "frame" && words >> line.mode >> line.checksum >> line.dueFrame >> line.shownFrame)
-      lines.push_back(line);
-    else if (line.kind == "key" && words >> line.keys >> line.shownFrame)
-      lines.push_back(line);
-  }
-  return lines;
-}
-
-int CountFrames(const std::vector<FrameLine>& lines, const std::string& mode) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&mode](const FrameLine& line) {
-    return line.kind == "frame" && line.mode == mode;
-  }));
-}
-
-std::vector<FrameLine> FramesOnly(const std::vector<FrameLine>& lines) {
-  std::vector<FrameLine> frames;
-  std::copy_if(lines.begin(), lines.end(), std::back_inserter(frames),
-               [](const FrameLine& line) { return line.kind == "frame"; });
-  return frames;
-}
-
 Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
   const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
   return {p[0], p[1], p[2]};
