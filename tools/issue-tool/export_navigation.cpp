@@ -56,7 +56,7 @@ std::string PageHeader(const std::string& top, const std::vector<TrailStep>& tra
 
 std::string PagerLinks(const std::string& top, const std::string& previous, const std::string& previousTitle,
                        const std::string& next, const std::string& nextTitle) {
-  std::string html = "<nav class=\"pager\" aria-label=\"Lapozás\">\n";
+  std::string html = "<footer>\n<nav class=\"pager\" aria-label=\"Lapozás\">\n";
   if (!previous.empty())
     html += "<a rel=\"prev\" href=\"" + Href(top + previous) + "\"><kbd>\u2190</kbd> Előző: " + Escaped(previousTitle) +
             "</a>\n";
@@ -67,7 +67,7 @@ std::string PagerLinks(const std::string& top, const std::string& previous, cons
   return html +
          "</nav>\n<p class=\"keys\">Billentyűk: <kbd>\u2190</kbd> előző, <kbd>\u2192</kbd> következő oldal, "
          "<kbd>Esc</kbd> tartalom, <kbd>Home</kbd> <kbd>End</kbd> <kbd>PgUp</kbd> <kbd>PgDn</kbd> "
-         "<kbd>\u2191</kbd> <kbd>\u2193</kbd> lapozás, <kbd>/</kbd> keresés</p>\n";
+         "<kbd>\u2191</kbd> <kbd>\u2193</kbd> lapozás, <kbd>/</kbd> keresés</p>\n</footer>\n";
 }
 
 std::string PagerHeadLinks(const std::string& top, const std::string& previous, const std::string& next) {

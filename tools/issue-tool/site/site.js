@@ -170,6 +170,13 @@
   if (remembered()) setColumns(true);
   if (toggle) toggle.addEventListener('click', () => setColumns(!document.documentElement.classList.contains('columns')));
 
+  // A link to a line: in sight again once the web font has changed the
+  // lines' height.
+  const target = location.hash.length > 1 ? document.getElementById(location.hash.slice(1)) : null;
+  if (target && document.fonts) {
+    document.fonts.load('1em "Issue VGA"').then(() => requestAnimationFrame(() => target.scrollIntoView({ block: 'center' })));
+  }
+
   // The pager's keys: left and right for the previous and next page, Esc
   // up to the menu, / to the search box; the others (Home, End, PgUp,
   // PgDn, Up, Down) are the browser's own.
