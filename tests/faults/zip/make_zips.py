@@ -71,7 +71,7 @@ def main():
     struct.pack_into("<HHII", tail, 8, 200, 200, len(directory), central)
     with open(os.path.join(out, "overlap.zip"), "wb") as f:
         f.write(one[:central] + directory + bytes(tail))
-    with open(os.path.join(issue, "MENU2.TXT"), "rb") as f:
+    with open(os.path.join(issue, "MENU.TXT"), "rb") as f:
         write(out, "own-menu.zip", [("Issue/" + n, d) for n, d in files] + [("Issue/menu.txt", f.read())])
     write(out, "bad-menu.zip", files + [("MENU.TXT", b"1 1 2 - \xe2\x82\xac\n")])
     write(out, "duplicate.zip", files + [files[0]])

@@ -128,18 +128,6 @@ std::string XvfbDisplay::WindowTitle(unsigned long window) {
   } else if (XFetchName(X(display_), window, &name) != 0 && name != nullptr) {
     title = name;
     XFree(name);
-  } else {
-    // Some windows (weston's output) name themselves only in UTF-8.
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(X(display_), window, XInternAtom(X(display_), "_NET_WM_NAME", False), 0, 256, False,
-                           XInternAtom(X(display_), "UTF8_STRING", False), &type, &format, &count, &left,
-                           &data) == Success &&
-        data != nullptr)
-      title.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr) XFree(data);
   }
   return title;
 }
