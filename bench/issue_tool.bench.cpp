@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kIssue = SAMPLE_ISSUE_DIR;
-const std::string kMenu = "--menu=" + (kIssue / "MENU2.TXT").string();
 
 fs::path Scratch() {
   static const fs::path folder = [] {
@@ -68,22 +67,21 @@ std::vector<std::string> UnpackedTexts() {
 void Export(benchmark::State& state) {
   const std::string out = (Scratch() / "site").string();
   for (auto _ : state)
-    if (Run({ISSUE_TOOL, "export", kIssue.string(), out, kMenu}) != 0) state.SkipWithError("export failed");
+    if (Run({ISSUE_TOOL, "export", kIssue.string(), out}) != 0) state.SkipWithError("export failed");
 }
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ExportText(benchmark::State& state) {
   const std::string out = (Scratch() / "text").string();
   for (auto _ : state)
-    if (Run({ISSUE_TOOL, "export", kIssue.string(), out, kMenu, "--text"}) != 0) state.SkipWithError("export failed");
+    if (Run({ISSUE_TOOL, "export", kIssue.string(), out, "--text"}) != 0) state.SkipWithError("export failed");
 }
 BENCHMARK(ExportText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The folded search of a word with accents, over every text of the menu.
 void IssueToolGrep(benchmark::State& state) {
   for (auto _ : state)
-    if (Run({ISSUE_TOOL, "grep", "orszem", kIssue.string(), kMenu, "--color=never"}) != 0)
-      state.SkipWithError("grep failed");
+    if (Run({ISSUE_TOOL, "grep", "orszem", kIssue.string(), "--color=never"}) != 0) state.SkipWithError("grep failed");
 }
 BENCHMARK(IssueToolGrep)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -572,7 +572,7 @@ def issue_tool(bench):
 def export_html(bench):
     issue = bench.issue
     out = os.path.join(bench.temp, "export-site")
-    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out, "--menu=" + os.path.join(issue, "MENU2.TXT")]],
+    (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out]],
                                 runs=bench.runs(10))
     return export * 1e3, 500.0
 
@@ -591,7 +591,7 @@ def grep_ratio(bench):
             subprocess.run([issue_tool(bench), "unpack", os.path.join(issue, folder, name), text], check=True)
             texts.append(text)
     ours, grep = bench.hyperfine(
-        [[issue_tool(bench), "grep", "orszem", issue, "--menu=" + os.path.join(issue, "MENU2.TXT"), "--color=never"],
+        [[issue_tool(bench), "grep", "orszem", issue, "--color=never"],
          ["grep", "-c", "-i", "őrszem"] + texts], runs=bench.runs(30))
     return ours * 1e3, grep * 1e3
 

@@ -32,74 +32,37 @@
 #include <vector>
 
 #include "issue_facts/magazine_title.h"
+#include "support/frame_log.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
 namespace {
 
 using testing_support::ChildProcess;
+using testing_support::CountFrames;
+using testing_support::FrameLine;
+using testing_support::FramesOnly;
+using testing_support::ReadFrameLog;
 using testing_support::XvfbDisplay;
 
-struct Shown {
-  double seconds;
-  std::string mode;
-  std::string checksum;
-  double dueFrame = 0;
-  double shownFrame = 0;
-};
-
-std::vector<Shown> FrameLog(const std::filesystem::path& file) {
-  std::vector<Shown> frames;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    Shown frame;
-    std::string kind;
-    if (words >> frame.seconds >> kind && kind == "frame" &&
-        words >> frame.mode >> frame.checksum >> frame.dueFrame >> frame.shownFrame)
-      frames.push_back(frame);
-  }
-  return frames;
-}
-
-// The display frame of the last "key" line of the log.
-double LastKeyFrame(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  double last = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    double seconds = 0, keys = 0, frame = 0;
-    std::string kind;
-    if (words >> seconds >> kind && kind == "key" && words >> keys >> frame) last = frame;
-  }
-  return last;
-}
-
-int KeysInLog(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  int count = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    double seconds = 0;
-    int keys = 0;
-    std::string kind;
-    if (words >> seconds >> kind && kind == "key" && words >> keys) count += keys;
-  }
-  return count;
-}
-
-int Count(const std::vector<Shown>& frames, const std::string& mode) {
-  int count = 0;
-  for (const Shown& frame : frames) count += frame.mode == mode ? 1 : 0;
-  return count;
-}
-
-bool WaitFor(const std::filesystem::path& log, const std::function<bool(const std::vector<Shown>&)>& ready) {
+// Polls the frames of the log until `ready` holds, at most 20 s.
+bool WaitFor(const std::filesystem::path& log, const std::function<bool(const std::vector<FrameLine>&)>& ready) {
   for (int attempt = 0; attempt < 400; ++attempt) {
-    if (ready(FrameLog(log))) return true;
+    if (ready(FramesOnly(ReadFrameLog(log)))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+// The keys passed on in the log, and the display frame of the last.
+int KeysIn(const std::vector<FrameLine>& lines, unsigned long long& lastFrame) {
+  int count = 0;
+  for (const FrameLine& line : lines)
+    if (line.kind == "key") {
+      count += line.keys;
+      lastFrame = line.shownFrame;
+    }
+  return count;
 }
 
 double CpuSeconds(pid_t pid) {
@@ -143,34 +106,36 @@ void WindowHost(benchmark::State& state) {
           {READER_BINARY, "--host=window", "--issue=.", "--scale=2", "--frame-log=" + log.string(), "--", "S"},
           environment, folder, folder / "stderr.txt");
       const unsigned long window = display.WaitForWindow(std::string(issue::kMagazineName), 20);
-      WaitFor(log, [](const auto& frames) { return Count(frames, "13h") >= 17; });
+      WaitFor(log, [](const auto& frames) { return CountFrames(frames, "13h") >= 17; });
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const double cpuAtLogo = CpuSeconds(reader.Pid());
       display.SendKeys(window, {"Return"});
       WaitFor(log, [](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; });
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       fadeOutCpu += (CpuSeconds(reader.Pid()) - cpuAtLogo) * 1e3;
-      std::vector<Shown> logo;
-      for (const Shown& frame : FrameLog(log))
+      std::vector<FrameLine> logo;
+      for (const FrameLine& frame : FramesOnly(ReadFrameLog(log)))
         if (frame.mode == "13h") logo.push_back(frame);
       if (logo.size() == 33) {
         fadeIn += (logo[16].seconds - logo[1].seconds) * 1e3;
         fadeOut += (logo[32].seconds - logo[17].seconds) * 1e3;
-        fadeInDue += (logo[16].shownFrame - logo[0].shownFrame) / 70.086 * 1e3;
+        fadeInDue += static_cast<double>(logo[16].shownFrame - logo[0].shownFrame) / 70.086 * 1e3;
         // The first retrace after the key still shows the full level.
-        fadeOutDue += (logo[32].shownFrame - logo[17].shownFrame + 1) / 70.086 * 1e3;
+        fadeOutDue += static_cast<double>(logo[32].shownFrame - logo[17].shownFrame + 1) / 70.086 * 1e3;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       menuCpu += IdleCpuPercent(reader.Pid(), IdleSeconds());
-      const int keysBefore = KeysInLog(log);
+      unsigned long long lastKey = 0;
+      const int keysBefore = KeysIn(ReadFrameLog(log), lastKey);
       std::string downs = "DISPLAY=" + display.Name() + " xdotool key --delay 1 --window " + std::to_string(window);
       for (int key = 0; key < 1000; ++key) downs += " Down";
       (void)std::system(downs.c_str());
       // Every key in, and the picture still for half a second.
-      for (int attempt = 0; attempt < 200 && KeysInLog(log) < keysBefore + 1000; ++attempt)
+      for (int attempt = 0; attempt < 200 && KeysIn(ReadFrameLog(log), lastKey) < keysBefore + 1000; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      floodLag += FrameLog(log).back().shownFrame - LastKeyFrame(log);
+      KeysIn(ReadFrameLog(log), lastKey);
+      floodLag += static_cast<double>(FramesOnly(ReadFrameLog(log)).back().shownFrame - lastKey);
       rss += PeakRssMb(reader.Pid());
       display.CloseWindow(window);
       int exitCode = 0;

@@ -48,10 +48,11 @@ for file in "$seeds"/pcx_viewer/*.pcx; do
   { printf '\xff'; cat "$file"; } >"$seeds/pcx_decoding/$name-block4096"
 done
 
-# Menu files: the sample issue's two, a file with faults, a small tree.
-cp "$issue/MENU.TXT" "$issue/MENU2.TXT" "$seeds/menu_file/"
+# Menu files: the sample issue's, a file with faults, a small tree with the
+# issue's own title.
+cp "$issue/MENU.TXT" "$seeds/menu_file/"
 printf '1 1 2 - Ende\n1 1 2 - Ende\n2 5 8 9 x\n' >"$seeds/menu_file/faults"
-printf '1 1 8 2 Tovabb\n2 2 8 1 Vissza\npictures 2 3 6 GFX\\A.PCX Kep\n1 4 7 DAT\\K.K Kepes\n' >"$seeds/menu_file/small-tree"
+printf 'title Pr\xc3\xb3ba Magazin I.\n1 1 8 2 Tovabb\n2 2 8 1 Vissza\npictures 2 3 6 GFX\\A.PCX Kep\n1 4 7 DAT\\K.K Kepes\n' >"$seeds/menu_file/small-tree"
 
 # Articles: small ones of the sample issue, and the line-end cases.
 cp "$issue/DAT/LEVROV.DAT" "$issue/DAT/CREDITS.DAT" "$issue/DAT/KEPES.K1" "$issue/KALAND/LICHTALK.KAL" "$seeds/article/"

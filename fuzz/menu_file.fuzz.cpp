@@ -2,16 +2,19 @@
 // every row inside the table's bounds, give every reachable menu a way back
 // to the main menu, write out to a file that parses back to the same table,
 // and build the program's menu table without trouble; a file it refuses
-// must say why on a line the file has.
+// must say why on a line the file has. A title it takes fits the title bar
+// and is the one the title bar shows.
 #include "menu_file/menu_file.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "issue_facts/magazine_title.h"
 #include "main/start_state.h"
 #include "menu/menu_table.h"
 #include "platform/loaded_menu.h"
+#include "screen/frame.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ void Check(bool condition) {
 }
 
 bool SameRows(const pc::LoadedMenu& a, const pc::LoadedMenu& b) {
-  if (a.rows.size() != b.rows.size() || a.parents != b.parents) return false;
+  if (a.rows.size() != b.rows.size() || a.parents != b.parents || a.title != b.title) return false;
   for (std::size_t i = 0; i < a.rows.size(); ++i) {
     const pc::LoadedMenuRow &x = a.rows[i], &y = b.rows[i];
     if (x.row != y.row || x.menu != y.menu || x.action != y.action || x.parameter != y.parameter ||
@@ -31,6 +34,7 @@ bool SameRows(const pc::LoadedMenu& a, const pc::LoadedMenu& b) {
 }
 
 void CheckTaken(const pc::LoadedMenu& menu) {
+  Check(menu.title.size() <= issue::kMaxTitleLength);
   for (const pc::LoadedMenuRow& row : menu.rows) {
     Check(row.row >= 1 && row.row <= 100 && row.menu >= 1 && row.menu <= 100 && row.action <= 12);
     Check(row.title.size() <= 60 && !row.title.empty() && row.parameter.size() <= 20);
@@ -49,6 +53,8 @@ void CheckTaken(const pc::LoadedMenu& menu) {
   BuildMenuTable();
   for (const pc::LoadedMenuRow& row : menu.rows)
     Check(MenuTable[row.row].menuNumber == row.menu && MenuTable[row.row].title.View() == row.title);
+  // The title bar shows the file's title, else the built-in one.
+  Check(TitleText() == (menu.title.empty() ? issue::kMagazineTitle : std::string_view(menu.title)));
   pc::SetLoadedMenu(std::nullopt);
 }
 

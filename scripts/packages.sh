@@ -1,6 +1,8 @@
 # The Debian packages that building and testing need, and how to get them.
-# Sourced by scripts/run and scripts/test.
-# What configuring and building need (scripts/run installs only these).
+# Sourced by the scripts in scripts/; run as `scripts/packages.sh --help` it
+# prints the lists.
+# What configuring and building the reader, the tools and the sample issue
+# need (scripts/run installs only these, and configures without the tests).
 # Every pkg-config module the build asks for, and every module those require
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
@@ -8,26 +10,34 @@
 # python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2).
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
-  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev libvterm-dev
   python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
+)
+# The libraries that building the tests and the benchmarks needs besides
+# (READER_TESTS, on in scripts/test): GoogleTest, Google Benchmark, libvterm
+# for the terminal tests, Xlib for the window tests.
+READER_TEST_BUILD_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+  libx11-dev x11proto-dev libxcb1-dev libxau-dev libxdmcp-dev
 )
 # What the tests need beyond that (scripts/test). The DejaVu fonts draw the
 # sample issue's pictures (tools/make_pictures.py); chafa is the reference of
 # bench/picture_quality.py; debootstrap makes scripts/fresh-check's system;
 # locales' localedef makes the terminal tests' ISO-8859-2 locale; emscripten,
 # binaryen, node-acorn and terser build the web page (scripts/web) that the
-# web tests check; openbox and x11-utils' xprop are the window tests' desktop.
+# web tests check; openbox and x11-utils' xprop are the window tests' desktop;
+# kitty, and foot inside weston's X11 backend, are the graphical terminals of
+# the terminal host's tests.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
-  tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick
+  tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick kitty foot weston
   valgrind util-linux debootstrap
   clang-14 clang-format
   emscripten binaryen node-acorn terser
   chromium nodejs npm
 )
-READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
+READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
 
 # What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
 READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
@@ -66,3 +76,28 @@ install_packages() {
     exit 1
   fi
 }
+
+# Run rather than sourced: --help prints the lists.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case ${1:-} in
+    -h | --help)
+      cat <<'USAGE'
+usage: scripts/packages.sh --help
+
+The Debian packages of the build and the tests, sourced by the other
+scripts, which install the lists they need when some are missing (as
+root, or through sudo):
+USAGE
+      for list in READER_BUILD_PACKAGES READER_TEST_BUILD_PACKAGES READER_TEST_PACKAGES \
+        READER_FUZZ_PACKAGES READER_BENCH_PACKAGES; do
+        declare -n packages=$list
+        echo "  $list: ${packages[*]}"
+      done
+      exit 0
+      ;;
+    *)
+      echo "scripts/packages.sh: sourced by the other scripts; --help prints its lists" >&2
+      exit 2
+      ;;
+  esac
+fi

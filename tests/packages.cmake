@@ -1,12 +1,17 @@
 # The package list: every pkg-config module the build uses, with its whole
 # Requires closure, and every CMake package comes from a package that
-# scripts/packages.sh names.
+# scripts/packages.sh names (in the reader's list for the reader's lookups).
 add_test(NAME package_closure
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packages/package_closure.sh
-          ${CMAKE_BINARY_DIR}/CMakeCache.txt ${PROJECT_BINARY_DIR}/pkg_config_modules.txt
-          ${PROJECT_SOURCE_DIR}/scripts/packages.sh)
+          ${CMAKE_BINARY_DIR}/CMakeCache.txt ${PROJECT_BINARY_DIR}/lookups.txt
+          ${PROJECT_SOURCE_DIR}/scripts/packages.sh ${PROJECT_SOURCE_DIR})
 
 # The sample issue's pictures are what the generator draws, byte for byte.
 add_test(NAME sample_pictures_reproduce
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packages/pictures_reproduce.sh
           ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/pictures_reproduce)
+
+# Every script answers --help, and refuses unknown options, without starting
+# any work.
+add_test(NAME Scripts.AnswerHelpWithoutStartingWork
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/help_check.sh ${PROJECT_SOURCE_DIR}/scripts)

@@ -1,8 +1,8 @@
 # The window host's tests run the real binary on an Xvfb server of their
 # own and read its screen back; they check glyphs against the console font
 # file itself.
-find_package(ZLIB REQUIRED)
-pkg_check_modules(TEST_X11 REQUIRED IMPORTED_TARGET x11)
+reader_find_package(ZLIB REQUIRED)
+reader_pkg_check_modules(TEST_X11 REQUIRED IMPORTED_TARGET x11)
 file(GLOB window_test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/window/*.cpp)
 add_library(window_test_support STATIC ${window_test_support})
 target_link_libraries(window_test_support PUBLIC test_support hosts PkgConfig::TEST_X11 ZLIB::ZLIB)

@@ -97,6 +97,10 @@ int Run(int argc, char** argv) {
   if (!hosts::LoadMenuOption(*options)) return 2;
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
+  std::vector<std::string> menuProblems;
+  const bool menuUsable = hosts::LoadIssueFolderMenu(*options, menuProblems);
+  for (const std::string& problem : menuProblems) shown_text::PrintLine(stderr, problem);
+  if (!menuUsable) return 2;
   // The program still starts there, as the original would.
   if (!hosts::HoldsIssueFiles())
     shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + hosts::CurrentFolder() +

@@ -17,6 +17,10 @@ inline constexpr std::array<std::string_view, 3> kDataFolders = {kTextFolder, kA
 // The colour table and settings, saved and loaded by the options menu.
 inline constexpr std::string_view kSettingsFile = "REVO6.CFG";
 
+// The issue's own menu table and title, read in place of the built-in ones
+// when the issue folder holds it.
+inline constexpr std::string_view kMenuFile = "MENU.TXT";
+
 // The picture shown at start by the build with the picture viewer.
 inline constexpr std::string_view kLogoPicture = "GFX\\LOGO7.PCX";
 

@@ -13,8 +13,11 @@
 #include <queue>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
 #include "issue_facts/menu_actions.h"
 #include "issue_facts/menu_sizes.h"
+#include "platform/dos_paths.h"
 #include "platform/read_to_end.h"
 
 namespace menu_file {
@@ -72,8 +75,10 @@ std::string CodePoint(char32_t unicode) {
   return text;
 }
 
-// The title in CWI-2, or a message.
-std::optional<std::string> EncodeTitle(std::string_view utf8, std::string& problem) {
+// A title in CWI-2, or a message. `what` names the title in messages ("the
+// title"), `room` says where `width` characters fit ("a menu box").
+std::optional<std::string> EncodeTitle(std::string_view utf8, const std::string& what, std::size_t width,
+                                       const std::string& room, std::string& problem) {
   std::string code;
   std::size_t characters = 0;
   for (std::size_t position = 0; position < utf8.size();) {
@@ -82,29 +87,28 @@ std::optional<std::string> EncodeTitle(std::string_view utf8, std::string& probl
     std::string reencoded;
     cwi2::AppendUtf8(reencoded, unicode);
     if (reencoded != utf8.substr(start, position - start)) {
-      char text[64];
-      std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02X in the title",
-                    static_cast<unsigned char>(utf8[start]));
-      problem = text;
+      char text[32];
+      std::snprintf(text, sizeof text, "invalid UTF-8 byte 0x%02X", static_cast<unsigned char>(utf8[start]));
+      problem = text + (" in " + what);
       return std::nullopt;
     }
     if (unicode < 0x20 || unicode == 0x7F) {
-      problem = "control character " + CodePoint(unicode) + " in the title";
+      problem = "control character " + CodePoint(unicode) + " in " + what;
       return std::nullopt;
     }
     const std::optional<std::uint8_t> cwi2 = cwi2::CodeOf(unicode);
     if (!cwi2) {
       std::string shown;
       cwi2::AppendUtf8(shown, unicode);
-      problem = "'" + shown + "' (" + CodePoint(unicode) + ") in the title has no CWI-2 code";
+      problem = "'" + shown + "' (" + CodePoint(unicode) + ") in " + what + " has no CWI-2 code";
       return std::nullopt;
     }
     code += static_cast<char>(*cwi2);
     ++characters;
   }
-  if (characters > kTitleWidth) {
-    problem = "the title is " + std::to_string(characters) + " characters long; at most " +
-              std::to_string(kTitleWidth) + " fit in a menu box";
+  if (characters > width) {
+    problem = what + " is " + std::to_string(characters) + " characters long; at most " + std::to_string(width) +
+              " fit in " + room;
     return std::nullopt;
   }
   return code;
@@ -213,7 +217,7 @@ std::optional<Row> ParseRow(std::string_view text, std::size_t line, std::string
   }
   problem = ParameterProblem(*action, parameter, result.target);
   if (!problem.empty()) return std::nullopt;
-  const std::optional<std::string> encodedTitle = EncodeTitle(title, problem);
+  const std::optional<std::string> encodedTitle = EncodeTitle(title, "the title", kTitleWidth, "a menu box", problem);
   if (!encodedTitle) return std::nullopt;
   result.row.menu = static_cast<std::uint8_t>(*menu);
   result.row.row = static_cast<std::uint8_t>(*row);
@@ -277,6 +281,60 @@ void CheckTree(const std::vector<Row>& rows, std::vector<Problem>& problems, pc:
   }
 }
 
+// "title TEXT": the issue's own title. A row line starts with a number or "pictures".
+bool IsTitleLine(std::string_view content) {
+  std::string_view rest = content;
+  return NextWord(rest) == kTitleWord;
+}
+
+void ParseTitleLine(std::string_view content, std::size_t line, std::size_t& titleLine, std::string& title,
+                    std::vector<Problem>& problems) {
+  std::string_view text = content;
+  NextWord(text);
+  text = Trim(text);
+  if (titleLine != 0) {
+    problems.push_back({line, "the issue's title is already given on line " + std::to_string(titleLine)});
+    return;
+  }
+  titleLine = line;
+  if (text.empty()) {
+    problems.push_back({line, "expected title TEXT, the issue's title"});
+    return;
+  }
+  std::string problem;
+  const std::optional<std::string> encoded =
+      EncodeTitle(text, "the issue's title", issue::kMaxTitleLength, "the title bar", problem);
+  if (!encoded) {
+    problems.push_back({line, problem});
+    return;
+  }
+  title = *encoded;
+}
+
+// The text of the menu file open as `descriptor` (closed here; -1 with errno
+// set when the open failed), a regular file of at most kMaxFileBytes.
+std::optional<std::string> ReadOpenMenuFile(int descriptor, const std::string& path, std::string& error) {
+  if (descriptor < 0) {
+    error = path + ": cannot read the menu file: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    error = path + ": the menu file is not a regular file";
+    return std::nullopt;
+  }
+  std::string text;
+  const int failure = pc::ReadToEnd(descriptor, text, kMaxFileBytes);
+  close(descriptor);
+  if (failure != 0) {
+    error = failure == EFBIG ? path + ": the menu file is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                             : path + ": cannot read the menu file: " + std::strerror(failure);
+    return std::nullopt;
+  }
+  return text;
+}
+
 }  // namespace
 
 ParseResult ParseMenuFile(std::string_view text) {
@@ -284,6 +342,8 @@ ParseResult ParseMenuFile(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<Row> rows;
   std::map<int, std::size_t> lineOfRow;
+  pc::LoadedMenu menu;
+  std::size_t titleLine = 0;  // where the issue's title was given
   std::size_t line = 0;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
@@ -293,6 +353,10 @@ ParseResult ParseMenuFile(std::string_view text) {
     ++line;
     if (content.empty() || content.front() == '#') continue;
     std::string problem;
+    if (IsTitleLine(content)) {
+      ParseTitleLine(content, line, titleLine, menu.title, result.problems);
+      continue;
+    }
     std::optional<Row> row = ParseRow(content, line, problem);
     if (!row) {
       result.problems.push_back({line, problem});
@@ -307,7 +371,6 @@ ParseResult ParseMenuFile(std::string_view text) {
     rows.push_back(std::move(*row));
   }
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.row.row < b.row.row; });
-  pc::LoadedMenu menu;
   CheckTree(rows, result.problems, menu);
   std::stable_sort(result.problems.begin(), result.problems.end(),
                    [](const Problem& a, const Problem& b) { return a.line < b.line; });
@@ -351,6 +414,12 @@ std::string FileHeader() {
       std::to_string(kTitleWidth) +
       " characters\n"
       "#\n"
+      "# A line \"title TEXT\" names the issue's own title (UTF-8, at most " +
+      std::to_string(issue::kMaxTitleLength) +
+      "\n"
+      "# characters), shown in the title bar and the background; without it the\n"
+      "# issue has the title built into the reader.\n"
+      "#\n"
       "# A row that starts with \"pictures\" exists only in the reader with the\n"
       "# picture viewer. Esc in a menu leads to the menu it was first reached from,\n"
       "# walking down from the main menu row by row; Esc in the main menu leaves.\n"
@@ -364,6 +433,11 @@ std::string FileHeader() {
 
 std::string FormatMenuFile(const pc::LoadedMenu& menu) {
   std::string text = FileHeader();
+  if (!menu.title.empty()) {
+    std::string title;
+    for (const char c : menu.title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
+    text += std::string(kTitleWord) + " " + title + "\n\n";
+  }
   std::vector<const pc::LoadedMenuRow*> rows;
   for (const pc::LoadedMenuRow& row : menu.rows) rows.push_back(&row);
   std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->row < b->row; });
@@ -387,27 +461,7 @@ std::string FormatProblem(std::string_view file, const Problem& problem) {
 }
 
 std::optional<std::string> ReadMenuFile(const std::string& path, std::string& error) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    error = path + ": cannot read the menu file: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    error = path + ": the menu file is not a regular file";
-    return std::nullopt;
-  }
-  std::string text;
-  const int failure = pc::ReadToEnd(descriptor, text, kMaxFileBytes);
-  if (failure != 0) {
-    close(descriptor);
-    error = failure == EFBIG ? path + ": the menu file is larger than " + std::to_string(kMaxFileBytes) + " bytes"
-                             : path + ": cannot read the menu file: " + std::strerror(failure);
-    return std::nullopt;
-  }
-  close(descriptor);
-  return text;
+  return ReadOpenMenuFile(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), path, error);
 }
 
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages) {
@@ -417,13 +471,38 @@ std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<
     messages.push_back(error);
     return std::nullopt;
   }
-  ParseResult result = ParseMenuFile(*text);
+  return ParseNamedMenuFile(path, *text, messages);
+}
+
+std::optional<pc::LoadedMenu> ParseNamedMenuFile(std::string_view shownName, std::string_view text,
+                                                 std::vector<std::string>& messages) {
+  ParseResult result = ParseMenuFile(text);
   const std::size_t reported = std::min(result.problems.size(), kReportedProblems);
-  for (std::size_t i = 0; i < reported; ++i) messages.push_back(FormatProblem(path, result.problems[i]));
+  for (std::size_t i = 0; i < reported; ++i) messages.push_back(FormatProblem(shownName, result.problems[i]));
   if (result.problems.size() > reported)
-    messages.push_back(
-        FormatProblem(path, {0, "\u2026 and " + std::to_string(result.problems.size() - reported) + " more problems"}));
+    messages.push_back(FormatProblem(
+        shownName, {0, "\u2026 and " + std::to_string(result.problems.size() - reported) + " more problems"}));
   return std::move(result.menu);
+}
+
+IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>& messages) {
+  IssueMenu issueMenu;
+  const pc::IssuePath path = pc::ResolveDosPath(issue::kMenuFile, false);
+  if (!path.Found()) return issueMenu;
+  // A link that leads out of the folder is a missing file, as for every
+  // file of the issue.
+  const int descriptor = pc::OpenBeneath(path.relative, O_RDONLY | O_NONBLOCK);
+  if (descriptor < 0 && (errno == ENOENT || errno == EXDEV)) return issueMenu;
+  issueMenu.found = true;
+  issueMenu.shownName = shownFolder.empty() ? path.relative : shownFolder + "/" + path.relative;
+  std::string error;
+  const std::optional<std::string> text = ReadOpenMenuFile(descriptor, issueMenu.shownName, error);
+  if (!text) {
+    messages.push_back(error);
+    return issueMenu;
+  }
+  issueMenu.menu = ParseNamedMenuFile(issueMenu.shownName, *text, messages);
+  return issueMenu;
 }
 
 }  // namespace menu_file

@@ -2,7 +2,13 @@
 // read in place of the table built into the reader.
 //
 //   # a comment; blank lines are allowed
+//   title TEXT
 //   [pictures] MENU ROW ACTION PARAMETER TITLE
+//
+// "title" names the issue's own title, at most once: the text of the title
+// bar and the tiled background, at most 16 characters (the room the
+// program's title bar and background give it). Without it the issue has the
+// title built into the program.
 //
 // MENU is 1 to 100 (1 is the main menu), ROW the row's place in the table,
 // 1 to 100 (a menu shows its rows in row order), ACTION the action code 0 to
@@ -23,6 +29,8 @@
 
 namespace menu_file {
 
+// The word of a line that names the issue's own title.
+inline constexpr std::string_view kTitleWord = "title";
 // The largest menu file read: far more than 100 rows of comments.
 inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -56,5 +64,28 @@ inline constexpr std::size_t kReportedProblems = 30;
 // Reads and parses; the problems go to `messages` as FILE:LINE: message,
 // the first kReportedProblems of them, then "FILE: ... and N more problems".
 std::optional<pc::LoadedMenu> LoadMenuFile(const std::string& path, std::vector<std::string>& messages);
+
+// Parses `text`, the file `shownName`; the problems go to `messages` as
+// LoadMenuFile reports them.
+std::optional<pc::LoadedMenu> ParseNamedMenuFile(std::string_view shownName, std::string_view text,
+                                                 std::vector<std::string>& messages);
+
+// The word of --menu that asks for the built-in table in place of the
+// issue folder's own menu file (issue::kMenuFile).
+inline constexpr std::string_view kBuiltInMenuWord = "builtin";
+
+// What an issue folder's own menu file gave.
+struct IssueMenu {
+  bool found = false;                  // the folder holds one
+  std::optional<pc::LoadedMenu> menu;  // nothing when it has problems
+  std::string shownName;               // the file as the messages name it
+};
+
+// Reads the issue folder's own menu file: the current folder's MENU.TXT,
+// found as the reader finds the issue's files (by DOS name in any case,
+// beneath the folder, never through a link out of it), a regular file of at
+// most kMaxFileBytes. Messages name it as `shownFolder`/NAME. Not found when
+// there is none; then the built-in table holds.
+IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>& messages);
 
 }  // namespace menu_file

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(READER_NO_SIMD)
 #include <emmintrin.h>
 
 // Bit i of the result is set when byte i is a run count. Bit i of `high`:

@@ -90,7 +90,9 @@ bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_
   const std::uint8_t* const stop = bytes + length;
   std::uint32_t afterCount = 0;  // 1: the byte before is a run count, this one its value
   std::uint8_t countBefore = 0;  // that count
-#if defined(__SSE2__)
+  // Sixteen bytes at a time with SSE2; the loop after it takes the rest,
+  // and everything without SSE2 or with READER_NO_SIMD.
+#if defined(__SSE2__) && !defined(READER_NO_SIMD)
   while (stop - in >= 16 && out < end) {
     const ChunkCopies chunk = CopiesOfBytes(in, afterCount, countBefore);
     if (!chunk.longRun && out + chunk.total < end) {

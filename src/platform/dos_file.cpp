@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(READER_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -148,10 +148,12 @@ int PeekText(DosFile& file) { return ReadAhead(file) > 0 ? file.buffer[file.buff
 // The first carriage return or Ctrl-Z of `bytes`, or null. A line is
 // short: its first 64 bytes are compared with both at once, sixteen at a
 // time, which costs less than two searches. Past them the line is long, and
-// the library's search, one for each, is the faster.
+// the library's search, one for each, is the faster. Without SSE2 (or with
+// READER_NO_SIMD, which the tests use to run that path natively) the
+// library's search does it all.
 const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
   std::size_t at = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(READER_NO_SIMD)
   const __m128i carriageReturn = _mm_set1_epi8(13);
   const __m128i fileEnd = _mm_set1_epi8(26);
   for (; at + 16 <= count && at < 64; at += 16) {

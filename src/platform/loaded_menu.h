@@ -1,7 +1,7 @@
 // A menu table read from a file in place of the one built into the program,
 // handed over before the program starts, the way a loader would leave it in
-// memory: the rows with their CWI-2 texts, and the menu that Esc leads to
-// from each menu.
+// memory: the rows with their CWI-2 texts, the menu that Esc leads to from
+// each menu, and the issue's own title when the file names one.
 #pragma once
 
 #include <array>
@@ -23,6 +23,7 @@ struct LoadedMenuRow {
 
 struct LoadedMenu {
   std::vector<LoadedMenuRow> rows;
+  std::string title;                        // the title, CWI-2; empty: the title built into the program
   std::array<std::uint8_t, 256> parents{};  // indexed by menu number; 0 = leave
 };
 

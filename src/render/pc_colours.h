@@ -29,9 +29,11 @@ int Xterm256Of(Rgb rgb);
 // allow (4 or 5 apart). Bits above the sixth are ignored, as the DAC does.
 std::uint8_t DacLevelTo8Bits(std::uint8_t sixBits);
 
-// How bit 7 of an attribute shows: blinking, a bright background (for
-// terminals that cannot blink), or not at all.
-enum class BlinkMode { Blink, Bright, Off };
+// How bit 7 of an attribute shows: blinking by the terminal, a bright
+// background, not at all, or blinking by the host, which draws the cells
+// blank in the display's off phase (TextLayout::blinkHidden) for terminals
+// that cannot blink.
+enum class BlinkMode { Blink, Bright, Off, Host };
 
 // One cell's look: PC colours 0-15 for both.
 struct CellLook {

@@ -26,13 +26,19 @@ bool IsBlank(std::uint8_t code) { return code == 0 || code == 32 || code == 255;
 
 void AppendCell(const std::uint8_t* page, int row, int column, const TextLayout& layout, TerminalState& state,
                 std::string& out) {
-  CellLook look = LookOfAttribute(CellByte(page, row, column, 1), layout.blink, layout.monochrome);
+  const std::uint8_t attribute = CellByte(page, row, column, 1);
+  CellLook look = LookOfAttribute(attribute, layout.blink, layout.monochrome);
+  std::uint8_t code = CellByte(page, row, column, 0);
+  if (layout.blink == BlinkMode::Host && (attribute & 0x80) != 0 && layout.blinkHidden) {
+    code = ' ';
+    look.underline = false;
+  }
   // A blank keeps the pen's foreground, which saves a colour change on
   // either side of it.
-  if (IsBlank(CellByte(page, row, column, 0)) && !look.underline && state.known) look.foreground = state.pen.foreground;
+  if (IsBlank(code) && !look.underline && state.known) look.foreground = state.pen.foreground;
   const TerminalCodes& codes = CodesOf(layout.codes);
   codes.Pen(look, layout.depth, state, out);
-  codes.Glyph(CellByte(page, row, column, 0), state, out);
+  codes.Glyph(code, state, out);
   ++state.column;
 }
 

@@ -59,6 +59,9 @@ struct TextLayout {
   ColourDepth depth = ColourDepth::Ansi16;
   BlinkMode blink = BlinkMode::Blink;
   bool monochrome = false;
+  // With BlinkMode::Host: the blink's off phase, in which blinking cells
+  // show only their background.
+  bool blinkHidden = false;
   const TerminalCodes* codes = nullptr;  // nothing: the ECMA-48 base
 };
 

@@ -1,6 +1,6 @@
 # The VGA font of the pixel renderer, composed at build time from Debian's
 # console fonts into a source file, so no font file is needed at run time.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+reader_find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(READER_FONT_DIRS /usr/share/consolefonts /usr/share/kbd/consolefonts)
 find_file(READER_CP437_FONT NAMES default8x16.psf.gz default8x16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_file(READER_LATIN2_FONT NAMES Lat2-VGA16.psf.gz Lat2-VGA16.psf PATHS ${READER_FONT_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)

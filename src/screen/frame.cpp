@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/loaded_menu.h"
 #include "screen/video_segment.h"
 #include "state/settings_record.h"
 
 namespace {
 
 constexpr int kColumns = 80;
+constexpr std::size_t kBarWidth = kColumns;
 constexpr std::uint8_t kLightShade = 176;
 
 void DrawTitleBar(const std::string& text) {
@@ -20,10 +22,10 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
 
 // The attribute of a tile character: its group among the title's characters.
-std::uint8_t TileAttribute(char c) {
+std::uint8_t TileAttribute(char c, std::string_view title) {
   const std::uint8_t* table = Settings.ColourTable;
   std::uint8_t attribute = table[TitleBarSlot];
-  const bool inTitle = TitleText.find(c) != std::string_view::npos;
+  const bool inTitle = title.find(c) != std::string_view::npos;
   if (inTitle && IsCapital(c)) attribute = table[TileCapitalSlot];
   if (inTitle && IsLowerCase(c)) attribute = table[TileLowerSlot];
   if (c == '.') attribute = table[TileStopSlot];
@@ -34,13 +36,15 @@ std::uint8_t TileAttribute(char c) {
 // The tile index runs on across row ends, so each row starts 8 characters
 // further into the period than the row above.
 void DrawTiledBackground() {
+  const std::string_view title = TitleText();
+  const std::string tile = TileText();
   std::size_t tileIndex = 0;
   for (int row = 2; row <= 25; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
-      if (++tileIndex > TileText.size()) tileIndex = 1;
-      const char c = TileText[tileIndex - 1];
+      if (++tileIndex > tile.size()) tileIndex = 1;
+      const char c = tile[tileIndex - 1];
       PutCharacter(row, column, static_cast<std::uint8_t>(c));
-      PutAttribute(row, column, TileAttribute(c));
+      PutAttribute(row, column, TileAttribute(c, title));
     }
   }
 }
@@ -56,9 +60,28 @@ void DrawPatternBackground() {
 
 }  // namespace
 
-void DrawTitleBarCentred() { DrawTitleBar(std::string(32, ' ') + std::string(TitleText) + std::string(32, ' ')); }
+std::string_view TitleText() {
+  const pc::LoadedMenu* loaded = pc::GetLoadedMenu();
+  // A longer text is cut at the string's maximum, as every assignment does.
+  if (loaded != nullptr && !loaded->title.empty())
+    return std::string_view(loaded->title).substr(0, issue::kMaxTitleLength);
+  return issue::kMagazineTitle;
+}
 
-void DrawTitleBarLeft() { DrawTitleBar(" " + std::string(TitleText) + std::string(63, ' ')); }
+std::string TileText() { return std::string(TitleText()) + "  "; }
+
+// The title in the middle: as many blanks before it as after it, one more
+// after a title of odd length (32 and 32 around 16 characters).
+void DrawTitleBarCentred() {
+  const std::string_view title = TitleText();
+  const std::size_t before = (kBarWidth - title.size()) / 2;
+  DrawTitleBar(std::string(before, ' ') + std::string(title) + std::string(kBarWidth - before - title.size(), ' '));
+}
+
+void DrawTitleBarLeft() {
+  const std::string_view title = TitleText();
+  DrawTitleBar(" " + std::string(title) + std::string(kBarWidth - 1 - title.size(), ' '));
+}
 
 void DrawBackground() {
   if (Settings.BackgroundMode == 1) DrawTiledBackground();

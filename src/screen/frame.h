@@ -3,22 +3,18 @@
 // editor.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "issue_facts/magazine_title.h"
 
-// The magazine's title, and the period of the tiled background: the title
-// and two blanks.
-inline constexpr std::string_view TitleText = issue::kMagazineTitle;
-inline constexpr std::array<char, TitleText.size() + 2> kTileChars = [] {
-  std::array<char, TitleText.size() + 2> tile{};
-  tile.fill(' ');
-  for (std::size_t i = 0; i < TitleText.size(); ++i) tile[i] = TitleText[i];
-  return tile;
-}();
-inline constexpr std::string_view TileText{kTileChars.data(), kTileChars.size()};
+// The title (CWI-2): the issue's own, from its menu file, else the
+// magazine's (issue::kMagazineTitle); at most issue::kMaxTitleLength
+// characters. TileText, the period of the tiled background, is the title and
+// two blanks.
+std::string_view TitleText();
+std::string TileText();
 
 void DrawTitleBarCentred();
 void DrawTitleBarLeft();

@@ -11,15 +11,22 @@ export async function serveFolder(folder) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
     { stdio: ['ignore', 'pipe', 'ignore'] });
   process.on('exit', () => server.kill());
+  // The server's output is read to its end, never closed: python writes
+  // the line's end apart from the line, and a write into a closed pipe
+  // would end the server.
   const origin = await new Promise((resolve, reject) => {
+    let output = '';
     server.stdout.on('data', (text) => {
-      const found = /port (\d+)/.exec(text.toString());
+      if (output === null) return;
+      output += text.toString();
+      const found = /port (\d+)/.exec(output);
       if (!found) return;
-      server.stdout.destroy();
+      output = null;
       resolve(`http://127.0.0.1:${found[1]}`);
     });
     server.on('exit', () => reject(new Error('the server did not start')));
   });
+  server.stdout.unref();
   server.unref();
   return { origin, server };
 }

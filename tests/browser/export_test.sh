@@ -1,14 +1,14 @@
 #!/bin/sh
-# The exported sample issue in chromium: exports it with the second menu
-# file, unpacks every text, lets the headless reader show the first page of
-# one article, then runs export_check.mjs. Exits 77 (skipped) when chromium
-# or playwright-core is missing.
+# The exported sample issue in chromium: exports it with its own menu file
+# (found in the folder), unpacks every text, lets the headless reader show
+# the first page of one article, then runs export_check.mjs. Missing
+# (skipped, or failed in CI) when chromium or playwright-core is missing.
 #   export_test.sh ISSUE_TOOL READER SAMPLE_ISSUE
 set -eu
 tool=$1 reader=$2 issue=$3
 . "$(dirname "$0")/browser_checks.sh"
 cp -r "$issue" "$work/issue"
-"$tool" export "$work/issue" "$work/site" --menu="$work/issue/MENU2.TXT"
+"$tool" export "$work/issue" "$work/site"
 : >"$work/texts"
 for file in "$work"/issue/DAT/* "$work"/issue/KALAND/*; do
   name=${file#"$work"/issue/}

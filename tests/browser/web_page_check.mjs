@@ -3,16 +3,18 @@
 // the canvas must show exactly the PNG snapshots the native reader writes of
 // the same screens.
 //
-//   node web_page_check.mjs SITE READER SAMPLE_ISSUE ISSUE_TOOL
+//   node web_page_check.mjs SITE READER SAMPLE_ISSUE ISSUE_TOOL RECIPE_DOCS ISSUE_SOURCES
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
 import { chromiumOptions, serveFolder } from './browser_support.mjs';
 
-const [site, reader, sampleIssue, issueTool] = process.argv.slice(2);
+const [site, reader, sampleIssue, issueTool, recipeDocs, issueSources] = process.argv.slice(2);
+const here = path.dirname(fileURLToPath(import.meta.url));
 const failures = [];
 const fail = (message) => {
   failures.push(message);
@@ -71,7 +73,7 @@ function nativeRun(issue, keys) {
 function copyIssue(name) {
   const to = path.join(work, name);
   fs.mkdirSync(to);
-  for (const part of ['DAT', 'GFX', 'KALAND']) fs.cpSync(path.join(sampleIssue, part), path.join(to, part), { recursive: true });
+  for (const part of ['DAT', 'GFX', 'KALAND', 'MENU.TXT']) fs.cpSync(path.join(sampleIssue, part), path.join(to, part), { recursive: true });
   return to;
 }
 
@@ -148,6 +150,7 @@ if (style.width / style.height !== 4 / 3 || style.width % 320 !== 0)
 await press(['Enter']);
 await waitForKeyIn(3, 'the menu');
 await expectScreen(path.join(snap, 'menu.png'), 'the menu');
+if (await page.title() !== 'Quorvantine VII.') fail(`the sample issue's page is titled "${await page.title()}"`);
 await press(['ArrowDown', 'Enter']);
 await waitForKeyIn(3, 'the article');
 await expectScreen(path.join(snap, 'article.png'), 'the article');
@@ -242,6 +245,58 @@ await waitForKeyIn(3, 'the own issue from a .zip');
 await press(['Enter']);
 await waitForKeyIn(3, "the .zip issue's first article");
 await expectScreen(path.join(snap, 'article.png'), "the .zip issue's first article");
+
+// The docs' recipe for a new issue, its commands run as written: the page
+// finds its MENU.TXT, from a folder and from a .zip, and shows its own menu
+// under its own title, and names the page after it.
+const recipeWork = path.join(work, 'recipe');
+const recipeIssue = execFileSync('python3', [path.join(here, '..', 'tools', 'recipe.py'), recipeDocs, recipeWork,
+  issueTool, reader, issueSources]).toString().trim();
+snap = nativeRun(recipeIssue, '@logo Enter @menu Enter @article Esc Esc');
+const recipeZip = path.join(work, 'recipe.zip');
+execFileSync('python3', ['-c', `
+import os, sys, zipfile
+issue, target = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as archive:
+    for folder, _, names in os.walk(issue):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            archive.write(path, os.path.join("my-issue", os.path.relpath(path, issue)))
+`, recipeIssue, recipeZip]);
+for (const [input, source, what] of [['#open-folder', recipeIssue, 'folder'], ['#open-zip', recipeZip, '.zip']]) {
+  const before = (await hooks()).runs;
+  await page.setInputFiles(input, source);
+  await page.waitForFunction((runs) => window.readerHooks.runs > runs, before, { timeout: 10000 })
+    .catch(() => fail(`the recipe's issue (${what}) started no run`));
+  await waitForKeyIn(0x13, `the recipe's logo (${what})`);
+  await press(['Enter']);
+  await waitForKeyIn(3, `the recipe's menu (${what})`);
+  await expectScreen(path.join(snap, 'menu.png'), `the recipe's menu (${what})`);
+  if (await page.title() !== 'Próba Magazin I.') fail(`the recipe's page (${what}) is titled "${await page.title()}"`);
+  await press(['Enter']);
+  await waitForKeyIn(3, `the recipe's first article (${what})`);
+  await expectScreen(path.join(snap, 'article.png'), `the recipe's first article (${what})`);
+}
+
+// A menu file with faults: its problems on the page, each on its line, and
+// no run.
+const faulty = path.join(work, 'faulty-issue');
+fs.cpSync(recipeIssue, faulty, { recursive: true });
+fs.rmSync(path.join(faulty, 'MENU.TXT'));
+fs.writeFileSync(path.join(faulty, 'menu.txt'), 'title Egy túl hosszú cím itt\n1 1 2 - Ende\n1 2 8 9 Sehova\n');
+const runsBeforeFaulty = (await hooks()).runs;
+await page.setInputFiles('#open-folder', faulty);
+await page.waitForFunction((runs) => window.readerHooks.runs > runs && window.readerHooks.problems !== '', runsBeforeFaulty,
+  { timeout: 10000 }).catch(() => fail('the faulty menu file showed no problems'));
+const shown = await page.evaluate(() => {
+  const list = document.getElementById('problems');
+  return { text: list.textContent, visible: !list.hidden && list.getBoundingClientRect().height > 0,
+           canvas: !document.getElementById('display').hidden };
+});
+const expectedProblems = "menu.txt:1: the issue's title is 22 characters long; at most 16 fit in the title bar\n" +
+  'menu.txt:3: menu 9 has no rows\n';
+if (shown.text !== expectedProblems || !shown.visible || shown.canvas)
+  fail(`the faulty menu file's problems: ${JSON.stringify(shown)}`);
 
 // The logo whichever of the module and the sample issue arrives first: the
 // one held back is answered only once the other has been received.

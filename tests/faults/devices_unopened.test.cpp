@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/tool_run.h"
 
@@ -66,8 +67,7 @@ bool MakeNode(const Node& node, const fs::path& at) {
 
 void SkipUnlessMade(bool made, const Node& node) {
   if (made) return;
-  if (std::getenv("CI") != nullptr) FAIL() << "cannot make a " << node.name << " (CI runs as root)";
-  GTEST_SKIP() << "making a " << node.name << " needs root";
+  SKIP_MISSING(std::string("root: making a ") + node.name + " needs it");
 }
 
 TEST(DevicesUnopened, TheReaderNeverOpensThem) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/missing.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -96,14 +97,14 @@ TEST(KeyScripts, PastTheLimitIsAnErrorBeforeTheStart) {
   const ReaderRun atTheLimit = RunWithKeysFile(folder, (folder / "limit.keys").string(), {});
   EXPECT_EQ(atTheLimit.exitCode, 0) << atTheLimit.standardError;
   EXPECT_TRUE(fs::exists(atTheLimit.snapDirectory / "menu.txt"));
-  if (!limited) GTEST_SKIP() << "/dev/zero ran without a memory limit: " << whyNot;
+  if (!limited) SKIP_MISSING(std::string("/dev/zero ran without a memory limit: ") + whyNot);
 }
 
 // Too little memory for the largest key script: one line and exit code 2,
 // never an abort. The limits run from too little to enough.
 TEST(KeyScripts, RunningOutOfMemoryIsOneLineAndExitCode2) {
   std::string whyNot;
-  if (!MemoryLimitsApply(whyNot)) GTEST_SKIP() << whyNot;
+  if (!MemoryLimitsApply(whyNot)) SKIP_MISSING(whyNot);
   const fs::path folder = MakeRunFolder("out-of-memory", true);
   WriteText(folder / "typing.keys", "'" + std::string((1 << 20) - 2, 'a') + "'");
   int outOfMemory = 0;

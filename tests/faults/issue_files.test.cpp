@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/file_faults.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_P(BrokenIssueFile, TheReaderGoesOnAndNothingIsLost) {
   setup.secondsLimit = kSecondsLimit;
   if (c.fault == FileFault::Unreadable) {
     const OtherUser user = UnprivilegedUser();
-    if (!user.available) GTEST_SKIP() << user.whyNot;
+    if (!user.available) SKIP_MISSING(user.whyNot);
     setup.commandPrefix = user.commandPrefix;
   }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/file_faults.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_P(FailingPrinter, PrintingEndsQuietlyAndThePagerGoesOn) {
     printer = folder / "no-such-folder" / "LPT1.PRN";
   } else {
     scratch = std::make_unique<ScratchFilesystem>(disk, 1u << 20);
-    if (!scratch->Mounted()) GTEST_SKIP() << scratch->WhyNot();
+    if (!scratch->Mounted()) SKIP_MISSING(scratch->WhyNot());
     const bool broken = fault == PrinterFault::FullFilesystem         ? scratch->FillUp()
                         : fault == PrinterFault::NearlyFullFilesystem ? scratch->FillUp(kBytesLeft)
                                                                       : scratch->RemountReadOnly();

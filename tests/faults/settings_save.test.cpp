@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/file_faults.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_P(FailedSave, KeepsTheSettingsSavedBefore) {
   const SaveFault fault = GetParam().fault;
   if (fault == SaveFault::FolderNotWritable) {
     const OtherUser user = UnprivilegedUser();
-    if (!user.available) GTEST_SKIP() << user.whyNot;
+    if (!user.available) SKIP_MISSING(user.whyNot);
     GiveTo(user, folder_);  // the snapshots and the printout; the issue stays ours
     ASSERT_NO_FATAL_FAILURE(PrepareIssue());
     fs::permissions(issue_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -76,7 +77,7 @@ TEST_P(FailedSave, KeepsTheSettingsSavedBefore) {
     setup_.commandPrefix = user.commandPrefix;
   } else {
     disk_ = std::make_unique<ScratchFilesystem>(issue_, 4u << 20);
-    if (!disk_->Mounted()) GTEST_SKIP() << disk_->WhyNot();
+    if (!disk_->Mounted()) SKIP_MISSING(disk_->WhyNot());
     ASSERT_NO_FATAL_FAILURE(PrepareIssue());
     if (fault == SaveFault::FullFilesystem) {
       ASSERT_TRUE(disk_->FillUp());

@@ -62,7 +62,7 @@ TEST(HostOptions, CommandLines) {
     std::vector<std::string> lacks;  // nowhere in the output or the error
     bool needsNoTerminal = false;    // the tests run without one on standard input
   };
-  const std::string headlessDefaults = "headless colour blink0 colours0 pictures0 |";
+  const std::string headlessDefaults = "headless colour blink3 colours0 pictures0 |";
   const Case cases[] = {
       // Everything that is not a host option is the program's command line.
       {{"--host=headless", "S"}, kHeadlessAndTerminal, -1, headlessDefaults + " S", {}, {}},
@@ -71,7 +71,7 @@ TEST(HostOptions, CommandLines) {
       {{"--host", "headless", "--adapter=mono"},
        kHeadlessAndTerminal,
        -1,
-       "headless mono blink0 colours0 pictures0 |",
+       "headless mono blink3 colours0 pictures0 |",
        {},
        {}},
       // Bad options and values.
@@ -91,8 +91,9 @@ TEST(HostOptions, CommandLines) {
       {{"--host=headless", "--hints=off"}, kHeadlessAndTerminal, 2, "", {"--hints", "--host=terminal"}, {}},
       // Only the hosts of this build are offered and accepted.
       {{"--host=window"}, kHeadlessAndTerminal, 2, "", {"not part of this build", "--host=headless"}, {}},
-      {{"--host=window", "--adapter=mono"}, kWithWindow, -1, "window mono blink0 colours0 pictures0 |", {}, {}},
+      {{"--host=window", "--adapter=mono"}, kWithWindow, -1, "window mono blink3 colours0 pictures0 |", {}, {}},
       {{"--help"}, kHeadlessAndTerminal, 0, "", {"--host", "headless", "terminal", "--adapter"}, {"window"}},
+      {{"--help"}, kHeadlessAndTerminal, 0, "", {"--blink", "host, terminal, bright, off or blink"}, {}},
       {{"--help"}, kWithWindow, 0, "", {"headless", "terminal", "window"}, {}},
       {{"--version"}, kHeadlessAndTerminal, 0, "", {"reader " READER_VERSION}, {}},
       // Without a terminal, one line names the other hosts.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "code_page/cwi2.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
 #include "support/tmux_terminal.h"
@@ -77,7 +78,7 @@ std::string EightBitMismatch(const testing_support::VtermScreen& screen, const s
 class TerminalKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    if (!TmuxTerminal::Available()) SKIP_MISSING("tmux is not installed: the terminal tests need it");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("kinds-" + name, true);
     headlessFolder_ = testing_support::MakeRunFolder("kinds-headless-" + name, true);
@@ -165,18 +166,6 @@ class TerminalKinds : public ::testing::Test {
   std::unique_ptr<TmuxTerminal> terminal_;
 };
 
-// What a test needs and this machine lacks fails the test under CI.
-#define REQUIRE_OR_SKIP(condition, message) \
-  do {                                      \
-    if (!(condition)) {                     \
-      if (std::getenv("CI") != nullptr) {   \
-        FAIL() << message;                  \
-      } else {                              \
-        GTEST_SKIP() << message;            \
-      }                                     \
-    }                                       \
-  } while (false)
-
 // The primary device attributes as xterm -ti vt340 answers them, and other
 // replies a terminal gives: a cursor report, kitty's graphics answer, the
 // cell size.
@@ -231,7 +220,7 @@ TEST_F(TerminalKinds, AnIso88592LocaleGetsItsOwnLetters) {
   if (std::system(("localedef -i hu_HU -f ISO-8859-2 " + TmuxTerminal::Quote((locales / "hu_HU.ISO-8859-2").string()) +
                    " >/dev/null 2>&1")
                       .c_str()) != 0)
-    GTEST_SKIP() << "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)";
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   const testing_support::ReaderRun headless =
       testing_support::RunReader(READER_TEXT_BINARY, headlessFolder_, "'S' @menu Enter @article");
   // The terminal shows ISO-8859-2 as xterm does through luit: the wire
@@ -505,7 +494,7 @@ TEST_F(TerminalKinds, APictureLeavesTheHintRowFree) {
 // at the logo and at the menu are no keys: the reader goes on as if they
 // had not come.
 TEST_F(TerminalKinds, AnEightBitLocaleGetsTheLogoAndTheMenuAndTakesNoReplyForAKey) {
-  REQUIRE_OR_SKIP(MakeLatin2Locale(), "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
+  if (!MakeLatin2Locale()) SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   const testing_support::ReaderRun headless =
       testing_support::RunReader(READER_BINARY, headlessFolder_, "'S' Space @menu Down @down");
   std::map<char32_t, char32_t> letter;

@@ -24,6 +24,7 @@
 #include "hosts/terminal/terminal_pictures_symbols.h"
 #include "hosts/terminal/terminal_pictures_wire.h"
 #include "support/command_run.h"
+#include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/vterm_screen.h"
@@ -344,7 +345,7 @@ TEST_F(PictureOutput, ItermImagesArePngStretchedOverTheirCells) {
 }
 
 TEST_F(PictureOutput, SixelImagesHaveTheirPlacesSizeAndThePalettesColours) {
-  if (!std::filesystem::exists("/usr/bin/convert")) GTEST_SKIP() << "ImageMagick is not installed";
+  if (!std::filesystem::exists("/usr/bin/convert")) SKIP_MISSING("ImageMagick is not installed");
   render::IndexedFrame frame = AreasPicture();
   hosts::TerminalPictures pictures(PictureChoice::Sixel, render::ColourDepth::TrueColour);
   const hosts::TerminalSize size{30, 100, 9, 19};

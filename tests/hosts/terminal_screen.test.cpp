@@ -167,4 +167,56 @@ TEST_F(TerminalScreenTest, ASmallTerminalShowsANoticeThenTheScreenAgain) {
   }
 }
 
+// Where the host blinks, a blinking cell shows its background alone in the
+// off phase and its glyph again in the on phase; only blinking cells are
+// sent, none in the terminal's own blink, and nothing while no cell blinks.
+TEST_F(TerminalScreenTest, TheHostBlinksOnlyTheBlinkingCells) {
+  hosts::TerminalPictures pictures(hosts::PictureChoice::Symbols, ColourDepth::Ansi16);
+  hosts::TerminalScreen screen(ColourDepth::Ansi16, render::BlinkMode::Host, pictures);
+  for (std::uint16_t cell = 0; cell < 2000; ++cell) {
+    pc::PokeByte(0xB800, static_cast<std::uint16_t>(cell * 2), 'A');
+    pc::PokeByte(0xB800, static_cast<std::uint16_t>(cell * 2 + 1), 0x1E);
+  }
+  const hosts::TerminalSize size{25, 80, 0, 0};
+  testing_support::VtermScreen terminal(25, 80);
+  terminal.Feed(screen.Update(size));
+  EXPECT_FALSE(screen.HostBlinkShown());
+  screen.SetBlinkHidden(true);
+  EXPECT_EQ(screen.Update(size), "") << "no blinking cell";
+
+  // Two blinking cells: yellow B on red, white C on green.
+  pc::PokeByte(0xB800, 2 * (3 * 80 + 7), 'B');
+  pc::PokeByte(0xB800, 2 * (3 * 80 + 7) + 1, 0xCE);
+  pc::PokeByte(0xB800, 2 * (20 * 80 + 70), 'C');
+  pc::PokeByte(0xB800, 2 * (20 * 80 + 70) + 1, 0xAF);
+  terminal.Feed(screen.Update(size));
+  EXPECT_TRUE(screen.HostBlinkShown());
+  EXPECT_EQ(terminal.Cell(3, 7).glyph, U' ') << "drawn in the off phase";
+  EXPECT_EQ(terminal.Cell(3, 7).backgroundIndex, render::AnsiIndexOfPcColour(4));
+  EXPECT_FALSE(terminal.Cell(3, 7).blink) << "the terminal is not asked to blink";
+
+  screen.SetBlinkHidden(false);
+  const std::string on = screen.Update(size);
+  terminal.Feed(on);
+  EXPECT_EQ(terminal.Cell(3, 7).glyph, U'B');
+  EXPECT_EQ(terminal.Cell(20, 70).glyph, U'C');
+  EXPECT_EQ(terminal.Cell(20, 70).backgroundIndex, render::AnsiIndexOfPcColour(2));
+  EXPECT_EQ(terminal.Cell(3, 8).glyph, U'A');
+  EXPECT_LT(on.size(), 60u) << "only the two cells are sent";
+  EXPECT_EQ(screen.Update(size), "") << "nothing while the phase stays";
+  screen.SetBlinkHidden(true);
+  terminal.Feed(screen.Update(size));
+  EXPECT_EQ(terminal.Cell(3, 7).glyph, U' ');
+  EXPECT_EQ(terminal.Cell(20, 70).glyph, U' ');
+
+  hosts::TerminalScreen terminalsOwn(ColourDepth::Ansi16, render::BlinkMode::Blink, pictures);
+  testing_support::VtermScreen blinking(25, 80);
+  blinking.Feed(terminalsOwn.Update(size));
+  EXPECT_FALSE(terminalsOwn.HostBlinkShown());
+  terminalsOwn.SetBlinkHidden(true);
+  EXPECT_EQ(terminalsOwn.Update(size), "");
+  EXPECT_EQ(blinking.Cell(3, 7).glyph, U'B');
+  EXPECT_TRUE(blinking.Cell(3, 7).blink);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "article/scramble_key.h"
 #include "hosts/common/print_notice.h"
 #include "render/pc_colours.h"
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/terminal_wire.h"
 #include "support/tmux_terminal.h"
@@ -31,7 +32,7 @@ using testing_support::TrimLines;
 class TerminalInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxTerminal::Available()) GTEST_SKIP() << "tmux is not installed: the terminal tests need it";
+    if (!TmuxTerminal::Available()) SKIP_MISSING("tmux is not installed: the terminal tests need it");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("tmux-" + name, true);
     headlessFolder_ = testing_support::MakeRunFolder("tmux-headless-" + name, true);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
@@ -58,7 +59,7 @@ double Difference(const std::array<double, 3>& a, const std::array<double, 3>& b
 
 TEST(TerminalInXterm, AutoPicksSixelAndTheLogoShowsWholeWithoutScrolling) {
   if (!testing_support::XvfbDisplay::Available() || !std::filesystem::exists("/usr/bin/xterm"))
-    GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or xterm is not installed";
+    SKIP_MISSING("Xvfb, xdotool, ImageMagick or xterm is not installed");
   const std::filesystem::path folder = testing_support::MakeRunFolder("xterm-sixel", true);
   testing_support::XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());

@@ -118,6 +118,53 @@ TEST(MenuFile, EachBadLineIsReportedOnItsLine) {
   }
 }
 
+// "title TEXT": the issue's own title, in CWI-2, at most 16 characters.
+TEST(MenuFile, ATitleLineNamesTheIssuesTitle) {
+  struct Case {
+    const char* line;
+    std::string title;  // CWI-2; empty: none
+  };
+  const Case cases[] = {
+      {"title Próba Magazin I.",
+       "Pr\xA2"
+       "ba Magazin I."},
+      {"  title\tŐsz   ", "\xA7sz"},
+      {"title 16 karakter pont", "16 karakter pont"},
+      {"# title Nem cím", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const menu_file::ParseResult result = menu_file::ParseMenuFile(std::string(c.line) + "\n" + kGoodMenu);
+    ASSERT_TRUE(result.menu) << result.problems.front().message;
+    EXPECT_EQ(result.menu->title, c.title);
+    EXPECT_EQ(result.menu->rows.size(), 9u);
+    const menu_file::ParseResult again = menu_file::ParseMenuFile(menu_file::FormatMenuFile(*result.menu));
+    ASSERT_TRUE(again.menu);
+    EXPECT_EQ(again.menu->title, c.title) << "written and read back";
+  }
+  EXPECT_EQ(menu_file::ParseMenuFile(kGoodMenu).menu->title, "");
+}
+
+TEST(MenuFile, EachBadTitleLineIsReportedOnItsLine) {
+  const BadLine cases[] = {
+      {"title", "expected title TEXT, the issue's title"},
+      {"title Ez a cím túl hosszú", "the issue's title is 19 characters long; at most 16 fit in the title bar"},
+      {"title Ára 5 €", "'€' (U+20AC) in the issue's title has no CWI-2 code"},
+      {"title Rossz \xC3 bájt", "invalid UTF-8 byte 0xC3 in the issue's title"},
+      {"title Cseng\x07", "control character U+0007 in the issue's title"},
+      {"title Első\ntitle Második", "the issue's title is already given on line 12"},
+  };
+  for (const BadLine& bad : cases) {
+    SCOPED_TRACE(bad.extra);
+    const menu_file::ParseResult result = menu_file::ParseMenuFile(kGoodMenu + bad.extra + "\n");
+    EXPECT_FALSE(result.menu);
+    ASSERT_EQ(result.problems.size(), 1u) << result.problems.front().message;
+    const bool second = std::string(bad.extra).find('\n') != std::string::npos;
+    EXPECT_EQ(result.problems[0].line, second ? 13u : 12u);
+    EXPECT_EQ(result.problems[0].message, bad.message);
+  }
+}
+
 struct BadTree {
   const char* text;
   std::vector<std::string> problems;  // FILE:LINE: message, for the file "m"

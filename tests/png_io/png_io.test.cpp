@@ -54,6 +54,14 @@ std::array<std::uint8_t, 3> AsRgb(Layout layout, const std::vector<std::uint8_t>
   return {p[0], p[1], p[2]};
 }
 
+// Random pixels, and a random palette for an indexed case.
+struct Sample {
+  std::vector<std::uint8_t> pixels, palette;
+  Sample(const Case& c, unsigned seed)
+      : pixels(RandomBytes(std::size_t{c.width} * c.height * pngio::BytesPerPixel(c.layout), seed)),
+        palette(RandomBytes(c.layout == Layout::Indexed ? 768 : 0, seed + 1)) {}
+};
+
 class PngIoTest : public ::testing::Test {
  protected:
   fs::path folder = testing_support::MakeRunFolder("png-io", false);
@@ -63,9 +71,7 @@ TEST_F(PngIoTest, PillowReadsEveryLayoutAsWritten) {
   unsigned seed = 1;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::uint8_t> pixels =
-        RandomBytes(std::size_t{c.width} * c.height * pngio::BytesPerPixel(c.layout), seed++);
-    const std::vector<std::uint8_t> palette = RandomBytes(c.layout == Layout::Indexed ? 768 : 0, seed++);
+    const auto [pixels, palette] = Sample(c, seed += 2);
     const pngio::Image image{c.width, c.height, c.layout, pixels, palette};
     std::string error;
     const std::optional<std::string> png = pngio::Encode(image, error, c.compression);
@@ -104,9 +110,7 @@ TEST_F(PngIoTest, ItReadsBackWhatItWrote) {
   unsigned seed = 100;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::uint8_t> pixels =
-        RandomBytes(std::size_t{c.width} * c.height * pngio::BytesPerPixel(c.layout), seed++);
-    const std::vector<std::uint8_t> palette = RandomBytes(c.layout == Layout::Indexed ? 768 : 0, seed++);
+    const auto [pixels, palette] = Sample(c, seed += 2);
     std::string error;
     const std::optional<std::string> png =
         pngio::Encode({c.width, c.height, c.layout, pixels, palette}, error, c.compression);

@@ -1,6 +1,7 @@
 #include "screen/frame.h"
 
 #include "colours/settings.h"
+#include "platform/loaded_menu.h"
 #include "platform/video_memory.h"
 #include "program/colour_scheme_test.h"
 #include "state/shared_variables.h"
@@ -98,6 +99,65 @@ TEST_F(FrameTest, VideoKindTwoDrawsIntoB000Only) {
   EXPECT_EQ(RowBytes(1, 33, 48, 0xB000), "Quorvantine VII.");
   EXPECT_EQ(CharAt(2, 1, 0xB000), 'Q');
   for (std::uint16_t offset = 0; offset < 4000; ++offset) ASSERT_EQ(pc::PeekByte(0xB800, offset), 0xEE) << offset;
+}
+
+// An issue's own title, from its menu file, takes the built-in one's place
+// under the same rules: centred with as many blanks before as after (one
+// more after an odd length), one blank before it on the left, the period of
+// the background the title and two blanks.
+TEST_F(FrameTest, AnIssuesOwnTitleIsDrawnByTheSameRules) {
+  struct Case {
+    std::string title;  // CWI-2
+    std::string centred;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"Pr\xA2"
+       "ba Magazin I.",
+       std::string(32, ' ') +
+           "Pr\xA2"
+           "ba Magazin I." +
+           std::string(32, ' '),
+       " Pr\xA2"
+       "ba Magazin I." +
+           std::string(63, ' ')},
+      {"Hetes", std::string(37, ' ') + "Hetes" + std::string(38, ' '), " Hetes" + std::string(74, ' ')},
+      {"X", std::string(39, ' ') + "X" + std::string(40, ' '), " X" + std::string(78, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    pc::LoadedMenu menu;
+    menu.title = c.title;
+    pc::SetLoadedMenu(menu);
+    EXPECT_EQ(TitleText(), c.title);
+    DrawTitleBarCentred();
+    EXPECT_EQ(RowBytes(1, 1, 80), c.centred);
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(AttrAt(1, column), Settings.ColourTable[TitleBarSlot]);
+    DrawTitleBarLeft();
+    EXPECT_EQ(RowBytes(1, 1, 80), c.left);
+    Settings.BackgroundMode = 1;
+    DrawBackground();
+    const std::string tile = c.title + "  ";
+    for (int row = 2; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(CharAt(row, column), static_cast<std::uint8_t>(tile[((row - 2) * 80 + column - 1) % tile.size()]))
+            << row << "," << column;
+  }
+  // The groups of the background's colours come from the issue's title: a
+  // capital that is not in the built-in title, the blank, the full stop.
+  pc::LoadedMenu menu;
+  menu.title =
+      "Pr\xA2"
+      "ba Magazin I.";
+  pc::SetLoadedMenu(menu);
+  DrawBackground();
+  EXPECT_EQ(AttrAt(2, 1), Settings.ColourTable[TileCapitalSlot]);  // P
+  EXPECT_EQ(AttrAt(2, 2), Settings.ColourTable[TileLowerSlot]);    // r
+  EXPECT_EQ(AttrAt(2, 6), Settings.ColourTable[TileBlankSlot]);    // the blank
+  EXPECT_EQ(AttrAt(2, 7), Settings.ColourTable[TileCapitalSlot]);  // M
+  EXPECT_EQ(AttrAt(2, 16), Settings.ColourTable[TileStopSlot]);    // .
+  pc::SetLoadedMenu(std::nullopt);
+  EXPECT_EQ(TitleText(), "Quorvantine VII.");
 }
 
 }  // namespace

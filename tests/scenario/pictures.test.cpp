@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/frame_log.h"
+#include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
@@ -30,7 +32,7 @@ bool PicturesMade() {
 }
 
 #define REQUIRE_PICTURES() \
-  if (!PicturesMade()) GTEST_SKIP() << "the sample issue has no GFX pictures (issue/GFX/*.png)"
+  if (!PicturesMade()) SKIP_MISSING("the build made no GFX pictures for the sample issue (issue/GFX/*.png)")
 
 // What the snapshot NAME.scr of mode 13h must hold for GFX\NAME.PCX: the
 // pixels of `issue-tool png`, as Pillow reads them, then its palette at
@@ -122,25 +124,6 @@ TEST(PicturesScenario, TheFadesEndOnTheMonochromeAdapter) {
   EXPECT_NE(run.State("menu").find("\"mode\": 3"), std::string::npos);
 }
 
-struct LogLine {
-  double seconds;
-  std::string what;
-};
-
-std::vector<LogLine> ReadFrameLog(const std::filesystem::path& path) {
-  std::vector<LogLine> lines;
-  std::istringstream in(ReadWholeFile(path));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    LogLine entry;
-    fields >> entry.seconds;
-    std::getline(fields >> std::ws, entry.what);
-    lines.push_back(entry);
-  }
-  return lines;
-}
-
 // 16 palette updates in, 16 out, each written as a retrace began, one frame
 // apart.
 TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
@@ -149,7 +132,7 @@ TEST(PicturesScenario, TheFrameLogShowsEachFadeStepAfterARetrace) {
   const auto log = folder / "frames.txt";
   const ReaderRun run = RunReader(READER_BINARY, folder, "Enter Esc", {"--frame-log=" + log.string(), "--", "S"});
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  const std::vector<LogLine> lines = ReadFrameLog(log);
+  const std::vector<testing_support::FrameLine> lines = testing_support::ReadFrameLog(log);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].what, "dac 256");  // the palette blackened at once
   std::vector<double> steps;

@@ -36,10 +36,10 @@ std::string ReaderRun::Row(const std::string& snapshot, int row) const {
 }
 
 void CopySampleIssue(const std::filesystem::path& to) {
-  // Only the issue's own folders: not what earlier runs left beside them
-  // (a saved REVO6.CFG, a printout).
+  // Only the issue's own folders and its menu file: not what earlier runs
+  // left beside them (a saved REVO6.CFG, a printout).
   std::filesystem::create_directories(to);
-  for (const char* part : {"DAT", "KALAND", "GFX"}) {
+  for (const char* part : {"DAT", "KALAND", "GFX", "MENU.TXT"}) {
     const std::filesystem::path from = std::filesystem::path(SAMPLE_ISSUE_DIR) / part;
     if (std::filesystem::exists(from)) std::filesystem::copy(from, to / part, std::filesystem::copy_options::recursive);
   }

@@ -22,7 +22,7 @@ struct ReaderRun {
   std::string Row(const std::string& snapshot, int row) const;
 };
 
-// Copies the sample issue's files (DAT, KALAND, GFX) into `to`.
+// Copies the sample issue's files (DAT, KALAND, GFX, MENU.TXT) into `to`.
 void CopySampleIssue(const std::filesystem::path& to);
 
 // A fresh folder for a run: the sample issue copied into it, or empty.

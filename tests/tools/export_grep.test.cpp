@@ -18,7 +18,7 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 const fs::path kSample = SAMPLE_ISSUE_DIR;
-const std::string kSecondMenu = (kSample / "MENU2.TXT").string();
+const std::string kSampleMenu = (kSample / "MENU.TXT").string();
 
 fs::path Folder(const std::string& name) {
   const fs::path folder = fs::temp_directory_path() / ("export-grep-" + std::to_string(getpid())) / name;
@@ -36,7 +36,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(ExportText, EveryTextEqualsUnpackAndTheContentsListThemUnderTheirTitles) {
   const fs::path out = Folder("text");
-  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--menu=" + kSecondMenu, "--text"});
+  // The sample issue's own menu file, found in the folder, has the illustrated article.
+  const ToolResult run = RunIssueTool({"export", kSample.string(), out.string(), "--text"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int texts = 0;
@@ -77,8 +78,10 @@ TEST(Grep, FindsWordsWithAndWithoutAccentsAndExitsAsGrepDoes) {
       {{"grep", "ŐRSZEM", issue}, 0, "", 2},
       {{"grep", "orszem", issue, "--exact"}, 1, "", 0},
       {{"grep", "őrszem", issue, "--exact"}, 0, "", 2},
-      {{"grep", "tollrajza", issue}, 1, "", 0},  // the illustrated article is only in the second menu
-      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSecondMenu}, 0, "", 0},
+      // The illustrated article is in the issue's own menu file, not in the built-in table.
+      {{"grep", "tollrajza", issue, "--menu=builtin"}, 1, "", 0},
+      {{"grep", "TOLLRAJZA", issue}, 0, "", 0},
+      {{"grep", "TOLLRAJZA", issue, "--menu=" + kSampleMenu}, 0, "", 0},
       {{"grep", "lorinc", issue, "--color=always"}, 0, "", 0},
       {{"grep", "x", (kSample / "missing").string()}, 2, "", 0},
       {{"grep", "x", issue, "--menu=/nonexistent/menu"}, 2, "", 0},
@@ -277,6 +280,63 @@ TEST(GrepFormat, EachHitNamesItsIssueFolder) {
   const ToolResult missing = RunIssueTool({"grep", "orszem", kSample.string(), "/nonexistent"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(Lines(missing.out).size(), Lines(one.out).size());
+}
+
+// An issue folder's own menu file: found in any case; with faults, or not a
+// regular file, export and grep name it and exit with 2; without one, the
+// built-in table. Two folders searched at once each go by their own.
+TEST(FolderMenuFile, ExportAndGrepReadEachFoldersOwnAndNameItsFaults) {
+  const fs::path folder = Folder("folder-menu");
+  const fs::path issue = folder / "issue";
+  fs::create_directories(issue / "DAT");
+  std::ofstream(folder / "a.txt") << "Az őrszem szava\n";
+  ASSERT_EQ(RunIssueTool({"pack", (folder / "a.txt").string(), (issue / "DAT/A.DAT").string()}).exitCode, 0);
+  struct Case {
+    const char* label;
+    std::string menu;  // written as menu.txt; empty: none; "link": a link to the sample's
+    int exitCode;
+    std::string err;  // after "issue-tool grep: "; for the built-in table its first line
+  };
+  const std::string shown = (issue / "menu.txt").string();
+  const Case cases[] = {
+      {"own", "title Saját szám\n1 1 1 DAT\\A.DAT Saját cikk\n1 2 2 - Ende\n", 0, ""},
+      {"faults", "title Saját szám, de túl hosszú\n1 1 2 - Ende\n1 2 8 9 Sehova\n", 2,
+       shown + ":1: the issue's title is 25 characters long; at most 16 fit in the title bar\n" +
+           "issue-tool grep: " + shown + ":3: menu 9 has no rows\n"},
+      {"link", "link", 2, shown + " is a symbolic link, which is not followed\n"},
+      // The built-in table's texts are not in this issue.
+      {"none", "", 2, "DAT\\BEVEZET.DAT is missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(issue / "menu.txt");
+    if (c.menu == "link")
+      fs::create_symlink(kSampleMenu, issue / "menu.txt");
+    else if (!c.menu.empty())
+      std::ofstream(issue / "menu.txt") << c.menu;
+    const ToolResult grep = RunIssueTool({"grep", "orszem", issue.string(), "--color=never"});
+    EXPECT_EQ(grep.exitCode, c.exitCode) << grep.err;
+    const std::string err = c.err.empty() ? "" : "issue-tool grep: " + c.err;
+    if (c.menu.empty())
+      EXPECT_EQ(grep.err.rfind(err, 0), 0u) << grep.err;
+    else
+      EXPECT_EQ(grep.err, err);
+    const ToolResult exported =
+        RunIssueTool({"export", issue.string(), (folder / (std::string("site-") + c.label)).string(), "--text"});
+    EXPECT_EQ(exported.exitCode, c.exitCode) << exported.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(grep.out, "Saját cikk: DAT\\A.DAT:1: Az ⟦őrszem⟧ szava\n");
+      EXPECT_EQ(Lines(ReadWholeFile(folder / "site-own" / "CONTENTS.txt")).at(0), "Saját szám");
+    }
+  }
+  // The sample issue's own menu and this one's, side by side.
+  std::ofstream(issue / "menu.txt") << "1 1 1 DAT\\A.DAT Saját cikk\n";
+  const ToolResult both = RunIssueTool({"grep", "tollrajza", kSample.string(), issue.string(), "--color=never"});
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_NE(both.out.find(kSample.string() + ": Egyéb › Képes cikk"), std::string::npos) << both.out;
+  const ToolResult builtin =
+      RunIssueTool({"grep", "orszem", kSample.string(), issue.string(), "--menu=builtin", "--color=never"});
+  EXPECT_EQ(builtin.out.find(issue.string() + ":"), std::string::npos) << "the built-in table has no DAT\\A.DAT";
 }
 
 }  // namespace

@@ -39,22 +39,28 @@ std::vector<std::string> RowLines(const std::string& text) {
   return rows;
 }
 
-TEST(MenuTool, WritesToStandardOutputOrAFileAndTheSampleIssueShipsIt) {
+TEST(MenuTool, WritesTheBuiltInTableToStandardOutputOrAFile) {
   int status = 0;
   const std::string written = ToolOutput({"menu"}, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(written, Read(kIssue / "MENU.TXT"));
   EXPECT_EQ(RowLines(written).size(), 48u);  // the full build's 48 rows
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("menu-tool-" + std::to_string(getpid()) + ".txt");
+  ToolOutput({"menu", file.string()}, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Read(file), written);
+  std::filesystem::remove(file);
 }
 
-TEST(MenuTool, TheSecondMenuFileIsTheBuiltInTableAndTheIllustratedArticle) {
-  std::vector<std::string> expected = RowLines(Read(kIssue / "MENU.TXT"));
-  const std::vector<std::string> second = RowLines(Read(kIssue / "MENU2.TXT"));
+TEST(MenuTool, TheSampleIssuesMenuFileIsTheBuiltInTableAndTheIllustratedArticle) {
+  int status = 0;
+  std::vector<std::string> expected = RowLines(ToolOutput({"menu"}, status));
+  const std::vector<std::string> sample = RowLines(Read(kIssue / "MENU.TXT"));
   const auto before = std::find_if(expected.begin(), expected.end(),
                                    [](const std::string& line) { return line.find(" 40 ") != std::string::npos; });
   ASSERT_NE(before, expected.end());
   expected.insert(before, "            8  39  7  DAT\\KEPES.K          Képes cikk: Ködkő vára és környéke");
-  EXPECT_EQ(second, expected);
+  EXPECT_EQ(sample, expected);
 }
 
 }  // namespace
@@ -91,11 +97,14 @@ TEST(MenuCheck, GivesTheReadersMessages) {
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, reader.err);
   }
-  // A good menu file passes; so does the sample's second one.
-  for (const char* name : {"MENU.TXT", "MENU2.TXT"}) {
-    const testing_support::CommandRun check = testing_support::RunIssueTool({"check", (kIssue / name).string()});
-    EXPECT_EQ(check.exitCode, 0) << name << check.out;
-    EXPECT_EQ(check.out, "") << name;
+  // A good menu file passes: the sample's, and one with the issue's title.
+  const fs::path titled = folder / "titled.txt";
+  std::ofstream(titled) << "title Pr\xC3\xB3"
+                           "ba Magazin I.\n1 1 2 - Ende\n";
+  for (const fs::path& file : {kIssue / "MENU.TXT", titled}) {
+    const testing_support::CommandRun check = testing_support::RunIssueTool({"check", file.string()});
+    EXPECT_EQ(check.exitCode, 0) << file << check.out;
+    EXPECT_EQ(check.out, "") << file;
   }
   fs::remove_all(folder);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/command_run.h"
+#include "support/missing.h"
 #include "support/pillow_pictures.h"
 #include "support/reader_run.h"
 
@@ -58,7 +59,7 @@ bool Near(const std::string& rgb, int r, int g, int b) {
 // same pixels and palette.
 TEST_F(PcxToolTest, PillowReadsTheToolsPcxAsTheToolDecodesIt) {
   const std::string png = std::string(TEST_SOURCE_DIR) + "/../issue/GFX/LOGO7.png";
-  if (!std::filesystem::exists(png)) GTEST_SKIP() << "no " << png;
+  if (!std::filesystem::exists(png)) SKIP_MISSING(std::string("no ") + png);
   ASSERT_EQ(RunIssueTool({"pcx", png, Path("LOGO7.PCX")}).exitCode, 0);
   ASSERT_EQ(RunIssueTool({"png", Path("LOGO7.PCX"), Path("back.png")}).exitCode, 0);
   const PillowPicture pcx = Dump("LOGO7.PCX");

@@ -61,11 +61,11 @@ void Finish(ExportRun& run, const std::set<std::string>& earlier) {
 }
 
 int RunExport(const ExportOptions& options) {
-  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, "export");
-  if (!menu) return 2;
   std::string error;
   const std::optional<IssueFolder> issue = IssueFolder::Open(options.issue, error);
   if (!issue) return Fail(error);
+  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, *issue, options.issue, "export");
+  if (!menu) return 2;
   const std::optional<OutputFolder> out = OutputFolder::Open(options.output, error);
   if (!out) return Fail(error);
   const std::optional<std::set<std::string>> earlier = Earlier(*out, options);
@@ -74,7 +74,7 @@ int RunExport(const ExportOptions& options) {
                 " in it): name an empty or new folder, or give --force to write into it all the same");
   Settings.MonoMode = 0;
   BuildDefaultScheme();  // the colour scheme, as the reader starts without settings
-  ExportRun run{*issue, *out, std::string(issue::kMagazineTitle), false, {}, ReservedNames(), {}};
+  ExportRun run{*issue, *out, IssueTitle(*menu), false, {}, ReservedNames(), {}};
   const std::vector<TreeRow> tree = WalkMenuTree(*menu);
   if (options.text) {
     ExportText(run, tree);
@@ -97,7 +97,7 @@ const Command exportCommand{
     {{"ISSUE", "The issue folder"},
      {"OUT", "The folder to write the site into: new, empty, or an earlier export's (which it replaces)"}},
     Export,
-    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+    {{"--menu", "A menu file in place of the issue's MENU.TXT; builtin: the built-in menu table", "", "FILE"},
      {"--text", "Plain UTF-8 files, one per text, and CONTENTS.txt, instead of HTML"},
      {"--force", "Write into a folder that holds other files too (they are left as they are)"}},
     "Exit codes: 0 done, 2 trouble (a file that could not be read or written, a folder that is not the export's)."};

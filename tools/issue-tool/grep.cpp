@@ -108,8 +108,10 @@ struct Search {
   bool trouble = false;
 };
 
-// The hits of one issue folder.
-void SearchIssue(Search& search, const pc::LoadedMenu& menu, const std::string& issuePath, bool nameTheIssue) {
+// The hits of one issue folder, through `named`, the menu table --menu
+// names, else the folder's own.
+void SearchIssue(Search& search, const std::optional<pc::LoadedMenu>& named, const std::string& issuePath,
+                 bool nameTheIssue) {
   const GrepOptions& options = search.options;
   const Marks& marks = search.marks;
   std::string error;
@@ -119,6 +121,12 @@ void SearchIssue(Search& search, const pc::LoadedMenu& menu, const std::string& 
     search.trouble = true;
     return;
   }
+  const std::optional<pc::LoadedMenu> own = named ? std::nullopt : FolderMenu(*issue, issuePath, "grep");
+  if (!named && !own) {
+    search.trouble = true;
+    return;
+  }
+  const pc::LoadedMenu& menu = named ? *named : *own;
   const std::string folderPrefix = issuePath.empty() || issuePath.back() == '/' ? issuePath : issuePath + "/";
   const bool fold = !options.exact;
   std::set<std::string> searched;
@@ -178,14 +186,17 @@ void SearchIssue(Search& search, const pc::LoadedMenu& menu, const std::string& 
 }
 
 int RunGrep(const GrepOptions& options) {
-  const std::optional<pc::LoadedMenu> menu = CommandMenu(options.menu, "grep");
-  if (!menu) return 2;
+  std::optional<pc::LoadedMenu> named;
+  if (!options.menu.empty()) {
+    named = NamedMenu(options.menu, "grep");
+    if (!named) return 2;
+  }
   Output output;
   const bool coloured = options.colour == "always" || (options.colour == "auto" && output.Terminal());
   // grep's own lines carry no brackets: an editor reads the text as it is.
   const Marks& marks = coloured ? kColourMarks : options.grepFormat ? kNoMarks : kBracketMarks;
   Search search{options, marks, text_folding::Prepare(options.pattern, !options.exact), output};
-  for (const std::string& issue : options.issues) SearchIssue(search, *menu, issue, options.issues.size() > 1);
+  for (const std::string& issue : options.issues) SearchIssue(search, named, issue, options.issues.size() > 1);
   if (std::fflush(stdout) != 0) {
     PrintMessage(stderr, "issue-tool grep: cannot write the standard output\n");
     return 2;
@@ -210,7 +221,7 @@ const Command grepCommand{
     {{"PATTERN", "The text to find (plain text, not a regular expression)"},
      {"ISSUE", "The issue folders", Operand::Kind::OneOrMore}},
     Grep,
-    {{"--menu", "A menu file in place of the built-in menu table", "", "FILE"},
+    {{"--menu", "A menu file in place of each issue's MENU.TXT; builtin: the built-in menu table", "", "FILE"},
      {"--exact", "Letters must match exactly: case and accents count"},
      {"--color", "Mark hits in colour: auto (on a terminal), always or never", "", "WHEN", {"auto", "always", "never"}},
      {"--format",

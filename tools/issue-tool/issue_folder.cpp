@@ -66,7 +66,7 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
     const std::optional<std::string> entry = FindEntry(folder, name);
     if (!entry) {
       close(folder);
-      error = last ? "is missing" : "is missing (no folder " + std::string(name) + ")";
+      error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
     if (onDisk != nullptr) *onDisk += (onDisk->empty() ? "" : "/") + *entry;

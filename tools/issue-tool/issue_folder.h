@@ -16,10 +16,13 @@ class IssueFolder {
   IssueFolder& operator=(IssueFolder&&) = delete;
   ~IssueFolder();
 
-  // The bytes of the file, or nothing with `error` saying why. `onDisk`,
+  // The bytes of the file, or nothing with `error` saying why (kMissing
+  // when the file is not there). `onDisk`,
   // when given, gets the names found on the disk, joined by '/'
   // ("dat/Bevezet.dat" for DAT\BEVEZET.DAT), as far as they were found.
   std::optional<std::string> Read(std::string_view dosPath, std::string& error, std::string* onDisk = nullptr) const;
+
+  static constexpr std::string_view kMissing = "is missing";
 
  private:
   explicit IssueFolder(int descriptor) : descriptor_(descriptor) {}

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
 #include "issue_facts/menu_actions.h"
 #include "menu/built_in_menu.h"
 #include "menu_file/menu_file.h"
@@ -48,13 +50,50 @@ pc::LoadedMenu BuiltInMenu() {
   return menu;
 }
 
-std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const std::string& command) {
-  if (menuFile.empty()) return BuiltInMenu();
-  std::vector<std::string> messages;
-  std::optional<pc::LoadedMenu> menu = menu_file::LoadMenuFile(menuFile, messages);
+namespace {
+
+void Report(const std::vector<std::string>& messages, const std::string& command) {
   for (const std::string& message : messages)
     PrintMessage(stderr, "issue-tool %s: %s\n", command.c_str(), message.c_str());
+}
+
+}  // namespace
+
+std::optional<pc::LoadedMenu> NamedMenu(const std::string& menuFile, const std::string& command) {
+  if (menuFile == menu_file::kBuiltInMenuWord) return BuiltInMenu();
+  std::vector<std::string> messages;
+  std::optional<pc::LoadedMenu> menu = menu_file::LoadMenuFile(menuFile, messages);
+  Report(messages, command);
   return menu;
+}
+
+std::optional<pc::LoadedMenu> FolderMenu(const IssueFolder& issue, const std::string& issuePath,
+                                         const std::string& command) {
+  std::string error;
+  std::string name;
+  const std::optional<std::string> text = issue.Read(issue::kMenuFile, error, &name);
+  if (!text && error == IssueFolder::kMissing) return BuiltInMenu();
+  const std::string folder = issuePath.empty() || issuePath.back() == '/' ? issuePath : issuePath + "/";
+  const std::string shown = folder + (name.empty() ? std::string(issue::kMenuFile) : name);
+  std::vector<std::string> messages;
+  std::optional<pc::LoadedMenu> menu;
+  if (!text)
+    messages.push_back(shown + " " + error);
+  else if (text->size() > menu_file::kMaxFileBytes)
+    messages.push_back(shown + ": the menu file is larger than " + std::to_string(menu_file::kMaxFileBytes) + " bytes");
+  else
+    menu = menu_file::ParseNamedMenuFile(shown, *text, messages);
+  Report(messages, command);
+  return menu;
+}
+
+std::optional<pc::LoadedMenu> CommandMenu(const std::string& menuFile, const IssueFolder& issue,
+                                          const std::string& issuePath, const std::string& command) {
+  return menuFile.empty() ? FolderMenu(issue, issuePath, command) : NamedMenu(menuFile, command);
+}
+
+std::string IssueTitle(const pc::LoadedMenu& menu) {
+  return menu.title.empty() ? std::string(issue::kMagazineTitle) : Utf8Of(menu.title);
 }
 
 std::string Utf8Of(const std::string& cwi2) {

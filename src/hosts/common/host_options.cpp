@@ -22,8 +22,12 @@ struct Choice {
 constexpr Choice<pc::PrinterEncoding> kPrinterEncodings[] = {{"cwi2", pc::PrinterEncoding::Cwi2},
                                                              {"utf8", pc::PrinterEncoding::Utf8}};
 constexpr Choice<pc::Adapter> kAdapters[] = {{"colour", pc::Adapter::Colour}, {"mono", pc::Adapter::Monochrome}};
-constexpr Choice<render::BlinkMode> kBlinkModes[] = {
-    {"blink", render::BlinkMode::Blink}, {"bright", render::BlinkMode::Bright}, {"off", render::BlinkMode::Off}};
+// "blink" is the older name of "terminal".
+constexpr Choice<render::BlinkMode> kBlinkModes[] = {{"host", render::BlinkMode::Host},
+                                                     {"terminal", render::BlinkMode::Blink},
+                                                     {"bright", render::BlinkMode::Bright},
+                                                     {"off", render::BlinkMode::Off},
+                                                     {"blink", render::BlinkMode::Blink}};
 constexpr Choice<ColourChoice> kColourChoices[] = {{"auto", ColourChoice::Auto},
                                                    {"16", ColourChoice::Ansi16},
                                                    {"256", ColourChoice::Xterm256},
@@ -99,14 +103,17 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   AddChoice(app, "--printer-encoding", options.printerEncoding, kPrinterEncodings,
             "What the printout holds: the CWI-2 bytes with CR LF as LPT1 got them, or UTF-8 text");
-  app.add_option("--menu", options.menuFile, "A menu file to read in place of the built-in menu table");
+  app.add_option("--menu", options.menuFile,
+                 "A menu file to read in place of the issue folder's MENU.TXT; builtin: the built-in menu table");
   auto* keys = app.add_option("--keys", options.keys, "Headless: the key script");
   auto* keysFile = app.add_option("--keys-file", options.keysFile, "Headless: a file holding the key script")
                        ->check(CLI::ExistingFile);
   keys->excludes(keysFile);
   app.add_option("--snap-dir", options.snapDirectory, "Headless: the folder for snapshots")
       ->check(CLI::ExistingDirectory);
-  auto* blink = AddChoice(app, "--blink", options.blink, kBlinkModes, "Terminal: how blinking cells show");
+  auto* blink =
+      AddChoice(app, "--blink", options.blink, kBlinkModes,
+                "Terminal: how blinking cells show (host: the reader blinks them at the VGA's pace, the default)");
   auto* colours = AddChoice(app, "--colours", options.colours, kColourChoices, "Terminal: the colours it has");
   auto* pictures = AddChoice(app, "--pictures", options.pictures, kPictureChoices, "Terminal: how pictures show");
   auto* hints =

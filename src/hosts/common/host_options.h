@@ -31,8 +31,8 @@ struct HostOptions {
   std::string printerPath;  // empty: LPT1.PRN in the issue folder
   pc::PrinterEncoding printerEncoding = pc::PrinterEncoding::Cwi2;
   std::string startFolder;  // where the reader was started; a printer command runs there, F12 screenshots go there
-  std::string menuFile;     // empty: the built-in menu table
-  std::optional<pc::LoadedMenu> menu;  // read from menuFile before the run
+  std::string menuFile;     // empty: the issue folder's own, else the built-in table; "builtin": the built-in table
+  std::optional<pc::LoadedMenu> menu;  // read before the run; nothing: the built-in table
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;
@@ -40,7 +40,7 @@ struct HostOptions {
   std::optional<std::string> frameLog;  // also the window's
   bool snapPng = false;
   // Terminal only.
-  render::BlinkMode blink = render::BlinkMode::Blink;
+  render::BlinkMode blink = render::BlinkMode::Host;
   ColourChoice colours = ColourChoice::Auto;
   PictureChoice pictures = PictureChoice::Auto;
   bool hints = true;  // a line of key hints below the screen when there is room

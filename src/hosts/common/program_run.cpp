@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "code_page/cwi2.h"
+#include "issue_facts/issue_files.h"
+#include "issue_facts/magazine_title.h"
 #include "menu_file/menu_file.h"
 #include "platform/command_line.h"
 #include "platform/loaded_menu.h"
@@ -14,11 +17,25 @@
 namespace hosts {
 
 bool LoadMenuOption(HostOptions& options) {
-  if (options.menuFile.empty()) return true;
+  if (options.menuFile.empty() || options.menuFile == menu_file::kBuiltInMenuWord) return true;
   std::vector<std::string> messages;
   options.menu = menu_file::LoadMenuFile(options.menuFile, messages);
   for (const std::string& message : messages) shown_text::PrintLine(stderr, message);
   return options.menu.has_value();
+}
+
+bool LoadIssueFolderMenu(HostOptions& options, std::vector<std::string>& messages) {
+  if (!options.menuFile.empty()) return true;
+  menu_file::IssueMenu issueMenu = menu_file::LoadIssueMenu(options.issueDirectory, messages);
+  options.menu = std::move(issueMenu.menu);
+  return !issueMenu.found || options.menu.has_value();
+}
+
+std::string IssueTitle(const HostOptions& options) {
+  if (!options.menu || options.menu->title.empty()) return std::string(issue::kMagazineTitle);
+  std::string title;
+  for (const char c : options.menu->title) title += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
+  return title;
 }
 
 int RunProgram(pc::Host& host, const HostOptions& options, const std::function<void()>& ended) {

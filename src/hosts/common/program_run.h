@@ -11,9 +11,19 @@
 namespace hosts {
 
 // Reads and checks the menu file the options name, if any, into
-// `options.menu`. False when it cannot be used: every problem is then on
-// stderr, one line each (FILE:LINE: message).
+// `options.menu`; --menu=builtin names the built-in table. False when it
+// cannot be used: every problem is then on stderr, one line each
+// (FILE:LINE: message). Paths are taken from the folder the reader was
+// started in.
 bool LoadMenuOption(HostOptions& options);
+
+// Without --menu, once the issue folder is the current folder: reads the
+// issue's own menu file into `options.menu` when the folder holds one.
+// False when it cannot be used, with every problem in `messages`.
+bool LoadIssueFolderMenu(HostOptions& options, std::vector<std::string>& messages);
+
+// The issue's title as UTF-8: the menu file's, else the built-in one.
+std::string IssueTitle(const HostOptions& options);
 
 // `ended` runs when the program ended by itself, by returning or halting
 // (not when the host ended the run). Returns the exit code.

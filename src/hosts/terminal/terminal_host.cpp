@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "hosts/common/print_notice.h"
 #include "hosts/common/program_run.h"
@@ -15,6 +18,8 @@
 #include "issue_facts/magazine_title.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
+#include "platform/vga_ports.h"
+#include "render/pixel_renderer.h"
 
 namespace hosts {
 namespace {
@@ -24,12 +29,18 @@ constexpr int kCtrlZ = 26;
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input,
-                           HintLine* hints)
-    : session_(session), screen_(screen), input_(input), hints_(hints), start_(std::chrono::steady_clock::now()) {}
+                           HintLine* hints, std::string title)
+    : session_(session),
+      screen_(screen),
+      input_(input),
+      hints_(hints),
+      title_(std::move(title)),
+      start_(std::chrono::steady_clock::now()) {}
 
 void TerminalHost::Show(bool pictureDue) {
   frames_.Finish();
   if (RedrawAfterResume()) pictureDue = true;
+  screen_.SetBlinkHidden(!render::BlinkingCellsShown(render::DisplayFrameAt(ClockSeconds())));
   TerminalSession::Write(screen_.Update(TerminalSession::Size(), pictureDue));
 }
 
@@ -66,7 +77,7 @@ void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   frames_.Finish();  // never inside a picture's frame
-  TerminalSession::Write("\x1b]2;" + std::string(issue::kMagazineTitle) + " - " + PrintNotice(lines) + "\x07");
+  TerminalSession::Write("\x1b]2;" + title_ + " - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
 
@@ -105,15 +116,19 @@ void TerminalHost::WaitForKey() {
       TakeInput(*input);
       continue;
     }
+    // The rest of a sequence is waited for first; else the next change of
+    // the blink, while the host blinks cells on the screen.
     const int wait = input_.WaitMs();
+    const bool blinking = wait == 0 && screen_.HostBlinkShown();
     std::string bytes;
-    switch (TerminalSession::Read(bytes, wait > 0 ? wait : -1)) {
+    switch (TerminalSession::Read(bytes, wait > 0 ? wait : blinking ? MillisecondsToBlinkChange() : -1)) {
       case TerminalSession::Input::Gone:
         pc::EndRun(1);  // the terminal is gone
       case TerminalSession::Input::Bytes:
         input_.Feed(bytes);
         break;
       case TerminalSession::Input::Timeout:
+        if (blinking) Show(false);
         while (const std::optional<TerminalInput> input = input_.Next(true)) TakeInput(*input);
         break;
       case TerminalSession::Input::Changed:
@@ -129,13 +144,25 @@ void TerminalHost::WaitForKey() {
   typedAhead_.pop_front();
 }
 
+int TerminalHost::MillisecondsToBlinkChange() {
+  const double now = ClockSeconds();
+  const std::uint64_t frame = render::DisplayFrameAt(now);
+  const std::uint64_t next = (frame / render::kBlinkHalfPeriodFrames + 1) * render::kBlinkHalfPeriodFrames;
+  const double seconds = static_cast<double>(next) / pc::kFramesPerSecond - now;
+  return std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+}
+
 double TerminalHost::ClockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+// The wait for the display clock goes on writing the frame in flight as
+// fast as the terminal takes it, so that a frame larger than the terminal's
+// buffer is not held up until the next retrace.
 void TerminalHost::WaitUntil(double seconds) {
-  std::this_thread::sleep_until(
-      start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+  const auto deadline =
+      start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  if (frames_.SendUntil(deadline)) std::this_thread::sleep_until(deadline);
 }
 
 void TerminalHost::Bell() { TerminalSession::Write("\a"); }
@@ -201,7 +228,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   HintLine hints(options.hints, charset);
   TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
   TerminalInputDecoder input(TerminfoKeySequences(), charset);
-  TerminalHost host(session, screen, input, &hints);
+  TerminalHost host(session, screen, input, &hints, charset.Text(IssueTitle(options)));
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});

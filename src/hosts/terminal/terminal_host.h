@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <string>
 
 #include "hosts/common/host_options.h"
 #include "hosts/terminal/terminal_input.h"
@@ -20,9 +21,10 @@ namespace hosts {
 class TerminalHost final : public pc::Host {
  public:
   // `input`: takes the terminal's bytes apart; `hints`: told of each key,
-  // so that a notice makes way for the keys' hint.
-  TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input,
-               HintLine* hints = nullptr);
+  // so that a notice makes way for the keys' hint; `title`: the issue's
+  // title in the terminal's character set, for the terminal's title.
+  TerminalHost(TerminalSession& session, TerminalScreen& screen, TerminalInputDecoder& input, HintLine* hints = nullptr,
+               std::string title = "");
 
   void WaitForKey() override;
   double ClockSeconds() override;
@@ -41,6 +43,7 @@ class TerminalHost final : public pc::Host {
  private:
   void Show(bool pictureDue);
   bool RedrawAfterResume();
+  int MillisecondsToBlinkChange();
   void ShowPrintNotice();
   // Takes one input: true when it was a key for the program.
   bool TakeInput(const TerminalInput& input);
@@ -52,6 +55,7 @@ class TerminalHost final : public pc::Host {
   TerminalScreen& screen_;
   TerminalInputDecoder& input_;
   HintLine* hints_;
+  std::string title_;
   std::deque<pc::KeyStroke> typedAhead_;  // keys read while the program was busy
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;

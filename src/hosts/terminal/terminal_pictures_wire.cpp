@@ -49,6 +49,27 @@ void FrameWire::Send(std::string frame) {
   Idle();
 }
 
+bool FrameWire::SendUntil(std::chrono::steady_clock::time_point deadline) {
+  while (!Idle()) {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const struct timespec timeout {
+      static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)
+    };
+    struct pollfd out {
+      fd_, POLLOUT, 0
+    };
+    if (ppoll(&out, 1, &timeout, nullptr) < 0 && errno != EINTR) return false;
+    if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      frame_.clear();
+      written_ = 0;
+      return true;
+    }
+  }
+  return true;
+}
+
 void FrameWire::Finish() {
   while (!Idle()) {
     struct pollfd out {

@@ -5,6 +5,7 @@
 // ends on time however slow the terminal is.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace hosts {
@@ -26,6 +27,9 @@ class FrameWire {
   void Send(std::string frame);
   // Waits until the frame in flight is out, or the terminal is gone.
   void Finish();
+  // Waits at most until `deadline` for the terminal to take more of the
+  // frame in flight, and writes what it takes; true when nothing is left.
+  bool SendUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
   int terminal_;

@@ -136,6 +136,27 @@ void TerminalScreen::UpdateHints(std::string& out, TerminalSize size, bool redra
   if (shown_ == Shown::Text) UpdateText(out);
 }
 
+void TerminalScreen::SetBlinkHidden(bool hidden) {
+  if (layout_.blink != render::BlinkMode::Host || hidden == layout_.blinkHidden) return;
+  layout_.blinkHidden = hidden;
+  blinkChanged_ = true;
+}
+
+bool TerminalScreen::HostBlinkShown() const {
+  if (shown_ != Shown::Text || layout_.blink != render::BlinkMode::Host) return false;
+  for (std::size_t cell = 0; cell < page_.size() / 2; ++cell)
+    if ((page_[cell * 2 + 1] & 0x80) != 0) return true;
+  return false;
+}
+
+// The blinking cells alone, as if their characters had changed.
+void TerminalScreen::RedrawBlinkingCells(std::string& out) {
+  std::array<std::uint8_t, render::kTextPageBytes> before = page_;
+  for (std::size_t cell = 0; cell < page_.size() / 2; ++cell)
+    if ((page_[cell * 2 + 1] & 0x80) != 0) before[cell * 2] ^= 0xFF;
+  render::AppendTextChanges(before.data(), page_.data(), layout_, state_, out);
+}
+
 void TerminalScreen::UpdateText(std::string& out) {
   const std::uint8_t* page = pc::VideoMemoryAt(Linear(pc::DisplayedTextSegment()));
   if (pc::VideoMemoryWrites() != memoryWrites_) {
@@ -143,6 +164,8 @@ void TerminalScreen::UpdateText(std::string& out) {
     std::memcpy(page_.data(), page, page_.size());
     memoryWrites_ = pc::VideoMemoryWrites();
   }
+  if (blinkChanged_) RedrawBlinkingCells(out);
+  blinkChanged_ = false;
   const pc::CursorPosition cursor = pc::GetCursorPosition();
   const bool visible = pc::CursorVisible() && cursor.row < render::kTextRows && cursor.column < render::kTextColumns;
   render::AppendCursor(visible, cursor.row, cursor.column, layout_, state_, out);

@@ -32,6 +32,12 @@ class TerminalScreen {
   // The program waits for a key: a picture whose layout was made while its
   // palette changed is drawn again at the next Update.
   void SettlePicture();
+  // The display's blink phase: with the host's blinking, blinking cells are
+  // drawn blank while `hidden`, and only they are drawn again when it
+  // changes.
+  void SetBlinkHidden(bool hidden);
+  // True while the host blinks cells that are on the screen.
+  bool HostBlinkShown() const;
   // The bytes that leave the terminal clean when the host goes.
   std::string Leave();
   // Forgets what the terminal shows (after a stop, when the shell had it):
@@ -43,6 +49,7 @@ class TerminalScreen {
 
   std::string Restart(Shown what, TerminalSize size);
   void UpdateText(std::string& out);
+  void RedrawBlinkingCells(std::string& out);
   void UpdatePicture(std::string& out, TerminalSize size);
   void UpdateHints(std::string& out, TerminalSize size, bool redraw);
   bool HintRowSpare(TerminalSize size) const;
@@ -56,6 +63,7 @@ class TerminalScreen {
   std::uint8_t mode_ = 0;
   std::array<std::uint8_t, render::kTextPageBytes> page_{};
   std::uint64_t memoryWrites_ = 0;
+  bool blinkChanged_ = false;
   std::uint64_t dacWrites_ = 0;
   render::IndexedFrame frame_;  // the picture last drawn
 };

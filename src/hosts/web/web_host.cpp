@@ -36,6 +36,10 @@ EM_ASYNC_JS(void, PageFrameAt, (double untilMs), { await Module["page"]["frameAt
 EM_JS(double, PageClockMs, (), { return Module["page"]["clockMs"](); });
 EM_JS(void, PageIdle, (), { Module["page"]["idle"](); });
 EM_JS(void, PageEnded, (int exitCode), { Module["page"]["ended"](exitCode); });
+// The issue's title, for the page's title; the problems of its menu file,
+// one a line, shown on the page when the issue cannot be read.
+EM_JS(void, PageTitle, (const char* title), { Module["page"]["title"](UTF8ToString(title)); });
+EM_JS(void, PageProblems, (const char* text), { Module["page"]["problems"](UTF8ToString(text)); });
 // clang-format on
 
 namespace hosts {
@@ -103,5 +107,13 @@ void WebHost::WaitUntil(double seconds) {
 void WebHost::Bell() { PageBell(); }
 
 void WebHost::RunEnded(int exitCode) { PageEnded(exitCode); }
+
+void WebHost::ShowTitle(const std::string& title) { PageTitle(title.c_str()); }
+
+void WebHost::ShowProblems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& problem : problems) text += problem + "\n";
+  PageProblems(text.c_str());
+}
 
 }  // namespace hosts

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "render/graphics_frame.h"
@@ -25,6 +27,10 @@ class WebHost final : public pc::Host {
 
   // The run is over: the page offers to start it again.
   static void RunEnded(int exitCode);
+  // The issue's title (UTF-8), for the page's title.
+  static void ShowTitle(const std::string& title);
+  // Why the issue cannot be read (its menu file's problems), on the page.
+  static void ShowProblems(const std::vector<std::string>& problems);
 
  private:
   // Draws what the display shows at the display clock's frame now and hands

@@ -1,5 +1,6 @@
 // The web page's reader: the program on the issue the page put in /issue,
-// the printer a file the page offers as a download.
+// with the issue's own menu file when it holds one, the printer a file the
+// page offers as a download.
 #include <unistd.h>
 
 #include "hosts/common/program_run.h"
@@ -11,6 +12,12 @@ int main(int argc, char** argv) {
   options.printerPath = "/printer/LPT1.PRN";
   for (int i = 1; i < argc; ++i) options.programArguments.emplace_back(argv[i]);
   if (chdir("/issue") != 0) return 2;
+  std::vector<std::string> problems;
+  if (!hosts::LoadIssueFolderMenu(options, problems)) {
+    hosts::WebHost::ShowProblems(problems);
+    return 2;
+  }
+  hosts::WebHost::ShowTitle(hosts::IssueTitle(options));
   hosts::WebHost host;
   const int exitCode = hosts::RunProgram(host, options, nullptr);
   hosts::WebHost::RunEnded(exitCode);

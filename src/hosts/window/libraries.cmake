@@ -6,7 +6,7 @@ if(NOT HOSTS_SDL2_FOUND)
 endif()
 target_include_directories(host_window PUBLIC ${HOSTS_SDL2_INCLUDE_DIRS})
 target_compile_options(host_window PUBLIC ${HOSTS_SDL2_CFLAGS_OTHER})
-find_package(Threads REQUIRED)
+reader_find_package(Threads REQUIRED)
 target_link_libraries(host_window PUBLIC ${CMAKE_DL_LIBS} Threads::Threads)
 # The window's icon, made at build time from the issue's logo.
 add_executable(make_window_icon ${CMAKE_CURRENT_LIST_DIR}/build-tools/make_window_icon.cpp)

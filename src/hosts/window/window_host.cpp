@@ -29,7 +29,6 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
-#include "issue_facts/magazine_title.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
@@ -259,7 +258,7 @@ bool WindowView::Open(const char* programName, std::string& error) {
   // renderer (and no software GL with its threads) for a 720x400 screen.
   sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const render::PixelSize size = WindowSize(programName);
-  title_ = std::string(programName) + " \u2014 " + std::string(issue::kMagazineTitle);
+  title_ = std::string(programName) + " \u2014 " + IssueTitle(options_);
   const std::string title = title_ + " \u2014 " + std::string(kHostKeysHint);
   hintShown_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE;

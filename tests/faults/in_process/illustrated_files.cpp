@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/file_faults.h"
+#include "support/missing.h"
 #include "support/program/program_host.h"
 #include "support/reader_run.h"
 
@@ -48,7 +49,7 @@ class BrokenIllustratedPair : public ::testing::TestWithParam<PairCase> {};
 TEST_P(BrokenIllustratedPair, TheArticleOpensAndNothingIsLost) {
   const PairCase& c = GetParam();
   const OtherUser user = UnprivilegedUser();
-  if (c.fault == FileFault::Unreadable && !user.available) GTEST_SKIP() << user.whyNot;
+  if (c.fault == FileFault::Unreadable && !user.available) SKIP_MISSING(user.whyNot);
 
   const fs::path intactFolder = MakeRunFolder("pair-intact", true);
   ASSERT_EQ(RunIn(intactFolder, nullptr), 0);

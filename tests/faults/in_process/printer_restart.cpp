@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "support/file_faults.h"
+#include "support/missing.h"
 #include "support/program/program_host.h"
 #include "support/reader_run.h"
 
@@ -47,7 +48,7 @@ TEST_F(PrinterDiskFull, TheNextPStartsAgainFromTheFirstLine) {
   const fs::path folder = MakeRunFolder("printer-full", true);
   const fs::path printer = folder / "disk" / "LPT1.PRN";
   ScratchFilesystem disk(folder / "disk", 1u << 20);
-  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  if (!disk.Mounted()) SKIP_MISSING(disk.WhyNot());
   ASSERT_TRUE(disk.FillUp(kBytesLeft));
   fs::current_path(folder);
   testing_support::ProgramHost host(hosts::ParseKeyScript(PrintTwice()), std::nullopt);

@@ -9,36 +9,9 @@
 
 #include "hosts/common/png_output.h"
 #include "support/command_run.h"
+#include "support/missing.h"
 
 namespace testing_support {
-
-std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file) {
-  std::vector<FrameLine> lines;
-  std::ifstream in(file);
-  for (std::string text; std::getline(in, text);) {
-    std::istringstream words(text);
-    FrameLine line;
-    if (!(words >> line.seconds >> line.kind)) continue;
-    if (line.kind == "frame" && words >> line.mode >> line.checksum >> line.dueFrame >> line.shownFrame)
-      lines.push_back(line);
-    else if (line.kind == "key" && words >> line.keys >> line.shownFrame)
-      lines.push_back(line);
-  }
-  return lines;
-}
-
-int CountFrames(const std::vector<FrameLine>& lines, const std::string& mode) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&mode](const FrameLine& line) {
-    return line.kind == "frame" && line.mode == mode;
-  }));
-}
-
-std::vector<FrameLine> FramesOnly(const std::vector<FrameLine>& lines) {
-  std::vector<FrameLine> frames;
-  std::copy_if(lines.begin(), lines.end(), std::back_inserter(frames),
-               [](const FrameLine& line) { return line.kind == "frame"; });
-  return frames;
-}
 
 Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
   const std::uint8_t* p = frame.pixels.data() + (static_cast<std::size_t>(y) * frame.width + x) * 4;
@@ -47,10 +20,8 @@ Pixel PixelAt(const render::RgbaFrame& frame, int x, int y) {
 
 void WindowTest::SetUp() {
   const bool available = XvfbDisplay::Available() && XvfbDisplay::WindowManagerAvailable();
-  const char* ci = std::getenv("CI");
-  if (!available && ci != nullptr && std::string(ci) == "true")
-    FAIL() << "Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed (scripts/packages.sh)";
-  if (!available) GTEST_SKIP() << "Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed";
+  if (!available)
+    SKIP_MISSING("Xvfb, xdotool, ImageMagick's import, openbox or xprop is not installed (scripts/packages.sh)");
   display_ = std::make_unique<XvfbDisplay>(1600, 1000);
   ASSERT_TRUE(display_->Started()) << "Xvfb did not start";
   ASSERT_TRUE(display_->StartWindowManager()) << "openbox did not start";

@@ -16,28 +16,11 @@
 #include <vector>
 
 #include "render/graphics_frame.h"
+#include "support/frame_log.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
 namespace testing_support {
-
-// A line of the window's frame log: a picture shown ("frame", with the mode,
-// the checksum of its pixels, the display frame it was due at and the one
-// it was shown in) or keys passed on to the program ("key", with their
-// count and the display frame they came in).
-struct FrameLine {
-  double seconds = 0;
-  std::string kind;
-  std::string mode;
-  std::string checksum;
-  unsigned long long dueFrame = 0;
-  unsigned long long shownFrame = 0;
-  int keys = 0;
-};
-std::vector<FrameLine> ReadFrameLog(const std::filesystem::path& file);
-// The pictures of `mode` in the log.
-int CountFrames(const std::vector<FrameLine>& lines, const std::string& mode);
-std::vector<FrameLine> FramesOnly(const std::vector<FrameLine>& lines);
 
 using Pixel = std::array<std::uint8_t, 3>;
 Pixel PixelAt(const render::RgbaFrame& frame, int x, int y);

@@ -128,6 +128,18 @@ std::string XvfbDisplay::WindowTitle(unsigned long window) {
   } else if (XFetchName(X(display_), window, &name) != 0 && name != nullptr) {
     title = name;
     XFree(name);
+  } else {
+    // Some windows (weston's output) name themselves only in UTF-8.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(X(display_), window, XInternAtom(X(display_), "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(X(display_), "UTF8_STRING", False), &type, &format, &count, &left,
+                           &data) == Success &&
+        data != nullptr)
+      title.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr) XFree(data);
   }
   return title;
 }
@@ -238,6 +250,28 @@ render::RgbaFrame XvfbDisplay::Screenshot(const std::filesystem::path& scratchFo
   render::RgbaFrame frame;
   std::string error;
   if (std::system(command.c_str()) == 0) hosts::ReadPng(file.string(), frame, error);
+  return frame;
+}
+
+render::RgbaFrame XvfbDisplay::Grab(const Geometry& area) {
+  render::RgbaFrame frame;
+  Display* x = X(display_);
+  XImage* image = XGetImage(x, DefaultRootWindow(x), area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return frame;
+  frame.width = area.width;
+  frame.height = area.height;
+  frame.pixels.resize(static_cast<std::size_t>(area.width) * area.height * 4);
+  std::size_t at = 0;
+  for (int y = 0; y < area.height; ++y)
+    for (int column = 0; column < area.width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, y);
+      frame.pixels[at++] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
+      frame.pixels[at++] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
+      frame.pixels[at++] = static_cast<std::uint8_t>(pixel & image->blue_mask);
+      frame.pixels[at++] = 255;
+    }
+  XDestroyImage(image);
   return frame;
 }
 

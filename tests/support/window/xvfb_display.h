@@ -53,6 +53,9 @@ class XvfbDisplay {
   void AskForClipboardAndLeave();
   // The whole screen, read by `import -window root`.
   render::RgbaFrame Screenshot(const std::filesystem::path& scratchFolder);
+  // A part of the screen straight from the server (XGetImage): fast enough
+  // to catch the frames of a fade one by one.
+  render::RgbaFrame Grab(const Geometry& area);
 
  private:
   unsigned long FindWindow(unsigned long parent, const std::string& title, int depth);

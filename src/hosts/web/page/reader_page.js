@@ -65,6 +65,7 @@
     let shownAspect = null;  // the 4:3 size of what the canvas shows, [width, height]
     const context = canvas.getContext("2d", { alpha: false });
     const status = document.getElementById("status");
+    const problemList = document.getElementById("problems");
 
     const halfDisplayFrameMs = 500 / 70.086;
 
@@ -98,6 +99,7 @@
       runs: 0,
       stage: "",
       ended: null,
+      problems: "",
     };
     const keptFrames = 256;
     window.readerHooks = hooks;
@@ -176,6 +178,19 @@
         if (hooks.frames.length > keptFrames) hooks.frames.shift();
       }
       bell() {}
+      // The issue's title, from its menu file or the built-in one.
+      title(text) {
+        document.title = text;
+      }
+      // The issue's menu file cannot be read: its problems, one a line, on
+      // the page in place of the screen; the run does not start.
+      problems(text) {
+        hooks.problems = text;
+        problemList.textContent = text;
+        problemList.hidden = false;
+        canvas.hidden = true;
+        status.textContent = "The issue's menu file has errors; open another issue.";
+      }
       // The program ended (Ende, or Esc in the main menu).
       ended(exitCode) {
         hooks.ended = exitCode;
@@ -386,6 +401,10 @@
       });
       run = new Run(issueName, loading, settings);
       status.textContent = "";
+      hooks.problems = "";
+      problemList.hidden = true;
+      problemList.textContent = "";
+      canvas.hidden = false;
       await run.start();
       canvas.focus();
     }

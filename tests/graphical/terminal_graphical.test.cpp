@@ -1,0 +1,170 @@
+// The full reader in real graphical terminals under Xvfb, read back from the
+// screen: kitty (its graphics protocol) and foot (sixel, inside weston's X11
+// backend). The logo's fade-in shows as many distinct pictures, none of them
+// black between two steps; the colour editor's marker, a blinking cell,
+// changes the screen while it waits for a key, also where the terminal
+// itself does not blink.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/reader_run.h"
+#include "support/window/xvfb_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::XvfbDisplay;
+
+// What a test needs and this machine lacks fails the test under CI.
+#define REQUIRE_OR_SKIP(condition, message) \
+  do {                                      \
+    if (!(condition)) {                     \
+      if (std::getenv("CI") != nullptr) {   \
+        FAIL() << message;                  \
+      } else {                              \
+        GTEST_SKIP() << message;            \
+      }                                     \
+    }                                       \
+  } while (false)
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+double MeanLevel(const render::RgbaFrame& frame) {
+  double sum = 0;
+  for (std::size_t at = 0; at + 3 < frame.pixels.size(); at += 4)
+    sum += frame.pixels[at] + frame.pixels[at + 1] + frame.pixels[at + 2];
+  return frame.pixels.empty() ? 0 : sum / (static_cast<double>(frame.pixels.size()) / 4 * 3);
+}
+
+std::string Key(const render::RgbaFrame& frame) { return std::string(frame.pixels.begin(), frame.pixels.end()); }
+
+// The pictures a part of the screen shows, one after the other, until it
+// has stayed the same for `restSeconds` after showing something, or
+// `seconds` have passed: the distinct ones that are not black, and how
+// many black ones came between two that were not.
+struct Fade {
+  int distinct = 0;
+  int blackBetween = 0;
+};
+Fade WatchFade(XvfbDisplay& display, const XvfbDisplay::Geometry& area, double seconds = 8, double restSeconds = 1) {
+  Fade fade;
+  std::set<std::string> seen;
+  std::string last;
+  bool shown = false, blackSince = false;
+  const auto start = Clock::now();
+  auto changed = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    const render::RgbaFrame frame = display.Grab(area);
+    const std::string key = Key(frame);
+    if (key != last) changed = Clock::now();
+    last = key;
+    const bool black = MeanLevel(frame) < 2;
+    if (!black) {
+      if (blackSince) ++fade.blackBetween;
+      blackSince = false;
+      shown = true;
+      seen.insert(key);
+    } else if (shown) {
+      blackSince = true;
+    }
+    if (shown && std::chrono::duration<double>(Clock::now() - changed).count() > restSeconds) break;
+  }
+  fade.distinct = static_cast<int>(seen.size());
+  return fade;
+}
+
+// How many different pictures a part of the screen shows within `seconds`.
+int DistinctWithin(XvfbDisplay& display, const XvfbDisplay::Geometry& area, double seconds) {
+  std::set<std::string> seen;
+  const auto start = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) seen.insert(Key(display.Grab(area)));
+  return static_cast<int>(seen.size());
+}
+
+// The middle of a window, where the logo is.
+XvfbDisplay::Geometry Middle(const XvfbDisplay::Geometry& window, int size) {
+  return {window.x + window.width / 2 - size / 2, window.y + window.height / 2 - size / 2, size, size};
+}
+
+// From the main menu to the colour editor's character chart, its second
+// code (☺) marked (blinking): the options menu, "Színbeállítás", "Egy
+// karakter", one to the right.
+const std::vector<std::string> kToTheCharacterChart = {"End", "Up", "Return", "Down", "Return", "Return", "Right"};
+
+class GraphicalTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_OR_SKIP(XvfbDisplay::Available(), "Xvfb, xdotool or ImageMagick is not installed");
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ = testing_support::MakeRunFolder("graphical-" + name, true);
+    std::filesystem::remove(folder_ / "REVO6.CFG");
+  }
+  std::string ReaderCommand() const { return std::string("exec ") + READER_BINARY + " --issue=. --hints=off S"; }
+
+  // Checks the logo's fade-in, then the colour editor's blinking marker.
+  void CheckFadeAndBlink(XvfbDisplay& display, unsigned long window) {
+    ASSERT_NE(window, 0u);
+    const XvfbDisplay::Geometry geometry = display.WindowGeometry(window);
+    const Fade fade = WatchFade(display, Middle(geometry, 96));
+    EXPECT_GE(fade.distinct, 12) << "distinct pictures of the fade-in";
+    EXPECT_EQ(fade.blackBetween, 0) << "black between two steps";
+    display.SendKeys(window, {"space"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the fade-out, then the menu
+    display.SendKeys(window, kToTheCharacterChart);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the keys' way through the terminal
+    EXPECT_GE(DistinctWithin(display, geometry, 1.2), 2) << "the marker blinks";
+    display.SendKeys(window, {"Escape", "Escape", "Escape"});
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
+  REQUIRE_OR_SKIP(OnPath("kitty"), "kitty is not installed (scripts/packages.sh)");
+  XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  testing_support::ChildProcess terminal(
+      {"kitty", "--config", "NONE", "-o", "font_size=9", "-o", "remember_window_size=no", "-o",
+       "initial_window_width=90c", "-o", "initial_window_height=28c", "-T", "reader-in-kitty", "sh", "-c",
+       ReaderCommand()},
+      {"DISPLAY=" + display.Name()}, folder_, folder_ / "kitty.err");
+  CheckFadeAndBlink(display, display.WaitForWindow("reader-in-kitty"));
+}
+
+// foot is a Wayland terminal: it runs in weston, whose X11 backend shows
+// its output as a window of the Xvfb display.
+TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker) {
+  REQUIRE_OR_SKIP(OnPath("foot") && OnPath("weston"), "foot or weston is not installed (scripts/packages.sh)");
+  XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  const std::filesystem::path runtime = folder_ / "xdg";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "XDG_RUNTIME_DIR=" + runtime.string()};
+  testing_support::ChildProcess weston({"weston", "--backend=x11-backend.so", "--socket=wayland-reader", "--width=1000",
+                                        "--height=700", "--idle-time=0"},
+                                       environment, folder_, folder_ / "weston.err");
+  const unsigned long output = display.WaitForWindow("Weston");
+  ASSERT_NE(output, 0u) << testing_support::ReadWholeFile(folder_ / "weston.err");
+  for (int attempt = 0; attempt < 200 && !std::filesystem::exists(runtime / "wayland-reader"); ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
+  std::vector<std::string> footEnvironment = environment;
+  footEnvironment.push_back("WAYLAND_DISPLAY=wayland-reader");
+  testing_support::ChildProcess terminal(
+      {"foot", "-o", "font=monospace:size=8", "-W", "90x28", "-T", "reader-in-foot", "sh", "-c", ReaderCommand()},
+      footEnvironment, folder_, folder_ / "foot.err");
+  CheckFadeAndBlink(display, output);
+}
+
+}  // namespace
