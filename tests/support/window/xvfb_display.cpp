@@ -91,7 +91,8 @@ bool XvfbDisplay::StartWindowManager() {
   }
   // A window manager that is up names itself on the root window.
   const Atom check = XInternAtom(X(display_), "_NET_SUPPORTING_WM_CHECK", False);
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  // A minute: on a loaded machine openbox's start (fonts, theme) is slow.
+  for (int attempt = 0; attempt < 1200; ++attempt) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, left = 0;
