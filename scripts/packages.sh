@@ -11,7 +11,7 @@
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev
-  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev
+  libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev libzip-dev
   python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
 )
 # The libraries that building the tests and the benchmarks needs besides

@@ -12,7 +12,7 @@ list(TRANSFORM program_folder_order PREPEND "${src}/" OUTPUT_VARIABLE program_fo
 list(JOIN program_folder_paths " " program_folder_paths)
 
 add_test(NAME Layers.ProgramIncludesOnlyPlatformHeaders
-  COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
+  COMMAND sh -c "! grep -rnE '#include [<\"](hosts/|render/|issue_zip/|zip\\.h|ncurses|curses|chafa|SDL|CLI/)' ${program_folder_paths}")
 add_test(NAME Layers.HostsAndPlatformIncludeNoProgramHeader
   COMMAND sh -c "! grep -rnE '#include \"(${program_folder_pattern})/' \
     ${src}/hosts ${src}/render ${src}/platform ${src}/code_page ${src}/issue_facts ${src}/png_io ${src}/shown_text ${src}/menu_file")
@@ -37,9 +37,15 @@ add_test(NAME Layers.ToolsIncludeNoHost
 # the program, the hosts, the web page, the tools, the benchmarks or the fuzz
 # targets spells the settings file, the logo or the title again.
 add_test(NAME Layers.IssueFactsWrittenOnce
-  COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts \
+  COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts --exclude-dir=node_modules \
     -e REVO6.CFG -e LOGO7.PCX -e Quorvantine -e '\"KALAND\"' \
     ${src} ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/fuzz")
+# The .zip reader gives the platform a plain tree of files: libzip stays
+# out of the platform and the program.
+add_test(NAME Layers.ZipReaderIncludesOnlyThePlatformAndTheFacts
+  COMMAND sh -c "! grep -rnE '#include \"' ${src}/issue_zip | grep -vE '#include \"(issue_zip|platform|issue_facts)/'")
+add_test(NAME Layers.PlatformKnowsNoZipLibrary
+  COMMAND sh -c "! grep -rnE '#include [<\"](zip\\.h|issue_zip/)' ${src}/platform")
 # The filter of shown text stands beside the code page, below everything.
 add_test(NAME Layers.ShownTextIncludesOnlyTheCodePage
   COMMAND sh -c "! grep -rnE '#include \"' ${src}/shown_text | grep -vE '#include \"(shown_text|code_page)/'")
@@ -51,7 +57,7 @@ add_test(NAME Layers.RenderersIncludeOnlyRenderAndCodePage
 # Every folder of src/ is a layer of its own or a program folder in the order.
 list(JOIN program_folder_order " " program_folder_words)
 add_test(NAME Layers.EverySourceFolderHasItsPlace
-  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page issue_facts png_io shown_text platform render menu_file hosts ${program_folder_words} ' in \
+  COMMAND sh -c "cd ${src} && for folder in */; do case ' code_page issue_facts png_io shown_text issue_zip platform render menu_file hosts ${program_folder_words} ' in \
     *\" \${folder%/} \"*) ;; *) echo \"src/\${folder%/} has no place in the layers\"; exit 1;; esac; done")
 
 set(higher "")

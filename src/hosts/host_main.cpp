@@ -12,6 +12,7 @@
 #include "hosts/common/host_options.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/user_paths.h"
+#include "hosts/common/zip_issue.h"
 #include "hosts/headless/headless_host.h"
 #include "shown_text/shown_text.h"
 #if READER_HOST_TERMINAL
@@ -95,6 +96,10 @@ int Run(int argc, char** argv) {
     return Fail("the printer " + options->printerPath +
                 " is a terminal; the issue's bytes would reach it as control sequences");
   if (!hosts::LoadMenuOption(*options)) return 2;
+  if (!options->issueDirectory.empty() && hosts::IsIssueArchive(options->issueDirectory)) {
+    std::string error;
+    if (!hosts::OpenZipIssue(*options, error)) return Fail(error);
+  }
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   std::vector<std::string> menuProblems;
@@ -102,7 +107,7 @@ int Run(int argc, char** argv) {
   for (const std::string& problem : menuProblems) shown_text::PrintLine(stderr, problem);
   if (!menuUsable) return 2;
   // The program still starts there, as the original would.
-  if (!hosts::HoldsIssueFiles())
+  if (options->issueTree ? !hosts::TreeHoldsIssueFiles(*options->issueTree) : !hosts::HoldsIssueFiles())
     shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + hosts::CurrentFolder() +
                                       " holds no issue files (no DAT, KALAND or GFX); name the issue folder with "
                                       "--issue=DIR");
@@ -125,6 +130,10 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libxcb.so\n"
          "leak:libSDL2-2.0.so\n";
 }
+// Nor does it list the suppressions it used at the end: standard error
+// stays the reader's own.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
   // Running out of memory ends the reader with one line, never with an abort.

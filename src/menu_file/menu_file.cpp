@@ -494,7 +494,8 @@ IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>
   const int descriptor = pc::OpenBeneath(path.relative, O_RDONLY | O_NONBLOCK);
   if (descriptor < 0 && (errno == ENOENT || errno == EXDEV)) return issueMenu;
   issueMenu.found = true;
-  issueMenu.shownName = shownFolder.empty() ? path.relative : shownFolder + "/" + path.relative;
+  const bool slashed = shownFolder.empty() || shownFolder.back() == '/';
+  issueMenu.shownName = shownFolder + (slashed ? "" : "/") + path.relative;
   std::string error;
   const std::optional<std::string> text = ReadOpenMenuFile(descriptor, issueMenu.shownName, error);
   if (!text) {

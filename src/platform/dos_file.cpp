@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "platform/dos_paths.h"
+#include "platform/issue_tree.h"
 
 namespace pc {
 namespace {
@@ -226,12 +228,50 @@ void RemoveStaleTempFiles(const std::string& dosFolder) {
   closedir(listing);
 }
 
+// Opens the file of the issue tree (issue_tree.h) that `dosPath` names, if
+// there is a tree and it has one: its bytes are copied into an anonymous
+// memory file, which every operation then reads as it reads a file on disk.
+bool OpenFromTree(DosFile& file, std::string_view dosPath) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const IssueTree* tree = CurrentIssueTree();
+  if (tree == nullptr) return false;
+  const std::optional<std::string> path = FindInTree(*tree, dosPath);
+  if (!path) return false;
+  const std::string& bytes = tree->files.at(*path);
+  const int descriptor = memfd_create("issue-file", MFD_CLOEXEC);
+  if (descriptor < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      close(descriptor);
+      return false;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  lseek(descriptor, 0, SEEK_SET);
+  file.descriptor = descriptor;
+  file.bufferLength = file.bufferPosition = 0;
+  file.inputEnded = false;
+  openDescriptors.insert(descriptor);
+  Succeed();
+  return true;
+#else
+  (void)file;
+  (void)dosPath;
+  return false;  // the web page puts its .zip files into its own file system
+#endif
+}
+
 }  // namespace
 
 bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
   const IssuePath path = ResolveDosPath(dosPath, false);
-  if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
+  if (!path.Found() && (path.error == kFileNotFound || path.error == kPathNotFound) && OpenFromTree(file, dosPath))
+    return true;
+  if (!path.Found()) return Failed(path.error);
   return OpenRegular(file, path.relative, O_RDONLY);
 }
 

@@ -297,6 +297,7 @@ const expectedProblems = "menu.txt:1: the issue's title is 22 characters long; a
   'menu.txt:3: menu 9 has no rows\n';
 if (shown.text !== expectedProblems || !shown.visible || shown.canvas)
   fail(`the faulty menu file's problems: ${JSON.stringify(shown)}`);
+if (await page.title() !== 'Quorvantine VII.') fail(`the faulty issue's page is titled "${await page.title()}"`);
 
 // The logo whichever of the module and the sample issue arrives first: the
 // one held back is answered only once the other has been received.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
@@ -23,18 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_support::XvfbDisplay;
-
-// What a test needs and this machine lacks fails the test under CI.
-#define REQUIRE_OR_SKIP(condition, message) \
-  do {                                      \
-    if (!(condition)) {                     \
-      if (std::getenv("CI") != nullptr) {   \
-        FAIL() << message;                  \
-      } else {                              \
-        GTEST_SKIP() << message;            \
-      }                                     \
-    }                                       \
-  } while (false)
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -92,6 +82,22 @@ int DistinctWithin(XvfbDisplay& display, const XvfbDisplay::Geometry& area, doub
   return static_cast<int>(seen.size());
 }
 
+// weston's output window, which names itself in _NET_WM_NAME alone: found
+// by its class through xdotool, polled for at most ten seconds; 0 when
+// none came.
+unsigned long WestonWindow(const XvfbDisplay& display) {
+  const std::string command = "DISPLAY=" + display.Name() + " xdotool search --onlyvisible --class 'Weston Compositor'";
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[64] = {};
+    const bool got = pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe != nullptr) pclose(pipe);
+    if (got && std::strtoul(line, nullptr, 10) != 0) return std::strtoul(line, nullptr, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
+  }
+  return 0;
+}
+
 // The middle of a window, where the logo is.
 XvfbDisplay::Geometry Middle(const XvfbDisplay::Geometry& window, int size) {
   return {window.x + window.width / 2 - size / 2, window.y + window.height / 2 - size / 2, size, size};
@@ -105,7 +111,7 @@ const std::vector<std::string> kToTheCharacterChart = {"End", "Up", "Return", "D
 class GraphicalTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    REQUIRE_OR_SKIP(XvfbDisplay::Available(), "Xvfb, xdotool or ImageMagick is not installed");
+    if (!XvfbDisplay::Available()) SKIP_MISSING("Xvfb, xdotool or ImageMagick is not installed");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("graphical-" + name, true);
     std::filesystem::remove(folder_ / "REVO6.CFG");
@@ -131,7 +137,7 @@ class GraphicalTerminal : public ::testing::Test {
 };
 
 TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("kitty"), "kitty is not installed (scripts/packages.sh)");
+  if (!OnPath("kitty")) SKIP_MISSING("kitty is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   testing_support::ChildProcess terminal(
@@ -145,7 +151,7 @@ TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
 // foot is a Wayland terminal: it runs in weston, whose X11 backend shows
 // its output as a window of the Xvfb display.
 TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("foot") && OnPath("weston"), "foot or weston is not installed (scripts/packages.sh)");
+  if (!(OnPath("foot") && OnPath("weston"))) SKIP_MISSING("foot or weston is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   const std::filesystem::path runtime = folder_ / "xdg";
@@ -155,7 +161,7 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
   testing_support::ChildProcess weston({"weston", "--backend=x11-backend.so", "--socket=wayland-reader", "--width=1000",
                                         "--height=700", "--idle-time=0"},
                                        environment, folder_, folder_ / "weston.err");
-  const unsigned long output = display.WaitForWindow("Weston");
+  const unsigned long output = WestonWindow(display);
   ASSERT_NE(output, 0u) << testing_support::ReadWholeFile(folder_ / "weston.err");
   for (int attempt = 0; attempt < 200 && !std::filesystem::exists(runtime / "wayland-reader"); ++attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
@@ -165,6 +171,51 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
       {"foot", "-o", "font=monospace:size=8", "-W", "90x28", "-T", "reader-in-foot", "sh", "-c", ReaderCommand()},
       footEnvironment, folder_, folder_ / "foot.err");
   CheckFadeAndBlink(display, output);
+}
+
+// xterm in an 8-bit locale (ISO-8859-2, made by localedef) takes bytes
+// 80h-9Fh as controls and answers some of them (9Ah, DECID): the reader
+// sends none, shows the logo and the menu and waits at each for its key,
+// and leaves nothing of a reply for the shell after it. script(1) keeps
+// the wire.
+TEST_F(GraphicalTerminal, XtermInAnEightBitLocaleShowsTheLogoAndTheMenu) {
+  if (!OnPath("xterm") || !OnPath("script") || !OnPath("localedef"))
+    SKIP_MISSING("xterm, script or localedef is missing (scripts/packages.sh)");
+  const std::filesystem::path locales = folder_ / "locales";
+  std::filesystem::create_directories(locales);
+  if (std::system(("localedef -i hu_HU -f ISO-8859-2 '" + (locales / "hu_HU.ISO-8859-2").string() + "' >/dev/null 2>&1")
+                      .c_str()) != 0)
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
+  XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  const std::string script = std::string("script -q -c '") + READER_BINARY +
+                             " --issue=. --hints=off S' wire.log; echo \"exit=$?\" > status; stty raw -echo; "
+                             "timeout 1 cat > leftover; stty sane; echo > finished";
+  testing_support::ChildProcess terminal(
+      {"xterm", "-xrm", "XTerm*locale: false", "-xrm", "XTerm*allowSendEvents: true", "+u8", "-geometry", "90x30+0+0",
+       "-bg", "black", "-fg", "white", "-T", "reader-in-xterm-latin2", "-e", "sh", "-c", script},
+      {"DISPLAY=" + display.Name(), "LOCPATH=" + locales.string(), "LANG=hu_HU.ISO-8859-2", "LC_ALL=hu_HU.ISO-8859-2",
+       "TERM=xterm-256color"},
+      folder_, folder_ / "xterm.err");
+  const unsigned long window = display.WaitForWindow("reader-in-xterm-latin2");
+  ASSERT_NE(window, 0u);
+  const XvfbDisplay::Geometry geometry = display.WindowGeometry(window);
+  EXPECT_GE(WatchFade(display, Middle(geometry, 96)).distinct, 1) << "the logo";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "status")) << "the reader waits at the logo";
+  display.SendKeys(window, {"space"});
+  WatchFade(display, geometry);  // the fade-out, then the menu at rest
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "status")) << "the reader waits at the menu";
+  display.SendKeys(window, {"Escape"});
+  for (int attempt = 0; attempt < 200 && !std::filesystem::exists(folder_ / "finished"); ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the poll's pace
+  EXPECT_EQ(testing_support::ReadWholeFile(folder_ / "status"), "exit=0\n");
+  EXPECT_EQ(testing_support::ReadWholeFile(folder_ / "leftover"), "") << "a reply left for the shell";
+  const std::string wire = testing_support::ReadWholeFile(folder_ / "wire.log");
+  EXPECT_GT(wire.size(), 1000u);
+  for (std::size_t at = 0; at < wire.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(wire[at]);
+    ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F) << "byte " << at << " of the wire is a C1 control";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "issue_zip/issue_zip.h"
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
@@ -33,6 +34,12 @@ std::string OpenError(int error) {
 }  // namespace
 
 std::optional<IssueFolder> IssueFolder::Open(const std::string& path, std::string& error) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    std::optional<pc::IssueTree> tree = issue_zip::ReadIssueZipFile(path, error);
+    if (!tree) return std::nullopt;
+    return IssueFolder(std::make_shared<const pc::IssueTree>(std::move(*tree)));
+  }
   const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
     error = "cannot open the issue folder " + path + ": " + std::strerror(errno);
@@ -41,7 +48,9 @@ std::optional<IssueFolder> IssueFolder::Open(const std::string& path, std::strin
   return IssueFolder(descriptor);
 }
 
-IssueFolder::IssueFolder(IssueFolder&& other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+IssueFolder::IssueFolder(IssueFolder&& other) noexcept : descriptor_(other.descriptor_), tree_(std::move(other.tree_)) {
+  other.descriptor_ = -1;
+}
 
 IssueFolder::~IssueFolder() {
   if (descriptor_ >= 0) close(descriptor_);
@@ -49,6 +58,15 @@ IssueFolder::~IssueFolder() {
 
 std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error, std::string* onDisk) const {
   if (onDisk != nullptr) onDisk->clear();
+  if (tree_) {
+    const std::optional<std::string> path = pc::FindInTree(*tree_, dosPath);
+    if (!path) {
+      error = "is missing";
+      return std::nullopt;
+    }
+    if (onDisk != nullptr) *onDisk = *path;
+    return tree_->files.at(*path);
+  }
   const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
   int folder = dup(descriptor_);
   if (folder < 0) {

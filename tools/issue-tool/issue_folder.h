@@ -4,13 +4,19 @@
 // refused without blocking.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/issue_tree.h"
+
 class IssueFolder {
  public:
   // Nothing, with `error` set, when `path` is no folder that can be read.
+  // A regular file is taken for a .zip of the issue, read into memory by the
+  // reader's rules (issue_zip.h); its files are then found by the same DOS
+  // names, and `onDisk` of Read names the path inside the archive.
   static std::optional<IssueFolder> Open(const std::string& path, std::string& error);
   IssueFolder(IssueFolder&& other) noexcept;
   IssueFolder& operator=(IssueFolder&&) = delete;
@@ -26,5 +32,7 @@ class IssueFolder {
 
  private:
   explicit IssueFolder(int descriptor) : descriptor_(descriptor) {}
+  explicit IssueFolder(std::shared_ptr<const pc::IssueTree> tree) : descriptor_(-1), tree_(std::move(tree)) {}
   int descriptor_;
+  std::shared_ptr<const pc::IssueTree> tree_;  // an archive's files, or null
 };

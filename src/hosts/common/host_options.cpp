@@ -97,8 +97,9 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
                programName};
   app.set_version_flag("--version", std::string(programName) + " " READER_VERSION);
   AddHost(app, options.host, builtHosts);
-  app.add_option("--issue", options.issueDirectory, "The issue folder to read (default: the current folder)")
-      ->check(CLI::ExistingDirectory);
+  app.add_option("--issue", options.issueDirectory,
+                 "The issue folder to read, or a .zip of it (default: the current folder)")
+      ->check(CLI::ExistingPath);
   AddChoice(app, "--adapter", options.adapter, kAdapters, "The display adapter");
   app.add_option("--printer", options.printerPath, "The file that stands in for the printer (default: LPT1.PRN)");
   AddChoice(app, "--printer-encoding", options.printerEncoding, kPrinterEncodings,

@@ -4,10 +4,12 @@
 // is the program's own command line.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/issue_tree.h"
 #include "platform/loaded_menu.h"
 #include "platform/printer.h"
 #include "platform/video_bios.h"
@@ -33,6 +35,10 @@ struct HostOptions {
   std::string startFolder;  // where the reader was started; a printer command runs there, F12 screenshots go there
   std::string menuFile;     // empty: the issue folder's own, else the built-in table; "builtin": the built-in table
   std::optional<pc::LoadedMenu> menu;  // read before the run; nothing: the built-in table
+  // The files of an issue given as a .zip, read before the run; the issue
+  // directory is then the folder beside it that takes what the reader writes.
+  std::shared_ptr<const pc::IssueTree> issueTree;
+  std::string issueArchive;  // the .zip as --issue named it
   // Headless only.
   std::optional<std::string> keys;
   std::optional<std::string> keysFile;

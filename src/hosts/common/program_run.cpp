@@ -7,6 +7,7 @@
 #include "issue_facts/magazine_title.h"
 #include "menu_file/menu_file.h"
 #include "platform/command_line.h"
+#include "platform/issue_tree.h"
 #include "platform/loaded_menu.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -26,6 +27,14 @@ bool LoadMenuOption(HostOptions& options) {
 
 bool LoadIssueFolderMenu(HostOptions& options, std::vector<std::string>& messages) {
   if (!options.menuFile.empty()) return true;
+  // A zipped issue's own menu file is one of the archive's files.
+  if (options.issueTree) {
+    const std::optional<std::string> path = pc::FindInTree(*options.issueTree, issue::kMenuFile);
+    if (!path) return true;
+    options.menu =
+        menu_file::ParseNamedMenuFile(options.issueArchive + "/" + *path, options.issueTree->files.at(*path), messages);
+    return options.menu.has_value();
+  }
   menu_file::IssueMenu issueMenu = menu_file::LoadIssueMenu(options.issueDirectory, messages);
   options.menu = std::move(issueMenu.menu);
   return !issueMenu.found || options.menu.has_value();
@@ -42,6 +51,7 @@ int RunProgram(pc::Host& host, const HostOptions& options, const std::function<v
   pc::ResetMachine(options.adapter);
   pc::SetCommandLine(options.programArguments);
   pc::SetLoadedMenu(options.menu);
+  pc::SetIssueTree(options.issueTree);
   if (!options.printerPath.empty()) pc::SetPrinterPath(options.printerPath);
   pc::SetPrinterEncoding(options.printerEncoding);
   if (!options.startFolder.empty()) pc::SetPrinterCommandFolder(options.startFolder);

@@ -89,17 +89,20 @@ bool XvfbDisplay::StartWindowManager() {
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // A window manager that is up names itself on the root window.
-  const Atom check = XInternAtom(X(display_), "_NET_SUPPORTING_WM_CHECK", False);
+  // openbox names itself on the root window early in its start, and drops
+  // the windows mapped before it has loaded its theme (they stay unmapped,
+  // and SDL waits for its window's mapping for ever): it is ready once it
+  // names its theme too.
+  const Atom theme = XInternAtom(X(display_), "_OB_THEME", False);
   // A minute: on a loaded machine openbox's start (fonts, theme) is slow.
   for (int attempt = 0; attempt < 1200; ++attempt) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const bool named = XGetWindowProperty(X(display_), DefaultRootWindow(X(display_)), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &left, &data) == Success &&
-                       count == 1;
+    const bool named = XGetWindowProperty(X(display_), DefaultRootWindow(X(display_)), theme, 0, 64, False,
+                                          AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+                       count > 0;
     if (data != nullptr) XFree(data);
     if (named) return true;
     Sleep(0.05);
@@ -129,18 +132,6 @@ std::string XvfbDisplay::WindowTitle(unsigned long window) {
   } else if (XFetchName(X(display_), window, &name) != 0 && name != nullptr) {
     title = name;
     XFree(name);
-  } else {
-    // Some windows (weston's output) name themselves only in UTF-8.
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(X(display_), window, XInternAtom(X(display_), "_NET_WM_NAME", False), 0, 256, False,
-                           XInternAtom(X(display_), "UTF8_STRING", False), &type, &format, &count, &left,
-                           &data) == Success &&
-        data != nullptr)
-      title.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr) XFree(data);
   }
   return title;
 }

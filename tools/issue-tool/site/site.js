@@ -60,7 +60,9 @@
   async function find(query) {
     await loadIndexes();
     const hits = [];
-    for (const index of search.indexes) {
+    // In the order of the page's list, however the scripts came in.
+    const ordered = indexFiles.map((file) => search.indexes.find((index) => index.file === file)).filter(Boolean);
+    for (const index of ordered) {
       const folded = fold(index.folding, query);
       if (folded.length === 0) continue;
       const codes = [...folded].map((character) => index.alphabet.indexOf(character));
@@ -169,6 +171,13 @@
   };
   if (remembered()) setColumns(true);
   if (toggle) toggle.addEventListener('click', () => setColumns(!document.documentElement.classList.contains('columns')));
+
+  // A link to a line: in sight again once the web font has changed the
+  // lines' height.
+  const target = location.hash.length > 1 ? document.getElementById(location.hash.slice(1)) : null;
+  if (target && document.fonts) {
+    document.fonts.load('1em "Issue VGA"').then(() => requestAnimationFrame(() => target.scrollIntoView({ block: 'center' })));
+  }
 
   // The pager's keys: left and right for the previous and next page, Esc
   // up to the menu, / to the search box; the others (Home, End, PgUp,

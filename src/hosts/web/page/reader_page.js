@@ -66,6 +66,7 @@
     const context = canvas.getContext("2d", { alpha: false });
     const status = document.getElementById("status");
     const problemList = document.getElementById("problems");
+    const pageTitle = document.title;  // the built-in title, until a run names its issue's
 
     const halfDisplayFrameMs = 500 / 70.086;
 
@@ -186,6 +187,7 @@
       // the page in place of the screen; the run does not start.
       problems(text) {
         hooks.problems = text;
+        document.title = pageTitle;
         problemList.textContent = text;
         problemList.hidden = false;
         canvas.hidden = true;
