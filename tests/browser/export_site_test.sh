@@ -1,12 +1,12 @@
 #!/bin/sh
 # The exported sample issue as a reader meets it in chromium, at a phone's
-# and a desktop's size (export_site_check.mjs): exports it with the second
-# menu file and counts the lines "issue-tool grep" finds for the search.
+# and a desktop's size (export_site_check.mjs): exports it through its own
+# menu file (found in the folder) and counts the lines "issue-tool grep" finds for the search.
 #   export_site_test.sh ISSUE_TOOL SAMPLE_ISSUE
 set -eu
 tool=$1 issue=$2
 . "$(dirname "$0")/browser_checks.sh"
 query=orok
-"$tool" export "$issue" "$work/site" --menu="$issue/MENU2.TXT"
-lines=$("$tool" grep "$query" "$issue" --menu="$issue/MENU2.TXT" --color=never | wc -l)
+"$tool" export "$issue" "$work/site"
+lines=$("$tool" grep "$query" "$issue" --color=never | wc -l)
 HOME=$work node "$here/export_site_check.mjs" "$work/site" "$lines" "$query"
