@@ -130,6 +130,10 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libxcb.so\n"
          "leak:libSDL2-2.0.so\n";
 }
+// Nor does it list the suppressions it used at the end: standard error
+// stays the reader's own.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
   // Running out of memory ends the reader with one line, never with an abort.

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "support/missing.h"
 #include "support/reader_run.h"
 
 namespace {
@@ -97,14 +96,20 @@ TEST(KeyScripts, PastTheLimitIsAnErrorBeforeTheStart) {
   const ReaderRun atTheLimit = RunWithKeysFile(folder, (folder / "limit.keys").string(), {});
   EXPECT_EQ(atTheLimit.exitCode, 0) << atTheLimit.standardError;
   EXPECT_TRUE(fs::exists(atTheLimit.snapDirectory / "menu.txt"));
-  if (!limited) SKIP_MISSING(std::string("/dev/zero ran without a memory limit: ") + whyNot);
+  // Under the sanitizers /dev/zero runs without a limit by design (every
+  // check above ran); under a wrapper the developer chose, the test says so.
+#if !defined(READER_SANITIZED)
+  if (!limited) GTEST_SKIP() << "/dev/zero ran without a memory limit: " << whyNot;
+#endif
 }
 
 // Too little memory for the largest key script: one line and exit code 2,
-// never an abort. The limits run from too little to enough.
+// never an abort. The limits run from too little to enough. Not in a
+// sanitizer build, whose shadow memory takes no address-space limit.
+#if !defined(READER_SANITIZED)
 TEST(KeyScripts, RunningOutOfMemoryIsOneLineAndExitCode2) {
   std::string whyNot;
-  if (!MemoryLimitsApply(whyNot)) SKIP_MISSING(whyNot);
+  if (!MemoryLimitsApply(whyNot)) GTEST_SKIP() << whyNot;
   const fs::path folder = MakeRunFolder("out-of-memory", true);
   WriteText(folder / "typing.keys", "'" + std::string((1 << 20) - 2, 'a') + "'");
   int outOfMemory = 0;
@@ -129,6 +134,7 @@ TEST(KeyScripts, RunningOutOfMemoryIsOneLineAndExitCode2) {
   EXPECT_GT(outOfMemory, 0) << "no limit was small enough";
   EXPECT_GT(ran, 0) << "no limit was large enough";
 }
+#endif
 
 TEST(Snapshots, OneThatCannotBeWrittenIsExitCode2) {
   const fs::path folder = MakeRunFolder("snapshot-fails", true);

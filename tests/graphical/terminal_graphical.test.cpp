@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/missing.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
 
@@ -24,18 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_support::XvfbDisplay;
-
-// What a test needs and this machine lacks fails the test under CI.
-#define REQUIRE_OR_SKIP(condition, message) \
-  do {                                      \
-    if (!(condition)) {                     \
-      if (std::getenv("CI") != nullptr) {   \
-        FAIL() << message;                  \
-      } else {                              \
-        GTEST_SKIP() << message;            \
-      }                                     \
-    }                                       \
-  } while (false)
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -122,7 +111,7 @@ const std::vector<std::string> kToTheCharacterChart = {"End", "Up", "Return", "D
 class GraphicalTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    REQUIRE_OR_SKIP(XvfbDisplay::Available(), "Xvfb, xdotool or ImageMagick is not installed");
+    if (!XvfbDisplay::Available()) SKIP_MISSING("Xvfb, xdotool or ImageMagick is not installed");
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     folder_ = testing_support::MakeRunFolder("graphical-" + name, true);
     std::filesystem::remove(folder_ / "REVO6.CFG");
@@ -148,7 +137,7 @@ class GraphicalTerminal : public ::testing::Test {
 };
 
 TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("kitty"), "kitty is not installed (scripts/packages.sh)");
+  if (!OnPath("kitty")) SKIP_MISSING("kitty is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   testing_support::ChildProcess terminal(
@@ -162,7 +151,7 @@ TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
 // foot is a Wayland terminal: it runs in weston, whose X11 backend shows
 // its output as a window of the Xvfb display.
 TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker) {
-  REQUIRE_OR_SKIP(OnPath("foot") && OnPath("weston"), "foot or weston is not installed (scripts/packages.sh)");
+  if (!(OnPath("foot") && OnPath("weston"))) SKIP_MISSING("foot or weston is not installed (scripts/packages.sh)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   const std::filesystem::path runtime = folder_ / "xdg";
@@ -190,13 +179,13 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
 // and leaves nothing of a reply for the shell after it. script(1) keeps
 // the wire.
 TEST_F(GraphicalTerminal, XtermInAnEightBitLocaleShowsTheLogoAndTheMenu) {
-  REQUIRE_OR_SKIP(OnPath("xterm") && OnPath("script") && OnPath("localedef"), "xterm, script or localedef is missing");
+  if (!OnPath("xterm") || !OnPath("script") || !OnPath("localedef"))
+    SKIP_MISSING("xterm, script or localedef is missing (scripts/packages.sh)");
   const std::filesystem::path locales = folder_ / "locales";
   std::filesystem::create_directories(locales);
-  REQUIRE_OR_SKIP(
-      std::system(("localedef -i hu_HU -f ISO-8859-2 '" + (locales / "hu_HU.ISO-8859-2").string() + "' >/dev/null 2>&1")
-                      .c_str()) == 0,
-      "localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
+  if (std::system(("localedef -i hu_HU -f ISO-8859-2 '" + (locales / "hu_HU.ISO-8859-2").string() + "' >/dev/null 2>&1")
+                      .c_str()) != 0)
+    SKIP_MISSING("localedef cannot make hu_HU.ISO-8859-2 (Debian package locales)");
   XvfbDisplay display(1024, 768);
   ASSERT_TRUE(display.Started());
   const std::string script = std::string("script -q -c '") + READER_BINARY +

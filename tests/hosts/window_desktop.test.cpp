@@ -156,7 +156,7 @@ TEST_F(WindowOnADesktop, AFloodOfKeysEndsWithTheNewestPictureWithinTwoFrames) {
   const FrameLine* lastKey = nullptr;
   for (const FrameLine& line : lines)
     if (line.kind == "key") lastKey = &line;
-  const FrameLine& last = FramesOnly(lines).back();
+  const FrameLine last = FramesOnly(lines).back();
   EXPECT_LE(last.shownFrame, lastKey->shownFrame + 2)
       << "the last key came in frame " << lastKey->shownFrame << ", its picture was shown in " << last.shownFrame;
   CloseAndExpectExitZero();

@@ -25,7 +25,7 @@ std::string AttributeClass(std::uint8_t attribute) {
 }
 
 std::string ColouredText(const std::vector<std::string>& lines, const std::uint8_t* colourTable) {
-  std::string html = "<pre class=\"screen " + AttributeClass(colourTable[' ']) + "\">";
+  std::string html = "<pre class=\"screen " + AttributeClass(colourTable[static_cast<std::uint8_t>(' ')]) + "\">";
   for (std::size_t number = 0; number < lines.size(); ++number) {
     const std::string& line = lines[number];
     html += "<span class=\"line\" id=\"L" + std::to_string(number + 1) + "\">";

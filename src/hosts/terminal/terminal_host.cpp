@@ -82,6 +82,7 @@ void TerminalHost::ShowPrintNotice() {
 }
 
 bool TerminalHost::TakeInput(const TerminalInput& input) {
+  if (input.deviceAttributes && unanswered_ > 0) --unanswered_;
   if (input.kind == TerminalInput::Kind::Reply) return false;
   // Ctrl-Z stops the reader, as in other full-screen programs; the
   // program never sees it.
@@ -177,8 +178,45 @@ void TerminalHost::Retrace() {
     Show(false);
     return;
   }
+  if (FrameUnanswered()) return;  // the terminal is still at the last frame
   RedrawAfterResume();
-  frames_.Send(screen_.Update(TerminalSession::Size(), true));
+  std::string frame = screen_.Update(TerminalSession::Size(), true);
+  if (paced_ && !frame.empty()) {
+    frame += "\x1b[c";
+    unanswered_ = 1;
+    askedAt_ = std::chrono::steady_clock::now();
+  }
+  frames_.Send(std::move(frame));
+}
+
+bool TerminalHost::FrameUnanswered() {
+  constexpr auto kLongestAnswer = std::chrono::seconds(1);
+  if (unanswered_ == 0) return false;
+  if (std::chrono::steady_clock::now() - askedAt_ < kLongestAnswer) return true;
+  unanswered_ = 0;  // no answer came: the next frame goes all the same
+  return false;
+}
+
+void TerminalHost::WaitForFrameAnswer(std::chrono::steady_clock::time_point deadline) {
+  while (FrameUnanswered()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    std::string bytes;
+    const TerminalSession::Input got = TerminalSession::Read(bytes, static_cast<int>(left));
+    if (got == TerminalSession::Input::Gone) return;
+    input_.Feed(bytes);
+    while (const std::optional<TerminalInput> input = input_.Next()) TakeInput(*input);
+  }
+}
+
+// The last palette of a fade-out is drawn before the mode changes, once the
+// terminal has taken the frame before it: a fade never ends cut short.
+void TerminalHost::ModeSetting() {
+  if (!screen_.PictureChanged()) return;
+  frames_.Finish();
+  WaitForFrameAnswer(std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+  Show(true);
 }
 
 render::ColourDepth ChooseColourDepth(ColourChoice choice, const char* colorTerm, int terminalColours) {
@@ -229,6 +267,7 @@ int RunTerminal(const HostOptions& options, const char* programName) {
   TerminalScreen screen(depth, options.blink, pictures, &codes, &hints);
   TerminalInputDecoder input(TerminfoKeySequences(), charset);
   TerminalHost host(session, screen, input, &hints, charset.Text(IssueTitle(options)));
+  if (report.answered && pictures.Protocol() != PictureChoice::Symbols) host.PaceFramesByAnswers();
   int exitCode = 0;
   try {
     exitCode = RunProgram(host, options, {});

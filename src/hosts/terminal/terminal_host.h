@@ -31,6 +31,12 @@ class TerminalHost final : public pc::Host {
   void WaitUntil(double seconds) override;
   void Bell() override;
   void Retrace() override;
+  void ModeSetting() override;
+  // Each picture frame is followed by a question for the device
+  // attributes, and the next frame waits for the answer, which the terminal
+  // gives once it has taken in the frame: a fade then has as many steps as
+  // the terminal can draw on time. For a terminal known to answer.
+  void PaceFramesByAnswers() { paced_ = true; }
   // A frame of the adapter without a retrace goes out as a retrace's does.
   void DisplayFrame() override { Retrace(); }
   // Waits until the last picture frame is out: before the host goes.
@@ -45,6 +51,12 @@ class TerminalHost final : public pc::Host {
   bool RedrawAfterResume();
   int MillisecondsToBlinkChange();
   void ShowPrintNotice();
+  // True while the terminal has not yet answered for the last frame (and
+  // has had less than a second for it).
+  bool FrameUnanswered();
+  // Waits until the terminal has answered for the last frame, at most
+  // until `deadline`.
+  void WaitForFrameAnswer(std::chrono::steady_clock::time_point deadline);
   // Takes one input: true when it was a key for the program.
   bool TakeInput(const TerminalInput& input);
   // Reads what the terminal has sent meanwhile, without waiting: keys wait
@@ -57,6 +69,9 @@ class TerminalHost final : public pc::Host {
   HintLine* hints_;
   std::string title_;
   std::deque<pc::KeyStroke> typedAhead_;  // keys read while the program was busy
+  bool paced_ = false;
+  int unanswered_ = 0;  // frames whose question the terminal has not answered
+  std::chrono::steady_clock::time_point askedAt_;
   std::chrono::steady_clock::time_point start_;
   FrameWire frames_;
 };
