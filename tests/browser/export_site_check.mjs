@@ -15,9 +15,13 @@
 // - the search, from file:// and from a web server, finds what
 //   "issue-tool grep" finds, and its link lands on the line.
 //
-//   node export_site_check.mjs EXPORT GREP_LINES QUERY
+// - a shelf of two issues (SHELF, the sample and a copy of it with a title
+//   of its own) shows both, and its search finds the hits of both.
+//
+//   node export_site_check.mjs EXPORT GREP_LINES QUERY SHELF TITLE
 //
 // GREP_LINES  the number of lines "issue-tool grep QUERY" finds
+// TITLE       the title of the shelf's second issue
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -26,7 +30,7 @@ import { pathToFileURL } from 'node:url';
 import http from 'node:http';
 import { chromiumOptions } from './browser_support.mjs';
 
-const [exportDir, grepLines, query] = process.argv.slice(2);
+const [exportDir, grepLines, query, shelfDir, secondTitle] = process.argv.slice(2);
 const top = path.resolve(exportDir);
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const failures = [];
@@ -245,6 +249,29 @@ for (const [kind, index] of [['file://', urlOf('index.html')], ['http://', `${or
   if (!landed) fail(`${kind}: the hit's link ${accented.href} lands on no line`);
   else if (!landed.text.includes(accented.marks.find((mark) => /[őöó]/i.test(mark))) || !landed.inSight)
     fail(`${kind}: the hit's link lands on "${landed.text}" (in sight: ${JSON.stringify(landed)})`);
+}
+
+// The shelf: both issues with their logos, one search for both.
+{
+  await page.goto(pathToFileURL(path.join(path.resolve(shelfDir), 'index.html')).href);
+  const shelf = await page.evaluate(() => [...document.querySelectorAll('ul.shelf li a')].map((a) => ({
+    title: a.textContent.trim(), logo: [...a.querySelectorAll('img')].every((img) => img.complete && img.naturalWidth > 0),
+    href: a.href,
+  })));
+  if (shelf.length !== 2 || shelf[1].title !== secondTitle || !shelf.every((issue) => issue.logo))
+    fail(`the shelf shows ${JSON.stringify(shelf)}`);
+  await page.fill('input[type=search]', query);
+  await page.press('input[type=search]', 'Enter');
+  await page.waitForSelector('#results h2');
+  const wheres = await page.evaluate(() => [...document.querySelectorAll('#results li .where')].map((where) => where.textContent));
+  const second = wheres.filter((where) => where.startsWith(`${secondTitle} › `)).length;
+  if (wheres.length !== 2 * Number(grepLines) || second !== Number(grepLines))
+    fail(`the shelf's search finds ${wheres.length} lines, ${second} of them in ${secondTitle}; grep finds ${grepLines} in each`);
+  if (shelf.length === 2) {
+    await page.goto(shelf[1].href);
+    const trail = await page.evaluate(() => [...document.querySelectorAll('.trail li')].map((li) => li.textContent));
+    if (trail.at(-1) !== secondTitle || trail.length !== 2) fail(`the second issue's trail is ${trail.join(' › ')}`);
+  }
 }
 
 await browser.close();

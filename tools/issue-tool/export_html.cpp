@@ -95,10 +95,10 @@ void WritePage(ExportRun& run, const SitePage& page, const std::string& indexNam
   const std::string after = next != nullptr ? next->file : "";
   const std::string afterTitle = next != nullptr ? next->title : "";
   std::string html = PageStart(page.title + " \u2013 " + run.magazine, top, PagerHeadLinks(top, before, after)) +
-                     PageHeader(top, page.trail, page.title, run.magazine);
+                     PageHeader(top, run.searchIndexes, page.trail, page.title);
   std::string main = PageMain(page, colourTable);
   if (!page.textPath.empty()) main.insert(main.find("<div class=\"article\">"), ColumnsToggle());
-  html += main + PagerLinks(top, before, beforeTitle, after, afterTitle) + PageEnd(top);
+  html += main + PagerLinks(top, before, beforeTitle, page.trail.back(), after, afterTitle) + PageEnd(top);
   run.Write(page.file, html);
 }
 
@@ -110,24 +110,25 @@ void WriteSiteFiles(ExportRun& run) {
   run.Write(kFontFile, WebFont());
 }
 
-IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable,
-                     const std::string& base) {
+IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable) {
   IssueSite site{};
   std::vector<SitePage> pages = PlanPages(run, tree);
   for (SitePage& page : pages) ReadPage(run, page);
-  site.index = kIndexPage;
+  site.index = run.folder + kIndexPage;
   for (std::size_t i = 0; i < pages.size(); ++i)
     WritePage(run, pages[i], site.index, i > 0 ? &pages[i - 1] : nullptr,
               i + 1 < pages.size() ? &pages[i + 1] : nullptr, colourTable);
   for (const SitePage& page : pages)
     for (const std::string& line : page.lines) site.textBytes += Utf8Of(line).size() + 1;
-  site.indexBytes = WriteSearch(run, pages, base, kSearchIndex);
+  site.indexBytes = WriteSearch(run, pages, run.folder + kSearchIndex);
 
   std::size_t index = 0;
   const std::string contents = MenuList(run, tree, index, 0);
-  std::string html = PageStart(run.magazine, "", PagerHeadLinks("", "", pages.empty() ? "" : pages.front().file)) +
-                     PageHeader("", {}, "", run.magazine) + "<main id=\"main\">\n<h1>" + Escaped(run.magazine) +
-                     "</h1>\n";
+  const std::string top = ToTop(site.index);
+  const std::string first = pages.empty() ? "" : pages.front().file;
+  std::string html = PageStart(run.magazine, top, PagerHeadLinks(top, "", first)) +
+                     PageHeader(top, run.searchIndexes, run.above, run.magazine) + "<main id=\"main\">\n<h1>" +
+                     Escaped(run.magazine) + "</h1>\n";
   // An issue without a logo is whole: the reader passes over a missing one.
   const std::string logoPath(issue::kLogoPicture);
   if (!Missing(run, logoPath))
@@ -135,9 +136,9 @@ IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std
       site.logo = *logo;
       html += "<figure class=\"logo\">\n" + ImageTag(site.index, *logo, run.magazine, false) + "</figure>\n";
     }
+  const TrailStep up = run.above.empty() ? TrailStep{} : run.above.back();
   html += "<nav aria-label=\"Tartalom\">\n" + contents + "</nav>\n</main>\n" +
-          PagerLinks("", "", "", pages.empty() ? "" : pages.front().file, pages.empty() ? "" : pages.front().title) +
-          PageEnd("");
+          PagerLinks(top, "", "", up, first, pages.empty() ? "" : pages.front().title) + PageEnd(top);
   run.Write(site.index, html);
   return site;
 }

@@ -16,10 +16,8 @@ struct IssueSite {
   std::size_t textBytes;   // the texts' lines as UTF-8, line ends counted
 };
 
-// Writes the issue's site; `top` is the way from the issue's pages' folder
-// up to the site's own files ("" for an issue alone, "../" on a shelf).
-IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable,
-                     const std::string& base);
+// Writes the issue's pages, pictures and search into its folder in OUT.
+IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable);
 // The site's own files: style sheet, script, font.
 void WriteSiteFiles(ExportRun& run);
 

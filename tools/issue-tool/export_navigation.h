@@ -18,14 +18,15 @@ std::string MenuAnchor(const pc::LoadedMenuRow& row);
 // pages' files, nothing is read or written.
 std::vector<SitePage> PlanPages(ExportRun& run, const std::vector<TreeRow>& tree);
 
-// The header of a page: the search box and the trail from the index, the
-// page's own title last.
-std::string PageHeader(const std::string& top, const std::vector<TrailStep>& trail, const std::string& title,
-                       const std::string& magazine);
-// The links to the previous and the next page and the keys that follow them;
-// `previous` or `next` empty where there is none.
+// The header of a page: the search box (searching `indexes`) and the trail
+// of the steps above it, the page's own title last.
+std::string PageHeader(const std::string& top, const std::string& indexes, const std::vector<TrailStep>& trail,
+                       const std::string& title);
+// The links to the previous page, up (`up`, a trail step) and to the next
+// one, and the keys that follow them; `previous` or `next` empty where there
+// is none.
 std::string PagerLinks(const std::string& top, const std::string& previous, const std::string& previousTitle,
-                       const std::string& next, const std::string& nextTitle);
+                       const TrailStep& up, const std::string& next, const std::string& nextTitle);
 // The <link rel> lines of the head.
 std::string PagerHeadLinks(const std::string& top, const std::string& previous, const std::string& next);
 

@@ -63,9 +63,12 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-std::string PathOf(const SitePage& page) {
-  std::string path;
-  for (const TrailStep& step : page.trail) path += step.title + " \u203A ";
+// The menus from the main menu down to the page, under the issue's title
+// on a shelf (the menus' steps are the trail's links into an index).
+std::string PathOf(const ExportRun& run, const SitePage& page) {
+  std::string path = run.above.empty() ? "" : run.magazine + " \u203A ";
+  for (const TrailStep& step : page.trail)
+    if (step.href.find('#') != std::string::npos) path += step.title + " \u203A ";
   return path + page.title;
 }
 
@@ -83,8 +86,7 @@ std::string FoldingTable() {
   return table + "}";
 }
 
-std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, const std::string& base,
-                        const std::string& indexName) {
+std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, const std::string& indexName) {
   // The folded characters of every text, numbered in order of appearance.
   std::map<char32_t, std::size_t> alphabet;
   std::u32string alphabetText;
@@ -125,16 +127,16 @@ std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, cons
       lines += (lines.empty() ? "" : ",\n") + Quoted(utf8);
     }
     const std::string fragment = run.OutputName(page.textPath, ".lines.js");
-    run.Write(fragment, "issueSearch.lines(" + Quoted(base + fragment) + ", [\n" + lines + "]);\n");
+    run.Write(fragment, "issueSearch.lines(" + Quoted(fragment) + ", [\n" + lines + "]);\n");
     entries += (entries.empty() ? "" : ",\n") + std::string("{url:") + Quoted(page.file) +
-               ",lines:" + Quoted(fragment) + ",path:" + Quoted(PathOf(page)) + ",shift:" + std::to_string(shift) +
+               ",lines:" + Quoted(fragment) + ",path:" + Quoted(PathOf(run, page)) + ",shift:" + std::to_string(shift) +
                ",bits:\"" + Base64(bits) + "\"}";
   }
   std::string alphabetUtf8;
   for (const char32_t c : alphabetText) alphabetUtf8 += Utf8(c);
-  const std::string index = "issueSearch.index({base:" + Quoted(base) + ",title:" + Quoted(run.magazine) +
-                            ",\nfolding:" + FoldingTable() + ",\nalphabet:" + Quoted(alphabetUtf8) + ",\npages:[\n" +
-                            entries + "]});\n";
+  const std::string index = "issueSearch.index({base:\"\",file:" + Quoted(indexName) +
+                            ",title:" + Quoted(run.magazine) + ",\nfolding:" + FoldingTable() +
+                            ",\nalphabet:" + Quoted(alphabetUtf8) + ",\npages:[\n" + entries + "]});\n";
   run.Write(indexName, index);
   return index.size();
 }

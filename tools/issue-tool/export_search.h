@@ -15,10 +15,8 @@ namespace export_site {
 // The folding as a JavaScript object literal: {"Á":"a",...}, every
 // character that text_folding::Fold changes.
 std::string FoldingTable();
-// Writes a *.lines.js for every text page and the index `kSearchIndex`;
-// `base` is the folder of this issue from the top of the site ("" or
-// "NAME/"). Returns the index's size in bytes.
-std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, const std::string& base,
-                        const std::string& indexName);
+// Writes a *.lines.js for every text page and the index `indexName`; all
+// names in them are from the top of the site. Returns the index's size.
+std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, const std::string& indexName);
 
 }  // namespace export_site

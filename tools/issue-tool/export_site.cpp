@@ -14,6 +14,12 @@ std::set<std::string> ReservedNames() {
   return names;
 }
 
+ExportRun::ExportRun(const IssueFolder& issueFolder, const OutputFolder& outFolder, std::string title,
+                     std::string issueFolderInOut)
+    : issue(issueFolder), out(outFolder), magazine(std::move(title)), folder(std::move(issueFolderInOut)) {
+  for (const std::string& name : ReservedNames()) usedNames.insert(Upper(folder) + name);
+}
+
 void ExportRun::Warn(const std::string& message) {
   PrintMessage(stderr, "issue-tool export: %s\n", message.c_str());
   failed = true;
@@ -52,7 +58,9 @@ std::string ExportRun::OutputName(const std::string& dosPath, const std::string&
     base += (c == '\\' || c == '/') ? '/' : plain ? c : '_';
   }
   const std::size_t slash = base.find('/');
-  if (slash != std::string::npos && usedNames.count(base.substr(0, slash)) != 0) base.insert(slash, "~");
+  if (slash != std::string::npos && usedNames.count(Upper(folder) + base.substr(0, slash)) != 0)
+    base.insert(slash, "~");
+  base = folder + base;
   std::string name = base + suffix;
   for (int n = 2; usedNames.count(Upper(name)) != 0; ++n) name = base + "~" + std::to_string(n) + suffix;
   usedNames.insert(Upper(name));

@@ -46,20 +46,26 @@ struct SitePage {
   bool illustrated = false;
 };
 
-// Everything one export run needs, and whether anything went wrong.
+// Everything one issue's export needs, and whether anything went wrong.
 struct ExportRun {
+  ExportRun(const IssueFolder& issueFolder, const OutputFolder& outFolder, std::string title,
+            std::string issueFolderInOut = "");
   const IssueFolder& issue;
   const OutputFolder& out;
-  std::string magazine;  // the issue's title, UTF-8
+  std::string magazine;                      // the issue's title, UTF-8
+  std::string folder;                        // where the issue's files go in OUT: "" alone, "NAME/" on a shelf
+  std::vector<TrailStep> above;              // the trail's steps above the issue (the shelf)
+  std::string searchIndexes = kSearchIndex;  // the indexes a search loads, from the top, with blanks between
   bool failed = false;
   std::map<std::string, std::string> nameOf;  // upper-case DOS path + suffix -> file name in OUT
-  std::set<std::string> usedNames = ReservedNames();
-  std::set<std::string> written;  // every file written, for the manifest
+  std::set<std::string> usedNames;            // in capitals
+  std::set<std::string> written;              // every file written, for the manifest
 
   void Warn(const std::string& message);
   std::optional<std::string> Read(const std::string& dosPath);
   void Write(const std::string& name, std::string_view bytes);
-  // The file in OUT that stands for a DOS path of the issue with `suffix`.
+  // The file in OUT that stands for a DOS path of the issue with `suffix`,
+  // in the issue's folder.
   std::string OutputName(const std::string& dosPath, const std::string& suffix);
 };
 

@@ -60,7 +60,9 @@
   async function find(query) {
     await loadIndexes();
     const hits = [];
-    for (const index of search.indexes) {
+    // In the order of the page's list, however the scripts came in.
+    const ordered = indexFiles.map((file) => search.indexes.find((index) => index.file === file)).filter(Boolean);
+    for (const index of ordered) {
       const folded = fold(index.folding, query);
       if (folded.length === 0) continue;
       const codes = [...folded].map((character) => index.alphabet.indexOf(character));
