@@ -626,6 +626,10 @@ def pty(bench):
 PICTURE_DEPTHS = (("16", "16 colours"), ("256", "256 colours"), ("truecolor", "true colour"))
 PICTURE_ROWS = {"terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label: ("ΔE", "<= 1")
                 for _, label in PICTURE_DEPTHS}
+# How colourful the pictures stay: their mean CIELAB chroma as drawn, against
+# the picture's own (chafa's 16 colours give 70.4 where the pictures have 27.5).
+PICTURE_ROWS.update({"terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label:
+                     ("chroma", "near 1") for _, label in PICTURE_DEPTHS})
 
 
 @rows("pictures", PICTURE_ROWS)
@@ -643,9 +647,11 @@ def picture_quality(bench):
     os.makedirs(work, exist_ok=True)
     figures = {}
     for depth, label in PICTURE_DEPTHS:
-        pairs = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
+        measured = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
         figures["terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label] = (
-            statistics.mean(o for o, _ in pairs), statistics.mean(r for _, r in pairs))
+            statistics.mean(m[0] for m in measured), statistics.mean(m[1] for m in measured))
+        figures["terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label] = (
+            statistics.mean(m[2][1] for m in measured), statistics.mean(m[2][0] for m in measured))
     return figures
 
 
