@@ -86,7 +86,7 @@ TEST(ExportNames, TheIssuesFilesNeverTakeTheSitesNames) {
     // text is in colour spans, their search lines hold it plain).
     std::size_t found = 0;
     for (const std::string& file : Files(out)) {
-      if (file.find(text ? ".txt" : ".lines.js") == std::string::npos) continue;
+      if (file.find(text ? ".txt" : ".js") == std::string::npos) continue;
       const std::string bytes = ReadWholeFile(out / file);
       for (const std::string& name : names)
         if (bytes.find("Ez a(z) " + name + " cikk") != std::string::npos) ++found;
