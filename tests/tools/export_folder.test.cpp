@@ -146,7 +146,7 @@ TEST(ExportFolder, AReexportRemovesWhatItNoLongerMakesButNeverThroughALink) {
   const fs::path sample = SAMPLE_ISSUE_DIR;
   const fs::path folder = Folder("again");
   const fs::path out = folder / "site";
-  const std::string second = "--menu=" + (sample / "MENU2.TXT").string();
+  const std::string second = "--menu=" + (sample / "MENU.TXT").string();
   ASSERT_EQ(RunIssueTool({"export", sample.string(), out.string(), second}).exitCode, 0);
   ASSERT_TRUE(fs::exists(out / "DAT/KEPES.K1.html"));
   std::ofstream(out / "DAT/reader-notes.txt") << "mine\n";
