@@ -166,6 +166,12 @@ def delta_e(a, b):
     return float(np.sqrt(((lab(a) - lab(b)) ** 2).sum(axis=-1)).mean())
 
 
+def mean_chroma(rgb):
+    """The mean CIELAB chroma (sqrt(a*a + b*b)): how colourful a picture is."""
+    values = lab(rgb)
+    return float(np.sqrt(values[..., 1] ** 2 + values[..., 2] ** 2).mean())
+
+
 def shown_picture(path):
     """The PCX file's picture as the VGA shows it: 6-bit DAC levels."""
     image = Image.open(path)
@@ -194,9 +200,10 @@ def measure(cells_binary, picture, terminal_rows, terminal_columns, depth, work)
                              "--stretch", png], check=True, capture_output=True).stdout.decode("utf-8")
     reference = np.asarray(Image.fromarray(rgb).resize((columns * CELL_W, rows * CELL_H), Image.BOX),
                            dtype=np.float64)
-    ours_e = delta_e(draw(cells_of(body, columns, rows, top, left)), reference)
-    theirs_e = delta_e(draw(cells_of(theirs, columns, rows)), reference)
-    return columns, rows, ours_e, theirs_e
+    ours_drawn = draw(cells_of(body, columns, rows, top, left))
+    theirs_drawn = draw(cells_of(theirs, columns, rows))
+    chroma = (mean_chroma(reference), mean_chroma(ours_drawn), mean_chroma(theirs_drawn))
+    return columns, rows, delta_e(ours_drawn, reference), delta_e(theirs_drawn, reference), chroma
 
 
 def main():
@@ -211,23 +218,26 @@ def main():
     if not pictures:
         sys.exit(f"no pictures in {args.issue}/GFX")
     worse = []
-    print(f"terminal {args.terminal}, cells of {CELL_W}x{CELL_H} pixels; mean Delta E 1976, lower is better")
-    print(f"{'picture':<12} {'colours':<10} {'cells':<7} {'reader':>7} {'chafa':>7}")
+    print(f"terminal {args.terminal}, cells of {CELL_W}x{CELL_H} pixels; mean Delta E 1976, lower is better;"
+          " mean chroma, nearer the picture's is better")
+    print(f"{'picture':<12} {'colours':<10} {'cells':<7} {'reader':>7} {'chafa':>7}"
+          f" {'chroma:':>8} {'picture':>7} {'reader':>7} {'chafa':>7}")
     totals = {}
     with tempfile.TemporaryDirectory() as work:
         for depth in ("16", "256", "truecolor"):
             for picture in pictures:
-                columns, rows, ours, theirs = measure(args.cells, picture, terminal_rows, terminal_columns, depth,
-                                                      work)
+                columns, rows, ours, theirs, chroma = measure(args.cells, picture, terminal_rows, terminal_columns,
+                                                              depth, work)
                 name = os.path.basename(picture)
-                print(f"{name:<12} {depth:<10} {columns}x{rows:<4} {ours:7.2f} {theirs:7.2f}")
-                totals.setdefault(depth, []).append((ours, theirs))
+                print(f"{name:<12} {depth:<10} {columns}x{rows:<4} {ours:7.2f} {theirs:7.2f}"
+                      f" {'':>8} {chroma[0]:7.2f} {chroma[1]:7.2f} {chroma[2]:7.2f}")
+                totals.setdefault(depth, []).append((ours, theirs) + chroma)
                 if ours > theirs:
                     worse.append(f"{name} in {depth} colours: {ours:.2f} against chafa's {theirs:.2f}")
     for depth, values in totals.items():
-        ours = sum(v[0] for v in values) / len(values)
-        theirs = sum(v[1] for v in values) / len(values)
-        print(f"{'mean':<12} {depth:<10} {'':<7} {ours:7.2f} {theirs:7.2f}")
+        means = [sum(v[k] for v in values) / len(values) for k in range(5)]
+        print(f"{'mean':<12} {depth:<10} {'':<7} {means[0]:7.2f} {means[1]:7.2f}"
+              f" {'':>8} {means[2]:7.2f} {means[3]:7.2f} {means[4]:7.2f}")
     if args.check and worse:
         print("worse than chafa:\n  " + "\n  ".join(worse))
         sys.exit(1)

@@ -100,6 +100,38 @@ class Bench:
         time.sleep(2.0)  # start-up is about 0.7 s; then it waits in the keyboard BIOS
         return process
 
+    def dosbox_window_rss(self):
+        """Peak RSS of DOSBox in a window on an Xvfb server of its own, once
+        it waits for a key."""
+        xvfb, display = None, None
+        for number in range(150, 250):
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            display = ":%d" % number
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            for _ in range(100):
+                if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
+                    break
+                time.sleep(0.05)
+            else:
+                stop(xvfb)
+                continue
+            break
+        # SDL 1.2 finds X by DISPLAY; naming its drivers (x11, or the dummy
+        # audio one beside a real display) fails its start here.
+        env = dict(self.dosbox_env(), DISPLAY=display)
+        env.pop("SDL_VIDEODRIVER")
+        env.pop("SDL_AUDIODRIVER")
+        dosbox = subprocess.Popen(self.dosbox_command("WAITKEY.COM"), env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            time.sleep(2.0)
+            return peak_rss_mib(dosbox.pid)
+        finally:
+            stop(dosbox)
+            stop(xvfb)
+
     # -- helpers --------------------------------------------------------------
 
     def issue_copy(self, name, article=None):
@@ -369,7 +401,9 @@ WINDOW_ROWS = {
     "fade-out of the logo in a window (Xvfb), paced frames": ("ms", "<= 1.07"),
     "CPU of the window at the question, cursor blinking, per 10 s": ("s", "<= 0.01"),
     "CPU of the window idle at a menu, per 10 s": ("s", "<= 0.01"),
-    "peak RSS, reader in a window (Xvfb)": ("MiB", "<= 0.50"),
+    "peak RSS, reader in a window (Xvfb), vs DOSBox in a window": ("MiB", "<= 0.15"),
+    "CPU of the logo's fade-out and the menu in a window at scale 2, against the fade": ("ms", "<= 0.044"),
+    "1,000 keys at 1 ms: the last key's frame to its picture's, vs one frame": ("frames", "<= 2"),
     "pixel renderer: a text frame, vs one display frame": ("ms", "<= 0.035"),
 }
 
@@ -378,23 +412,26 @@ WINDOW_ROWS = {
 def window(bench):
     """The window host on Xvfb (bench/window) and the pixel renderer
     (bench/pixel_renderer). CPU against a whole core over the same time, the
-    fades against 16 frames, RSS against DOSBox waiting for a key."""
+    fades against 16 frames, RSS against DOSBox in a window of the same kind
+    waiting for a key, the key flood's lag against one display frame."""
+    # DOSBox first: after the window benchmark's servers, its SDL 1.2 here
+    # cannot open a display of its own (a cause not found yet).
+    reference_rss = bench.dosbox_window_rss()
     result = next(iter(bench.google_benchmark("window", "WindowHost").values()))
     text = bench.google_benchmark("pixel_renderer", "TextFrame")
     frame = next(iter(text.values()))
     text_ms = frame["cpu_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1}[frame["time_unit"]]
-    dosbox = bench.start_dosbox_waiting()
-    try:
-        reference_rss = peak_rss_mib(dosbox.pid)
-    finally:
-        stop(dosbox)
     return {
         "fade-in of the logo in a window (Xvfb), paced frames": (result["fade_in_paced_ms"], FADE_MS),
         "fade-out of the logo in a window (Xvfb), paced frames": (result["fade_out_paced_ms"], FADE_MS),
         "CPU of the window at the question, cursor blinking, per 10 s":
             (result["question_idle_cpu_pct"] / 10.0, 10.0),
         "CPU of the window idle at a menu, per 10 s": (result["menu_idle_cpu_pct"] / 10.0, 10.0),
-        "peak RSS, reader in a window (Xvfb)": (result["peak_rss_mb"], reference_rss),
+        "peak RSS, reader in a window (Xvfb), vs DOSBox in a window": (result["peak_rss_mb"], reference_rss),
+        "CPU of the logo's fade-out and the menu in a window at scale 2, against the fade":
+            (result["fade_out_cpu_ms"], FADE_MS),
+        "1,000 keys at 1 ms: the last key's frame to its picture's, vs one frame":
+            (result["key_flood_lag_frames"], 1.0),
         "pixel renderer: a text frame, vs one display frame": (text_ms, 1000 / FRAME_HZ),
     }
 
@@ -559,6 +596,53 @@ def grep_ratio(bench):
     return ours * 1e3, grep * 1e3
 
 
+def texts_bytes(bench):
+    """The UTF-8 bytes of every text of the sample issue, as issue-tool unpack gives them."""
+    unpacked = os.path.join(bench.temp, "unpacked-sizes")
+    os.makedirs(unpacked, exist_ok=True)
+    total = 0
+    for folder in ("DAT", "KALAND"):
+        for name in sorted(os.listdir(os.path.join(bench.issue, folder))):
+            if name == "KEPES.K2":
+                continue
+            text = os.path.join(unpacked, name + ".txt")
+            subprocess.run([issue_tool(bench), "unpack", os.path.join(bench.issue, folder, name), text], check=True)
+            total += os.path.getsize(text)
+    return total
+
+
+@row("issue-tool", "exported site: the search index of the sample issue, vs 1/4 of its texts", "KB", goal="<= 1")
+def export_index_size(bench):
+    out = os.path.join(bench.temp, "export-index")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    return os.path.getsize(os.path.join(out, "search-index.js")) / 1e3, texts_bytes(bench) / 4 / 1e3
+
+
+EXPORT_SEARCH_ROWS = {
+    "exported site: loading the search index in chromium (file://), vs 50 ms": ("ms", ""),
+    "exported site: a search once the box's scripts are in, slowest of o, orok, sarkany, vs 50 ms": ("ms", "<= 1"),
+    "exported site: the same search asked the moment the index is in (its lines still to load), vs 50 ms": ("ms", ""),
+}
+
+
+@rows("issue-tool", EXPORT_SEARCH_ROWS)
+def export_search(bench):
+    """bench/web/export_search.mjs on a fresh export, each query in a page of its own."""
+    out = os.path.join(bench.temp, "export-search")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "export_search.mjs")
+    result = subprocess.run(["node", script, out, "o", "orok", "sarkany"], capture_output=True, text=True,
+                            env=dict(os.environ, HOME=bench.home))
+    if result.returncode != 0:
+        raise RuntimeError("export_search.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
+    figures = json.loads(result.stdout)
+    names = list(EXPORT_SEARCH_ROWS)
+    return {names[0]: (figures["indexLoadMs"], 50.0), names[1]: (figures["searchMs"], 50.0),
+            names[2]: (figures["coldSearchMs"], 50.0)}
+
+
 PTY_ROWS = {
     "bar move over a pty, bytes, vs the whole menu screen": ("B", ""),
     "bar move over a pty, key to last byte, vs one frame": ("ms", "<= 0.1"),
@@ -579,6 +663,10 @@ def pty(bench):
 PICTURE_DEPTHS = (("16", "16 colours"), ("256", "256 colours"), ("truecolor", "true colour"))
 PICTURE_ROWS = {"terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label: ("ΔE", "<= 1")
                 for _, label in PICTURE_DEPTHS}
+# How colourful the pictures stay: their mean CIELAB chroma as drawn, against
+# the picture's own (chafa's 16 colours give 70.4 where the pictures have 27.5).
+PICTURE_ROWS.update({"terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label:
+                     ("chroma", "near 1") for _, label in PICTURE_DEPTHS})
 
 
 @rows("pictures", PICTURE_ROWS)
@@ -596,9 +684,11 @@ def picture_quality(bench):
     os.makedirs(work, exist_ok=True)
     figures = {}
     for depth, label in PICTURE_DEPTHS:
-        pairs = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
+        measured = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
         figures["terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label] = (
-            statistics.mean(o for o, _ in pairs), statistics.mean(r for _, r in pairs))
+            statistics.mean(m[0] for m in measured), statistics.mean(m[1] for m in measured))
+        figures["terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label] = (
+            statistics.mean(m[2][1] for m in measured), statistics.mean(m[2][0] for m in measured))
     return figures
 
 

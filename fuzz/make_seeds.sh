@@ -9,6 +9,7 @@ issue="$build/issue"
 seeds="$root/fuzz/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds"/{pcx_viewer,pcx_decoding,article,picture_file,settings,key_script,terminal_keys,menu_file}
+mkdir -p "$seeds"/{issue_zip,article_format,issue_folder,picture_conversion}
 
 # Pictures: Pillow-written files of several shapes, and the sample logo cut
 # to its first data bytes and its palette.
@@ -100,5 +101,58 @@ open(f"{out}/ascii", "wb").write(b"".join(record(False, c) for c in [0, 3, 9, 10
 letters = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ€☺♥"
 open(f"{out}/letters", "wb").write(b"".join(record(False, ord(c)) for c in letters))
 open(f"{out}/small-keys", "wb").write(b"".join(record(True, k - KEY_MIN, True) for k in cursor))
+PY
+# Menu files at the table's limits: 100 rows in five menus of 20, and one
+# row and one menu past them.
+/usr/bin/python3 - "$seeds/menu_file" <<'PY'
+import sys
+out = sys.argv[1]
+rows = ["1 %d 8 %d Menu %d" % (m, m, m) for m in range(2, 6)] + ["1 1 2 - Ende"]
+rows += ["%d %d 1 DAT\\F%d.DAT Sor %d" % (2 + (r - 6) // 24, r, r, r) for r in range(6, 101)]
+open(f"{out}/hundred-rows", "w").write("title Hatarok\n" + "\n".join(rows) + "\n")
+open(f"{out}/past-the-limits", "w").write("\n".join(rows + ["2 101 2 - Tul", "101 3 2 - Tul"]) + "\n")
+PY
+# Archives: small issues made by zipfile, stored, deflated, in a folder, with
+# entries to leave out, and broken ones.
+/usr/bin/python3 - "$seeds/issue_zip" <<'PY'
+import io, struct, sys, zipfile
+out = sys.argv[1]
+def archive(name, entries, method=zipfile.ZIP_DEFLATED):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", method) as z:
+        for entry, data in entries:
+            z.writestr(entry, data)
+    open(f"{out}/{name}", "wb").write(buffer.getvalue())
+    return buffer.getvalue()
+files = [("DAT/BEVEZET.DAT", b"ab\r\ncd\r\n" * 20), ("GFX/LOGO7.PCX", bytes(range(256)) * 4), ("MENU.TXT", b"1 1 2 - Ende\n")]
+archive("stored.zip", files, zipfile.ZIP_STORED)
+archive("deflated.zip", files)
+archive("in-a-folder.zip", [("Issue/" + n, d) for n, d in files])
+link = zipfile.ZipInfo("DAT/LINK.DAT"); link.create_system = 3; link.external_attr = 0o120777 << 16
+archive("left-out.zip", files + [("../x", b"x"), ("/abs", b"a"), ("DAT/\x1b.DAT", b"e"), (link, b"/etc/passwd")])
+archive("file-and-folder.zip", files + [("DAT", b"x")])
+whole = archive("truncated.zip", files)
+open(f"{out}/truncated.zip", "wb").write(whole[: len(whole) // 2])
+data = bytearray(archive("lying.zip", [("DAT/A.DAT", bytes(4096))]))
+struct.pack_into("<I", data, data.rfind(b"PK\x01\x02") + 24, 100)
+open(f"{out}/lying.zip", "wb").write(data)
+PY
+# Article texts as people have them, and folder layouts for the reading of
+# the issue folder (one step a line, the DOS path last).
+cp "$root/issue/DAT/BEVEZET.DAT.txt" "$seeds/article_format/"
+printf '\xef\xbb\xbfn\xc3\xa9v:\t\xc3\x89va\r\nkor:\t33\r\n\t\r\n' >"$seeds/article_format/tabs-crlf-bom"
+printf 'a\tb\x1a\n\xe2\x99\x80\xc3(\n' >"$seeds/article_format/faults"
+printf 'd DAT\nf DAT/BEVEZET.DAT ab\x0dcd\nl DAT/LINK.DAT BEVEZET.DAT\nl OUT ../secret\np DAT/PIPE.DAT\ndat\\bevezet.dat' >"$seeds/issue_folder/inside"
+printf 'd dat\nl dat/x.dat ../../secret\nDAT\\X.DAT' >"$seeds/issue_folder/outside"
+printf 'd D\np D/P\nD\\P' >"$seeds/issue_folder/pipe"
+# PNG pictures of a few kinds for pcx and cga.
+/usr/bin/python3 - "$seeds/picture_conversion" <<'PY'
+import sys
+from PIL import Image
+out = sys.argv[1]
+Image.new("RGBA", (16, 9), (200, 30, 60, 128)).save(f"{out}/rgba-16x9.png")
+Image.new("L", (3, 40), 90).save(f"{out}/grey-3x40.png")
+Image.new("P", (20, 20), 3).save(f"{out}/indexed-20x20.png")
+Image.new("1", (7, 5), 1).save(f"{out}/bilevel-7x5.png")
 PY
 du -sh "$seeds"

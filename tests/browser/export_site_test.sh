@@ -1,16 +1,17 @@
 #!/bin/sh
 # The exported sample issue as a reader meets it in chromium, at a phone's
-# and a desktop's size (export_site_check.mjs): exports it with the second
-# menu file, counts the lines "issue-tool grep" finds for the search, and
-# puts it on a shelf beside a copy of it with a title of its own.
+# and a desktop's size (export_site_check.mjs): exports it through its own
+# menu file (found in the folder), counts the lines "issue-tool grep" finds
+# for the search, and puts it on a shelf beside a copy of it with a title of
+# its own.
 #   export_site_test.sh ISSUE_TOOL SAMPLE_ISSUE
 set -eu
 tool=$1 issue=$2
 . "$(dirname "$0")/browser_checks.sh"
 query=orok
 title="Próba Magazin I."
-"$tool" export "$issue" "$work/site" --menu="$issue/MENU2.TXT"
-lines=$("$tool" grep "$query" "$issue" --menu="$issue/MENU2.TXT" --color=never | wc -l)
+"$tool" export "$issue" "$work/site"
+lines=$("$tool" grep "$query" "$issue" --color=never | wc -l)
 cp -r "$issue" "$work/second"
 echo "title $title" >>"$work/second/MENU.TXT"
 "$tool" export --shelf "$work/shelf" "$issue" "$work/second"

@@ -101,4 +101,32 @@ TEST(PictureColours, TheNearestEntryIsTheNearestOfAll) {
   }
 }
 
+// In 16 colours a picture keeps its hues: colours of middling chroma, as
+// a sunset, a dusk sky or a sea have them, come out as a colour of about
+// their hue, not as one of the greys that are nearest to them.
+TEST(PictureColours, SixteenColoursKeepThePicturesHues) {
+  struct Case {
+    const char* what;
+    render::Rgb rgb;
+  };
+  const Case cases[] = {
+      {"sunset orange", {200, 120, 70}}, {"dusk purple", {120, 80, 140}}, {"sea teal", {70, 130, 130}},
+      {"leaf green", {90, 140, 70}},     {"brick red", {160, 70, 60}},    {"sky blue", {100, 130, 190}},
+  };
+  const hosts::PaletteMatcher matcher(render::ColourDepth::Ansi16);
+  auto hue = [](const hosts::Lab& lab) { return std::atan2(lab.b, lab.a); };
+  auto chroma = [](const hosts::Lab& lab) { return std::hypot(lab.a, lab.b); };
+  int greyNearest = 0;
+  for (const Case& c : cases) {
+    const hosts::Lab colour = hosts::LabOf(c.rgb);
+    const hosts::Lab shown = hosts::LabOf(hosts::XtermPaletteRgb(matcher.ForPicture(colour)));
+    EXPECT_GT(chroma(shown), 20) << c.what << " is not shown grey";
+    float turn = std::abs(hue(shown) - hue(colour));
+    turn = std::min(turn, 2 * 3.14159265F - turn);
+    EXPECT_LT(turn, 3.14159265F / 3) << c.what << " keeps its hue";
+    if (chroma(hosts::LabOf(hosts::XtermPaletteRgb(matcher.Nearest(colour)))) < 5) ++greyNearest;
+  }
+  EXPECT_GT(greyNearest, 0) << "the nearest entries alone lose hues";
+}
+
 }  // namespace

@@ -45,6 +45,15 @@ TEST_F(WindowOnADesktop, TheTitleIsUtf8InEveryLocale) {
   CloseAndExpectExitZero();
 }
 
+// The window has an icon of its own, 64 x 64, that window managers find.
+TEST_F(WindowOnADesktop, TheWindowHasAnIcon) {
+  Start();
+  const testing_support::CommandRun icon = testing_support::RunCommand(
+      {"xprop", "-display", display_->Name(), "-id", std::to_string(window_), "_NET_WM_ICON"});
+  EXPECT_NE(icon.out.find("_NET_WM_ICON(CARDINAL) = \tIcon (64 x 64):"), std::string::npos) << icon.out.substr(0, 200);
+  CloseAndExpectExitZero();
+}
+
 TEST_F(WindowOnADesktop, ThePrintNoticeIsReadableInTheTitle) {
   Start({"--printer=printout.txt"});
   ASSERT_TRUE(WaitForLogo());

@@ -11,6 +11,7 @@
 #include "cga_file.h"
 #include "command.h"
 #include "messages.h"
+#include "picture_conversion.h"
 #include "png_io/png_io.h"
 #include "tool_files.h"
 
@@ -33,10 +34,10 @@ float LinearLight(int srgb) {
   return static_cast<float>(value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
 }
 
-bool ReadLuminance(const std::string& path, Luminance& picture, std::string& error) {
+bool DecodeLuminance(std::string_view png, Luminance& picture, std::string& error) {
   // 8-bit sRGB grey and alpha; libpng turns colours into grey in linear light.
   pngio::Picture image;
-  if (!pngio::ReadFile(path, pngio::Layout::GreyAlpha, image, error)) return false;
+  if (!pngio::Decode(png, pngio::Layout::GreyAlpha, image, error)) return false;
   const std::vector<std::uint8_t>& samples = image.pixels;
   float linear[256];
   for (int value = 0; value < 256; ++value) linear[value] = LinearLight(value);
@@ -120,14 +121,15 @@ std::string DitherToPictureFile(Luminance picture) {
 int Convert(const Invocation& invocation) {
   const std::string& input = invocation.operands[0];
   const std::string& output = invocation.operands[1];
-  Luminance picture;
   std::string error;
-  if (!ReadLuminance(input, picture, error)) {
+  const std::optional<std::string> png = ReadBinaryFile(input, error);
+  std::optional<std::string> file;
+  if (png) file = CgaOfPng(*png, error);
+  if (!file) {
     PrintMessage(stderr, "issue-tool cga: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
-  const std::string file = DitherToPictureFile(Resize(picture, kWidth, kHeight));
-  if (!WriteBinaryFile(output, file, error)) {
+  if (!WriteBinaryFile(output, *file, error)) {
     PrintMessage(stderr, "issue-tool cga: %s\n", error.c_str());
     return 1;
   }
@@ -145,3 +147,9 @@ const Command cga{"cga",
                   "640 x 200, whose pixels are 2.4 times as tall as wide; lines 450 to 499 are never shown."};
 
 }  // namespace
+
+std::optional<std::string> CgaOfPng(std::string_view png, std::string& error) {
+  Luminance picture;
+  if (!DecodeLuminance(png, picture, error)) return std::nullopt;
+  return DitherToPictureFile(Resize(picture, kWidth, kHeight));
+}

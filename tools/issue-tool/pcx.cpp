@@ -13,7 +13,9 @@
 #include "command.h"
 #include "messages.h"
 #include "pcx_file.h"
+#include "picture_conversion.h"
 #include "png_io/png_io.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -104,20 +106,18 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 int MakePcx(const Invocation& invocation) {
   const std::string& input = invocation.operands[0];
   const std::string& output = invocation.operands[1];
-  const bool crop = invocation.Has("--crop");
-  pngio::Picture image;
   std::string error;
-  if (!pngio::ReadFile(input, pngio::Layout::Rgba, image, error)) {
+  const std::optional<std::string> png = ReadBinaryFile(input, error);
+  if (!png) {
+    PrintMessage(stderr, "issue-tool pcx: %s\n", error.c_str());
+    return 1;
+  }
+  const std::optional<std::vector<std::uint8_t>> pcx = PcxOfPng(*png, invocation.Has("--crop"), error);
+  if (!pcx) {
     PrintMessage(stderr, "issue-tool pcx: cannot read %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
-  std::vector<std::uint8_t> screen = Scale(image, crop);
-  PcxPicture picture;
-  if (!Quantise(screen, picture, error)) {
-    PrintMessage(stderr, "issue-tool pcx: %s: %s\n", input.c_str(), error.c_str());
-    return 1;
-  }
-  if (!WriteBytes(output, EncodePcx(picture))) {
+  if (!WriteBytes(output, *pcx)) {
     PrintMessage(stderr, "issue-tool pcx: cannot write %s\n", output.c_str());
     return 1;
   }
@@ -133,3 +133,12 @@ const Command pcxCommand{
      {"--crop", "Scale the picture to fill 320 x 200 and cut what overhangs", "--fit"}}};
 
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> PcxOfPng(std::string_view png, bool crop, std::string& error) {
+  pngio::Picture image;
+  if (!pngio::Decode(png, pngio::Layout::Rgba, image, error)) return std::nullopt;
+  std::vector<std::uint8_t> screen = Scale(image, crop);
+  PcxPicture picture;
+  if (!Quantise(screen, picture, error)) return std::nullopt;
+  return EncodePcx(picture);
+}

@@ -101,6 +101,18 @@ PaletteMatcher::PaletteMatcher(render::ColourDepth depth) : depth_(depth) {
   for (int index = 0; index < 256; ++index) labs_[static_cast<std::size_t>(index)] = LabOf(XtermPaletteRgb(index));
 }
 
+// The 16 colours are greys and a few strong hues: the nearest to a colour
+// of middling chroma is mostly a grey, and a picture loses its hues. With
+// its chroma taken 1.5 times the mean chroma of the sample issue's pictures
+// comes out as theirs (26.6 against 27.5; the nearest gives 9.7), for a
+// little more colour error (mean Delta E 33.8 against 31.0).
+constexpr float kChromaBoost = 1.5F;
+
+int PaletteMatcher::ForPicture(const Lab& lab) const {
+  if (depth_ != render::ColourDepth::Ansi16) return Nearest(lab);
+  return Nearest({lab.l, lab.a * kChromaBoost, lab.b * kChromaBoost});
+}
+
 int PaletteMatcher::Nearest(const Lab& lab) const {
   // Half units, rounded; L runs 0-100, a and b about -128 to 127.
   const auto l = static_cast<std::uint32_t>(std::clamp(lab.l * 2 + 0.5F, 0.0F, 255.0F));

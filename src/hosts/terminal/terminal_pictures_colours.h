@@ -37,6 +37,10 @@ class PaletteMatcher {
  public:
   explicit PaletteMatcher(render::ColourDepth depth);
   int Nearest(const Lab& lab) const;
+  // The entry a picture shows for `lab`: the nearest; in 16 colours the one
+  // nearest to it with its chroma taken 1.5 times, so that the picture
+  // keeps its hues.
+  int ForPicture(const Lab& lab) const;
   const Lab& LabOfEntry(int index) const { return labs_[static_cast<std::size_t>(index)]; }
 
  private:

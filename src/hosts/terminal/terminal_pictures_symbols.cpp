@@ -280,7 +280,7 @@ std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
   constexpr int kFinalists = 4;
   std::partial_sort(candidates.begin(), candidates.begin() + kFinalists, candidates.end(), better);
   auto shown = [&](const Sums& part) {
-    return part.count == 0 ? 0.0F : part.Error(matcher_.LabOfEntry(matcher_.Nearest(part.Mean())));
+    return part.count == 0 ? 0.0F : part.Error(matcher_.LabOfEntry(matcher_.ForPicture(part.Mean())));
   };
   // The blank is always among them: a cell in one colour is often the best
   // once the colours are few.
@@ -388,7 +388,7 @@ void SymbolPicture::GroupSamples(const std::vector<std::uint16_t>& starts, const
 
 std::uint32_t SymbolPicture::Shown(const Lab& mean) const {
   if (depth_ == render::ColourDepth::TrueColour) return Pack(RgbOf(mean));
-  return static_cast<std::uint32_t>(matcher_.Nearest(mean));
+  return static_cast<std::uint32_t>(matcher_.ForPicture(mean));
 }
 
 std::string SymbolPicture::Render(const render::IndexedFrame& frame, const PicturePlace& place) {

@@ -34,6 +34,7 @@ namespace hosts {
   X(SetHint)                        \
   X(SetSurfaceBlendMode)            \
   X(SetWindowFullscreen)            \
+  X(SetWindowIcon)                  \
   X(SetWindowTitle)                 \
   X(StartTextInput)                 \
   X(UpdateWindowSurface)            \

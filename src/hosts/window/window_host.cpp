@@ -25,6 +25,7 @@
 #include "hosts/window/nearest_scale.h"
 #include "hosts/window/sdl_library.h"
 #include "hosts/window/video_driver.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
 #include "hosts/window/x11_errors.h"
@@ -179,6 +180,7 @@ class WindowView {
 
   bool Open(const char* programName, std::string& error);
   render::PixelSize WindowSize(const char* programName) const;
+  void SetIcon();
   // Runs until the program ends; the program's exit code, 0 when the
   // window was closed.
   int Run(std::thread& program);
@@ -234,6 +236,16 @@ render::PixelSize WindowView::WindowSize(const char* programName) const {
   return WindowSizeAtScale(fits, options_.aspect);
 }
 
+// The window's icon: the logo's "VII.", made at build time.
+void WindowView::SetIcon() {
+  SDL_Surface* icon =
+      sdl.CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize,
+                                         32, kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  sdl.SetWindowIcon(window_, icon);
+  sdl.FreeSurface(icon);
+}
+
 bool WindowView::Open(const char* programName, std::string& error) {
   if (options_.frameLog) {
     frameLog_ = std::fopen(options_.frameLog->c_str(), "w");
@@ -257,6 +269,7 @@ bool WindowView::Open(const char* programName, std::string& error) {
     error = std::string("cannot open a window: ") + sdl.GetError();
     return false;
   }
+  SetIcon();
   sdl.StartTextInput();
   return true;
 }

@@ -89,16 +89,20 @@ bool XvfbDisplay::StartWindowManager() {
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // A window manager that is up names itself on the root window.
-  const Atom check = XInternAtom(X(display_), "_NET_SUPPORTING_WM_CHECK", False);
-  for (int attempt = 0; attempt < 200; ++attempt) {
+  // openbox names itself on the root window early in its start, and drops
+  // the windows mapped before it has loaded its theme (they stay unmapped,
+  // and SDL waits for its window's mapping for ever): it is ready once it
+  // names its theme too.
+  const Atom theme = XInternAtom(X(display_), "_OB_THEME", False);
+  // A minute: on a loaded machine openbox's start (fonts, theme) is slow.
+  for (int attempt = 0; attempt < 1200; ++attempt) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const bool named = XGetWindowProperty(X(display_), DefaultRootWindow(X(display_)), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &left, &data) == Success &&
-                       count == 1;
+    const bool named = XGetWindowProperty(X(display_), DefaultRootWindow(X(display_)), theme, 0, 64, False,
+                                          AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+                       count > 0;
     if (data != nullptr) XFree(data);
     if (named) return true;
     Sleep(0.05);

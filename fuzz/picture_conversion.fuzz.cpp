@@ -1,0 +1,49 @@
+// PNG input of any content to issue-tool's pcx and cga: libpng's reading,
+// the scaling and the quantising or dithering. A picture that converts must
+// give a PCX the reader's own decoder takes at 320 x 200 with a palette,
+// and a CGA picture file of exactly 40,000 bytes; one that does not must
+// say why.
+#include "picture_conversion.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "command.h"
+
+// The commands' files register their commands; here nothing runs them.
+Command::Command(std::string commandName, std::string commandDescription, std::vector<Operand> commandOperands,
+                 Run commandRun, std::vector<Switch> commandSwitches, std::string commandFooter)
+    : name(std::move(commandName)),
+      description(std::move(commandDescription)),
+      operands(std::move(commandOperands)),
+      run(std::move(commandRun)),
+      switches(std::move(commandSwitches)),
+      footer(std::move(commandFooter)) {}
+bool Invocation::Has(const std::string&) const { return false; }
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view png(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  const std::optional<std::string> cga = CgaOfPng(png, error);
+  Check(cga ? cga->size() == 40000 : !error.empty());
+  for (const bool crop : {false, true}) {
+    error.clear();
+    const std::optional<std::vector<std::uint8_t>> pcx = PcxOfPng(png, crop, error);
+    if (!pcx) {
+      Check(!error.empty());
+      continue;
+    }
+    Check(pcx->size() > 128 + 769);
+    Check((*pcx)[0] == 10 && (*pcx)[pcx->size() - 769] == 12);
+  }
+  return 0;
+}
