@@ -600,6 +600,53 @@ def grep_ratio(bench):
     return ours * 1e3, grep * 1e3
 
 
+def texts_bytes(bench):
+    """The UTF-8 bytes of every text of the sample issue, as issue-tool unpack gives them."""
+    unpacked = os.path.join(bench.temp, "unpacked-sizes")
+    os.makedirs(unpacked, exist_ok=True)
+    total = 0
+    for folder in ("DAT", "KALAND"):
+        for name in sorted(os.listdir(os.path.join(bench.issue, folder))):
+            if name == "KEPES.K2":
+                continue
+            text = os.path.join(unpacked, name + ".txt")
+            subprocess.run([issue_tool(bench), "unpack", os.path.join(bench.issue, folder, name), text], check=True)
+            total += os.path.getsize(text)
+    return total
+
+
+@row("issue-tool", "exported site: the search index of the sample issue, vs 1/4 of its texts", "KB", goal="<= 1")
+def export_index_size(bench):
+    out = os.path.join(bench.temp, "export-index")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    return os.path.getsize(os.path.join(out, "search-index.js")) / 1e3, texts_bytes(bench) / 4 / 1e3
+
+
+EXPORT_SEARCH_ROWS = {
+    "exported site: loading the search index in chromium (file://), vs 50 ms": ("ms", ""),
+    "exported site: a search once the box's scripts are in, slowest of o, orok, sarkany, vs 50 ms": ("ms", "<= 1"),
+    "exported site: the same search asked the moment the index is in (its lines still to load), vs 50 ms": ("ms", ""),
+}
+
+
+@rows("issue-tool", EXPORT_SEARCH_ROWS)
+def export_search(bench):
+    """bench/web/export_search.mjs on a fresh export, each query in a page of its own."""
+    out = os.path.join(bench.temp, "export-search")
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "export_search.mjs")
+    result = subprocess.run(["node", script, out, "o", "orok", "sarkany"], capture_output=True, text=True,
+                            env=dict(os.environ, HOME=bench.home))
+    if result.returncode != 0:
+        raise RuntimeError("export_search.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
+    figures = json.loads(result.stdout)
+    names = list(EXPORT_SEARCH_ROWS)
+    return {names[0]: (figures["indexLoadMs"], 50.0), names[1]: (figures["searchMs"], 50.0),
+            names[2]: (figures["coldSearchMs"], 50.0)}
+
+
 PTY_ROWS = {
     "bar move over a pty, bytes, vs the whole menu screen": ("B", ""),
     "bar move over a pty, key to last byte, vs one frame": ("ms", "<= 0.1"),

@@ -6,7 +6,9 @@ add_test(NAME Browser.ExportedIssueInChromium
     ${SAMPLE_ISSUE_DIR})
 set_tests_properties(Browser.ExportedIssueInChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 # The same site at a phone's and a desktop's size: widths, lines, pictures,
-# previous/next, the keyboard, axe-core and the search.
+# previous/next, the keyboard, axe-core, the search, the shelf, and the web
+# font against the pixel renderer's VGA font.
 add_test(NAME Browser.ExportedSiteOnPhoneAndDesktop
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/export_site_test.sh $<TARGET_FILE:issue-tool> ${SAMPLE_ISSUE_DIR})
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/export_site_test.sh $<TARGET_FILE:issue-tool> ${SAMPLE_ISSUE_DIR}
+    $<TARGET_FILE:web_font_table>)
 set_tests_properties(Browser.ExportedSiteOnPhoneAndDesktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

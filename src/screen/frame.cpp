@@ -18,6 +18,9 @@ void DrawTitleBar(const std::string& text) {
   for (int column = 1; column <= kColumns; ++column) PutAttribute(1, column, Settings.ColourTable[TitleBarSlot]);
 }
 
+// The letter groups are A-Z and a-z, as for the built-in title: an issue
+// title's accented letters take the title bar's attribute, the rule's
+// fallback for characters outside the four groups.
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
 

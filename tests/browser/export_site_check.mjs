@@ -15,10 +15,13 @@
 // - the search, from file:// and from a web server, finds what
 //   "issue-tool grep" finds, and its link lands on the line.
 //
+// - the web font draws each CWI-2 code exactly as the pixel renderer's VGA
+//   font has it (FONT_TABLE, what web_font_table prints: glyph, ninth
+//   column, 16 rows), every pixel, on a canvas at 16 px;
 // - a shelf of two issues (SHELF, the sample and a copy of it with a title
 //   of its own) shows both, and its search finds the hits of both.
 //
-//   node export_site_check.mjs EXPORT GREP_LINES QUERY SHELF TITLE
+//   node export_site_check.mjs EXPORT GREP_LINES QUERY SHELF TITLE FONT_TABLE
 //
 // GREP_LINES  the number of lines "issue-tool grep QUERY" finds
 // TITLE       the title of the shelf's second issue
@@ -30,7 +33,7 @@ import { pathToFileURL } from 'node:url';
 import http from 'node:http';
 import { chromiumOptions } from './browser_support.mjs';
 
-const [exportDir, grepLines, query, shelfDir, secondTitle] = process.argv.slice(2);
+const [exportDir, grepLines, query, shelfDir, secondTitle, fontTable] = process.argv.slice(2);
 const top = path.resolve(exportDir);
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const failures = [];
@@ -249,6 +252,45 @@ for (const [kind, index] of [['file://', urlOf('index.html')], ['http://', `${or
   if (!landed) fail(`${kind}: the hit's link ${accented.href} lands on no line`);
   else if (!landed.text.includes(accented.marks.find((mark) => /[őöó]/i.test(mark))) || !landed.inSight)
     fail(`${kind}: the hit's link lands on "${landed.text}" (in sight: ${JSON.stringify(landed)})`);
+}
+
+// The web font against the VGA font's bitmaps, pixel for pixel.
+{
+  const codes = fs.readFileSync(fontTable, 'utf8').trim().split('\n').map((line) => {
+    const [unicode, ninth, ...rows] = line.split(' ');
+    return { glyph: String.fromCodePoint(parseInt(unicode, 16)), ninth: ninth === '1', rows: rows.map((row) => parseInt(row, 16)) };
+  });
+  await page.goto(urlOf('DAT/BEVEZET.DAT.html'));
+  const drawn = await page.evaluate(async (glyphs) => {
+    await document.fonts.load('16px "Issue VGA"');
+    const canvas = document.createElement('canvas');
+    canvas.width = 9 * glyphs.length;
+    canvas.height = 16;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#fff';
+    context.font = '16px "Issue VGA"';
+    context.textBaseline = 'alphabetic';
+    glyphs.forEach((glyph, code) => context.fillText(glyph, 9 * code, 12));
+    return [...context.getImageData(0, 0, canvas.width, canvas.height).data].filter((_, i) => i % 4 === 0);
+  }, codes.map((code) => code.glyph));
+  const wrong = [];
+  codes.forEach((code, index) => {
+    // The first glyph of each character is the one the font maps it to.
+    if (codes.findIndex((other) => other.glyph === code.glyph) !== index) return;
+    let pixels = 0;
+    for (let y = 0; y < 16; ++y) {
+      const bits = code.rows[y] << 1 | (code.ninth ? code.rows[y] & 1 : 0);
+      for (let x = 0; x < 9; ++x) {
+        const lit = (bits & (1 << (8 - x))) !== 0;
+        const value = drawn[y * 9 * codes.length + 9 * index + x];
+        if (lit !== value > 127 || (value > 32 && value < 224)) ++pixels;
+      }
+    }
+    if (pixels > 0) wrong.push(`${index.toString(16)}h (${code.glyph}): ${pixels} pixels`);
+  });
+  if (wrong.length > 0) fail(`the web font differs from the VGA font at ${wrong.slice(0, 10).join(', ')} (${wrong.length} codes)`);
 }
 
 // The shelf: both issues with their logos, one search for both.

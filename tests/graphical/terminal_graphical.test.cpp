@@ -218,4 +218,43 @@ TEST_F(GraphicalTerminal, XtermInAnEightBitLocaleShowsTheLogoAndTheMenu) {
   }
 }
 
+// xterm takes sixel images more slowly than the fades give them: it gets
+// fewer steps, each on time, and the fade-out goes on to its end rather
+// than stopping after a few steps at the text screen.
+TEST_F(GraphicalTerminal, XtermSixelFadesShowSeveralStepsEachWay) {
+  if (!OnPath("xterm")) SKIP_MISSING("xterm is not installed (scripts/packages.sh)");
+  XvfbDisplay display(1024, 768);
+  ASSERT_TRUE(display.Started());
+  testing_support::ChildProcess terminal({"xterm",
+                                          "-ti",
+                                          "vt340",
+                                          "-xrm",
+                                          "XTerm*allowSendEvents: true",
+                                          "-geometry",
+                                          "90x30+0+0",
+                                          "-fa",
+                                          "Mono",
+                                          "-fs",
+                                          "10",
+                                          "-bg",
+                                          "black",
+                                          "-fg",
+                                          "white",
+                                          "+sb",
+                                          "-T",
+                                          "reader-in-xterm-sixel",
+                                          "-e",
+                                          "sh",
+                                          "-c",
+                                          ReaderCommand()},
+                                         {"DISPLAY=" + display.Name()}, folder_, folder_ / "xterm.err");
+  const unsigned long window = display.WaitForWindow("reader-in-xterm-sixel");
+  ASSERT_NE(window, 0u);
+  const XvfbDisplay::Geometry middle = Middle(display.WindowGeometry(window), 96);
+  EXPECT_GE(WatchFade(display, middle).distinct, 5) << "steps of the fade-in";
+  display.SendKeys(window, {"space"});
+  EXPECT_GE(WatchFade(display, middle, 8, 0.5).distinct, 5) << "steps of the fade-out (and the menu)";
+  display.SendKeys(window, {"Escape"});
+}
+
 }  // namespace

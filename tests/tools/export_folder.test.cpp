@@ -86,7 +86,7 @@ TEST(ExportNames, TheIssuesFilesNeverTakeTheSitesNames) {
     // text is in colour spans, their search lines hold it plain).
     std::size_t found = 0;
     for (const std::string& file : Files(out)) {
-      if (file.find(text ? ".txt" : ".lines.js") == std::string::npos) continue;
+      if (file.find(text ? ".txt" : ".js") == std::string::npos) continue;
       const std::string bytes = ReadWholeFile(out / file);
       for (const std::string& name : names)
         if (bytes.find("Ez a(z) " + name + " cikk") != std::string::npos) ++found;
@@ -146,8 +146,9 @@ TEST(ExportFolder, AReexportRemovesWhatItNoLongerMakesButNeverThroughALink) {
   const fs::path sample = SAMPLE_ISSUE_DIR;
   const fs::path folder = Folder("again");
   const fs::path out = folder / "site";
-  const std::string second = "--menu=" + (sample / "MENU.TXT").string();
-  ASSERT_EQ(RunIssueTool({"export", sample.string(), out.string(), second}).exitCode, 0);
+  // First through the sample's own menu file, which has the illustrated
+  // article; then through the built-in table, which has not.
+  ASSERT_EQ(RunIssueTool({"export", sample.string(), out.string()}).exitCode, 0);
   ASSERT_TRUE(fs::exists(out / "DAT/KEPES.K1.html"));
   std::ofstream(out / "DAT/reader-notes.txt") << "mine\n";
   // The gallery's folder replaced by a link to a folder outside with a
@@ -157,9 +158,10 @@ TEST(ExportFolder, AReexportRemovesWhatItNoLongerMakesButNeverThroughALink) {
   fs::rename(out / "GFX", folder / "old-gfx");
   fs::create_directory_symlink(folder / "elsewhere", out / "GFX");
 
-  const ToolResult run = RunIssueTool({"export", sample.string(), out.string(), "--text"});
+  const ToolResult run = RunIssueTool({"export", sample.string(), out.string(), "--text", "--menu=builtin"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::exists(out / "CONTENTS.txt"));
+  EXPECT_FALSE(fs::exists(out / "DAT/KEPES.K1.txt")) << "not in the built-in table";
   EXPECT_FALSE(fs::exists(out / "index.html"));
   EXPECT_FALSE(fs::exists(out / "DAT/KEPES.K1.html"));
   EXPECT_FALSE(fs::exists(out / "KALAND/KALAND.KAL.html"));

@@ -127,8 +127,8 @@ IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std
   const std::string top = ToTop(site.index);
   const std::string first = pages.empty() ? "" : pages.front().file;
   std::string html = PageStart(run.magazine, top, PagerHeadLinks(top, "", first)) +
-                     PageHeader(top, run.searchIndexes, run.above, run.magazine) + "<main id=\"main\">\n<h1>" +
-                     Escaped(run.magazine) + "</h1>\n";
+                     PageHeader(top, run.searchIndexes, run.above, run.magazine) +
+                     "<main id=\"main\" class=\"index\">\n<h1>" + Escaped(run.magazine) + "</h1>\n";
   // An issue without a logo is whole: the reader passes over a missing one.
   const std::string logoPath(issue::kLogoPicture);
   if (!Missing(run, logoPath))

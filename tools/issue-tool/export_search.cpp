@@ -101,6 +101,17 @@ std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, cons
       for (const char c : line) number(static_cast<std::uint8_t>(c));
   const std::size_t size = alphabet.size();
   std::string entries;
+  // The pages' lines in scripts of about kChunkBytes each: few enough that
+  // a search that needs them all loads them at once, and small enough that
+  // one that needs a few pages loads little.
+  constexpr std::size_t kChunkBytes = 32 * 1024;
+  std::string chunk;
+  std::string chunkName;
+  int chunks = 0;
+  auto closeChunk = [&] {
+    if (!chunk.empty()) run.Write(chunkName, chunk);
+    chunk.clear();
+  };
   for (const SitePage& page : pages) {
     if (page.textPath.empty()) continue;
     // Bit k: the folded character k occurs. Then a table of 2^shift bits
@@ -126,12 +137,14 @@ std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, cons
       for (const char c : line) utf8 += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
       lines += (lines.empty() ? "" : ",\n") + Quoted(utf8);
     }
-    const std::string fragment = run.OutputName(page.textPath, ".lines.js");
-    run.Write(fragment, "issueSearch.lines(" + Quoted(fragment) + ", [\n" + lines + "]);\n");
+    if (chunk.empty()) chunkName = run.OutputName("SEARCH-" + std::to_string(++chunks), ".js");
+    chunk += "issueSearch.lines(" + Quoted(page.file) + ", [\n" + lines + "]);\n";
     entries += (entries.empty() ? "" : ",\n") + std::string("{url:") + Quoted(page.file) +
-               ",lines:" + Quoted(fragment) + ",path:" + Quoted(PathOf(run, page)) + ",shift:" + std::to_string(shift) +
-               ",bits:\"" + Base64(bits) + "\"}";
+               ",lines:" + Quoted(chunkName) + ",path:" + Quoted(PathOf(run, page)) +
+               ",shift:" + std::to_string(shift) + ",bits:\"" + Base64(bits) + "\"}";
+    if (chunk.size() >= kChunkBytes) closeChunk();
   }
+  closeChunk();
   std::string alphabetUtf8;
   for (const char32_t c : alphabetText) alphabetUtf8 += Utf8(c);
   const std::string index = "issueSearch.index({base:\"\",file:" + Quoted(indexName) +

@@ -1,8 +1,8 @@
 // The exported issue's pages: keys for the pager links, the 80-column
 // switch, and the search across the issue. Works from file:// as well as
 // from a web server: the search index and the pages' lines are scripts
-// added on first use (search-index.js, then one *.lines.js per page that
-// may hold a hit), never fetched.
+// added on first use (search-index.js, then the SEARCH-N.js that hold the
+// lines of the pages that may hold a hit), never fetched.
 (() => {
   'use strict';
   const form = document.querySelector('form.search');
@@ -36,12 +36,20 @@
     return loading.get(src);
   }
   const loadIndexes = () => Promise.all(indexFiles.map((file) => loadScript(top + file)));
+  // Once the box is used: the indexes, then in the background the pages'
+  // lines and the font the results are shown in.
+  const prepare = () => loadIndexes().then(() => {
+    if (document.fonts) document.fonts.load('1em "Issue VGA"').catch(() => {});
+    const files = new Set();
+    for (const index of search.indexes) for (const page of index.pages) files.add(top + index.base + page.lines);
+    return Promise.all([...files].map(loadScript));
+  });
 
-  // The folding of issue-tool grep: each character to one character.
-  const fold = (folding, text) => {
-    let out = '';
-    for (const character of text) out += folding[character] ?? character;
-    return out;
+  // The folding of issue-tool grep: each character to one character, by a
+  // pattern of the characters that fold (made once per index).
+  const fold = (index, text) => {
+    index.pattern ??= new RegExp(`[${Object.keys(index.folding).join('').replace(/[\\\]^-]/g, '\\$&')}]`, 'gu');
+    return text.replace(index.pattern, (character) => index.folding[character]);
   };
 
   // Whether a page may hold every character of the folded query `codes`
@@ -63,15 +71,15 @@
     // In the order of the page's list, however the scripts came in.
     const ordered = indexFiles.map((file) => search.indexes.find((index) => index.file === file)).filter(Boolean);
     for (const index of ordered) {
-      const folded = fold(index.folding, query);
+      const folded = fold(index, query);
       if (folded.length === 0) continue;
       const codes = [...folded].map((character) => index.alphabet.indexOf(character));
       if (codes.includes(-1)) continue;
       const pages = index.pages.filter((page) => mayHold(index, page, codes));
       await Promise.all(pages.map((page) => loadScript(top + index.base + page.lines)));
       for (const page of pages) {
-        const fragment = search.fragments.get(index.base + page.lines);
-        fragment.folded ??= fragment.lines.map((line) => fold(index.folding, line));
+        const fragment = search.fragments.get(index.base + page.url);
+        fragment.folded ??= fragment.lines.map((line) => fold(index, line));
         fragment.folded.forEach((line, number) => {
           const starts = [];
           for (let at = line.indexOf(folded); at >= 0; at = line.indexOf(folded, at + folded.length)) starts.push(at);
@@ -82,8 +90,10 @@
     return hits;
   }
   search.find = find;
+  search.loadIndexes = loadIndexes;
+  search.prepare = prepare;
 
-  const kShown = 300;
+  const kShown = 50;
   function element(name, attributes = {}, ...children) {
     const node = document.createElement(name);
     for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
@@ -136,7 +146,7 @@
 
   if (form) {
     let timer = 0;
-    input.addEventListener('focus', () => loadIndexes().catch(() => {}), { once: true });
+    input.addEventListener('focus', () => prepare().catch(() => {}), { once: true });
     input.addEventListener('input', () => {
       clearTimeout(timer);
       timer = setTimeout(() => run(input.value), 150);
