@@ -15,3 +15,9 @@ add_test(NAME sample_pictures_reproduce
 # any work.
 add_test(NAME Scripts.AnswerHelpWithoutStartingWork
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/help_check.sh ${PROJECT_SOURCE_DIR}/scripts)
+
+# scripts/test finds the skipped tests in ctest's JUnit report, with the
+# reasons they printed.
+add_test(NAME Scripts.SkippedTestsAreFoundInCtestsReport
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/skipped_tests_check.sh
+          ${CMAKE_CURRENT_SOURCE_DIR}/support/skipped_tests.py)

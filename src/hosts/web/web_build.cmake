@@ -12,6 +12,14 @@ endforeach()
 # uses are linked: not the command line and its parser.
 add_library(host_common_parts STATIC $<TARGET_OBJECTS:host_common>)
 target_link_libraries(host_common_parts PUBLIC platform render menu_file)
+# The issue's menu file is read and its title taken once, before the run:
+# menu_file and program_run.cpp are compiled for size and without unwinding
+# through them (they catch nothing; the run's end, an exception, is caught
+# inside pc::RunToEnd). So their string work is not wrapped in Emscripten's
+# exception-catching calls through JS, each of which Asyncify would also
+# instrument: that halves them.
+target_compile_options(menu_file PRIVATE -Oz -fignore-exceptions)
+set_source_files_properties(hosts/common/program_run.cpp PROPERTIES COMPILE_OPTIONS "-Oz;-fignore-exceptions")
 add_executable(reader_web hosts/web/web_main.cpp)
 target_link_libraries(reader_web PRIVATE host_web host_common_parts program_full)
 # Linked for size (-Oz after the build type's -O3): the page is what a
@@ -28,8 +36,10 @@ set(module_files ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/module_files.js)
 # one that does. asyncify_remove.json names functions that never reach the
 # host and so are never below a suspension: allocation, the C++ runtime's
 # exceptions and strings, formatting, the renderer and the code page (the
-# layers tests keep those two from including the platform or a host). Left
-# out, they are half the instrumented functions and 20 KB of the module.
+# layers tests keep those two from including the platform or a host), and
+# what reads the issue's menu file and title before the run, and the lookup
+# of a name in a zipped issue. Left out, they are half the instrumented
+# functions and 25 KB of the module.
 set(asyncify_remove ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/asyncify_remove.json)
 set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files} ${asyncify_remove})
 target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files} -sASYNCIFY -sASYNCIFY_REMOVE=@${asyncify_remove} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
@@ -63,4 +73,3 @@ add_custom_command(TARGET reader_web POST_BUILD
   COMMAND ${READER_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext --enable-bulk-memory
     $<TARGET_FILE_DIR:reader_web>/reader_web.wasm -o ${site}/reader_web.wasm
   VERBATIM)
-
