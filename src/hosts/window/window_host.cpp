@@ -310,10 +310,16 @@ SDL_Rect ChangedBox(const render::RgbaFrame& before, const render::RgbaFrame& af
     if (std::memcmp(a, b, rowBytes) == 0) continue;
     top = std::min(top, y);
     bottom = y;
-    for (int x = 0; x < after.width; ++x)
+    // Only pixels outside the columns found so far can widen the box.
+    for (int x = 0; x < left; ++x)
       if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
-        left = std::min(left, x);
-        right = std::max(right, x);
+        left = x;
+        break;
+      }
+    for (int x = after.width - 1; x > right; --x)
+      if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
+        right = x;
+        break;
       }
   }
   if (bottom < 0) return {0, 0, 0, 0};
