@@ -490,8 +490,15 @@ IssueMenu LoadIssueMenu(const std::string& shownFolder, std::vector<std::string>
   const pc::IssuePath path = pc::ResolveDosPath(issue::kMenuFile, false);
   if (!path.Found()) return issueMenu;
   // A link that leads out of the folder is a missing file, as for every
-  // file of the issue.
-  const int descriptor = pc::OpenBeneath(path.relative, O_RDONLY | O_NONBLOCK);
+  // file of the issue; a device or a pipe is refused before it is opened.
+  const int descriptor =
+      pc::RegularOrMissingBeneath(path.relative) ? pc::OpenBeneath(path.relative, O_RDONLY | O_NONBLOCK) : -2;
+  if (descriptor == -2) {
+    issueMenu.found = true;
+    issueMenu.shownName = shownFolder.empty() ? path.relative : shownFolder + "/" + path.relative;
+    messages.push_back(issueMenu.shownName + ": the menu file is not a regular file");
+    return issueMenu;
+  }
   if (descriptor < 0 && (errno == ENOENT || errno == EXDEV)) return issueMenu;
   issueMenu.found = true;
   const bool slashed = shownFolder.empty() || shownFolder.back() == '/';

@@ -47,32 +47,13 @@ bool Failed(std::uint16_t code) {
   return false;
 }
 
-// False when something other than a regular file stands at `relative`: a
-// device, a named pipe, a folder (or, for a write, a link). It is looked at
-// through an O_PATH descriptor, which opens nothing: a device's driver never
-// sees an open. Nothing there is no refusal (a file may be created).
-bool NothingButARegularFile(const std::string& relative, int flags) {
-#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
-  const int look = OpenBeneath(relative, O_PATH | (flags & O_NOFOLLOW));
-  if (look < 0) return true;  // the open itself tells why
-  struct stat status {};
-  const bool regular = fstat(look, &status) == 0 && S_ISREG(status.st_mode);
-  close(look);
-  return regular;
-#else
-  (void)relative;
-  (void)flags;
-  return true;  // the browser's file systems hold no devices
-#endif
-}
-
 // Opens a file beneath the issue folder; only a regular file is kept.
 // Anything else in its place is refused before it is opened, and checked
 // again once open (it may have been swapped in between): without blocking
 // (a named pipe would otherwise wait for a writer) and without being changed.
 bool OpenRegular(DosFile& file, const std::string& relative, int flags) {
   if ((flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;
-  if (!NothingButARegularFile(relative, flags)) {
+  if (!RegularOrMissingBeneath(relative, flags & O_NOFOLLOW)) {
     Fail(kAccessDenied);
     return false;
   }

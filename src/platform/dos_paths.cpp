@@ -132,6 +132,21 @@ int OpenBeneath(const std::string& relative, int flags, mode_t mode) {
 
 void UseResolvedPathCheckOnly(bool on) { openat2Missing = on; }
 
+bool RegularOrMissingBeneath(const std::string& relative, int flags) {
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  const int look = OpenBeneath(relative, O_PATH | (flags & O_NOFOLLOW));
+  if (look < 0) return true;  // the open itself tells why
+  struct stat status {};
+  const bool regular = fstat(look, &status) == 0 && S_ISREG(status.st_mode);
+  close(look);
+  return regular;
+#else
+  (void)relative;
+  (void)flags;
+  return true;  // the browser's file systems hold no devices
+#endif
+}
+
 int OpenParentBeneath(const std::string& relative, std::string& lastName) {
   const std::size_t slash = relative.rfind('/');
   lastName = slash == std::string::npos ? relative : relative.substr(slash + 1);

@@ -37,6 +37,13 @@ IssuePath ResolveDosPath(std::string_view dosPath, bool mayBeNew);
 // O_NOFOLLOW to every open for writing.
 int OpenBeneath(const std::string& relative, int flags, mode_t mode = 0644);
 
+// False when something other than a regular file stands at `relative`
+// beneath the issue folder: a device, a named pipe, a folder (or, with
+// O_NOFOLLOW in `flags`, a link). It is looked at through an O_PATH
+// descriptor, which opens nothing: a device's driver never sees an open.
+// Nothing there is no refusal.
+bool RegularOrMissingBeneath(const std::string& relative, int flags = 0);
+
 // The folder that holds `relative` and its last name, for the *at calls:
 // the folder opened beneath (O_RDONLY | O_DIRECTORY), or -1 with errno set.
 int OpenParentBeneath(const std::string& relative, std::string& lastName);

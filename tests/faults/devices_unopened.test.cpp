@@ -112,3 +112,30 @@ TEST(DevicesUnopened, TheToolsNeverOpenThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The issue folder's own menu file is an issue file like the others.
+TEST(DevicesUnopened, NorAsTheIssuesMenuFile) {
+  for (const Node& node : kNodes) {
+    SCOPED_TRACE(node.name);
+    const fs::path folder = MakeRunFolder("device-menu", true);
+    const fs::path file = folder / "MENU.TXT";
+    const bool made = MakeNode(node, file);
+    if (!made) {
+      SkipUnlessMade(made, node);
+      continue;
+    }
+    OpenWatch watch(file);
+    ASSERT_TRUE(watch.Watching());
+    const ReaderRun run = RunReader(READER_TEXT_BINARY, folder, "@menu Esc", {"--", "S"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.standardError.find("MENU.TXT: the menu file is not a regular file"), std::string::npos)
+        << run.standardError;
+    const ToolResult grep = RunIssueTool({"grep", "a", folder.string()});
+    EXPECT_EQ(grep.exitCode, 2);
+    EXPECT_EQ(watch.Opens(), 0);
+  }
+}
+
+}  // namespace

@@ -197,7 +197,7 @@ TEST(NewIssue, MadeFromScratchWithTheToolsOpensInTheReaderWithItsOwnMenu) {
   }
   const ToolResult grep = RunIssueTool({"grep", "ORO", issue.string(), menu, "--color=never"});
   EXPECT_EQ(grep.exitCode, 0) << grep.err;
-  EXPECT_EQ(grep.out, "Első cikk: DAT\\ELSO.DAT:1: Az ⟦őrö⟧k éjjel\n");
+  EXPECT_EQ(grep.out, "Első cikk: DAT\\ELSO.DAT:1: Az őrök éjjel\n");
   const ToolResult exported = RunIssueTool({"export", issue.string(), (folder / "site").string(), menu});
   EXPECT_EQ(exported.exitCode, 0) << exported.err;
   EXPECT_NE(ReadWholeFile(folder / "site/index.html").find("<a href=\"DAT/KEP.K1.html\">Képes cikk</a>"),
@@ -325,7 +325,7 @@ TEST(FolderMenuFile, ExportAndGrepReadEachFoldersOwnAndNameItsFaults) {
         RunIssueTool({"export", issue.string(), (folder / (std::string("site-") + c.label)).string(), "--text"});
     EXPECT_EQ(exported.exitCode, c.exitCode) << exported.err;
     if (c.exitCode == 0) {
-      EXPECT_EQ(grep.out, "Saját cikk: DAT\\A.DAT:1: Az ⟦őrszem⟧ szava\n");
+      EXPECT_EQ(grep.out, "Saját cikk: DAT\\A.DAT:1: Az őrszem szava\n");
       EXPECT_EQ(Lines(ReadWholeFile(folder / "site-own" / "CONTENTS.txt")).at(0), "Saját szám");
     }
   }

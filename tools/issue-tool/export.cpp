@@ -50,7 +50,8 @@ std::optional<std::set<std::string>> Earlier(const OutputFolder& out, const Expo
 
 // Removes what the earlier export made and this one did not, then writes
 // the manifest. After a failed run nothing is removed, so the manifest
-// names both exports' files. False when the manifest cannot be written.
+// names both exports' files. Then the folders go to the disk. False when
+// the manifest cannot be written or the folders synced.
 bool Finish(const OutputFolder& out, std::set<std::string> files, bool failed, const std::set<std::string>& earlier) {
   for (const std::string& file : earlier) {
     if (files.count(file) != 0) continue;
@@ -60,7 +61,7 @@ bool Finish(const OutputFolder& out, std::set<std::string> files, bool failed, c
       out.Remove(file);
   }
   std::string error;
-  if (out.Write(kManifest, Manifest(files), error)) return true;
+  if (out.Write(kManifest, Manifest(files), error) && out.Sync(error)) return true;
   Fail(error);
   return false;
 }

@@ -193,8 +193,10 @@ int RunGrep(const GrepOptions& options) {
   }
   Output output;
   const bool coloured = options.colour == "always" || (options.colour == "auto" && output.Terminal());
-  // grep's own lines carry no brackets: an editor reads the text as it is.
-  const Marks& marks = coloured ? kColourMarks : options.grepFormat ? kNoMarks : kBracketMarks;
+  // grep's own lines carry no brackets: an editor reads the text as it is;
+  // --color=never asks for the text as it is in either format.
+  const bool plain = options.grepFormat || options.colour == "never";
+  const Marks& marks = coloured ? kColourMarks : plain ? kNoMarks : kBracketMarks;
   Search search{options, marks, text_folding::Prepare(options.pattern, !options.exact), output};
   for (const std::string& issue : options.issues) SearchIssue(search, named, issue, options.issues.size() > 1);
   if (std::fflush(stdout) != 0) {

@@ -2,10 +2,12 @@
 // are written beside their place under a fresh name (created exclusively,
 // never through a link) and renamed into it, so that a failed write never
 // leaves half a file behind; folders in the way that are links are refused.
+// Each file is synced before its rename, and Sync syncs the folders.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 
 class OutputFolder {
@@ -27,8 +29,15 @@ class OutputFolder {
   // above it that is left empty; nothing happens when a folder on the way
   // is a link or missing.
   void Remove(const std::string& relativePath) const;
+  // Sends the names written and removed so far to the disk (each file was
+  // synced before it took its name): every folder they changed, deepest
+  // first. False, with `error` set, when a folder cannot be synced.
+  bool Sync(std::string& error) const;
 
  private:
   explicit OutputFolder(int descriptor) : descriptor_(descriptor) {}
+  void NoteChanged(const std::string& folderPath) const;
   int descriptor_;
+  // The folders (as "a/b", "" for the top) whose names changed since the last Sync.
+  mutable std::set<std::string> changed_;
 };
