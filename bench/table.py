@@ -102,35 +102,39 @@ class Bench:
 
     def dosbox_window_rss(self):
         """Peak RSS of DOSBox in a window on an Xvfb server of its own, once
-        it waits for a key."""
-        xvfb, display = None, None
+        it waits for a key. A display where DOSBox's SDL 1.2 does not come up
+        (seen after other rows had run, the cause not found) is left for the
+        next free number."""
+        # SDL 1.2 finds X by DISPLAY; naming its drivers (x11, or the dummy
+        # audio one beside a real display) fails its start here.
+        env = dict(self.dosbox_env())
+        env.pop("SDL_VIDEODRIVER")
+        env.pop("SDL_AUDIODRIVER")
         for number in range(150, 250):
             if os.path.exists("/tmp/.X%d-lock" % number):
                 continue
             display = ":%d" % number
             xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-            for _ in range(100):
-                if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
-                    break
-                time.sleep(0.05)
-            else:
+            try:
+                for _ in range(100):
+                    if subprocess.run(["xdpyinfo", "-display", display], capture_output=True).returncode == 0:
+                        break
+                    time.sleep(0.05)
+                else:
+                    continue
+                env["DISPLAY"] = display
+                dosbox = subprocess.Popen(self.dosbox_command("WAITKEY.COM"), env=env, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, start_new_session=True)
+                try:
+                    time.sleep(2.0)
+                    if dosbox.poll() is None:
+                        return peak_rss_mib(dosbox.pid)
+                finally:
+                    stop(dosbox)
+            finally:
                 stop(xvfb)
-                continue
-            break
-        # SDL 1.2 finds X by DISPLAY; naming its drivers (x11, or the dummy
-        # audio one beside a real display) fails its start here.
-        env = dict(self.dosbox_env(), DISPLAY=display)
-        env.pop("SDL_VIDEODRIVER")
-        env.pop("SDL_AUDIODRIVER")
-        dosbox = subprocess.Popen(self.dosbox_command("WAITKEY.COM"), env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True)
-        try:
-            time.sleep(2.0)
-            return peak_rss_mib(dosbox.pid)
-        finally:
-            stop(dosbox)
-            stop(xvfb)
+        raise RuntimeError("DOSBox did not come up in a window on any display")
 
     # -- helpers --------------------------------------------------------------
 

@@ -167,7 +167,8 @@ TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTitleAndTheHintLine) {
   ASSERT_TRUE(WaitForSubstring("Bevezető", last)) << last;
   terminal_->SendKeys({"Down", "Enter"});
   ASSERT_TRUE(WaitForSubstring("Ezt a számot", last)) << last;
-  EXPECT_EQ(terminal_->Format("#{pane_title}").find("printing ended"), std::string::npos);
+  const std::string titleBefore = terminal_->Format("#{pane_title}");
+  EXPECT_EQ(titleBefore.find("printing ended"), std::string::npos);
   EXPECT_EQ(LastRow(terminal_->Capture()), keysHint);
   terminal_->SendKeys({"P"});
   std::string title;
@@ -189,6 +190,8 @@ TEST_F(TerminalInTmux, TheEndOfAPrintoutIsToldInTheTitleAndTheHintLine) {
   EXPECT_NE(last.find("Ezt a számot"), std::string::npos) << last;
   terminal_->SendKeys({"Escape", "Escape"});
   ExpectShellBack();
+  // The pane's own title comes back with the shell: no notice outlives the reader.
+  EXPECT_EQ(terminal_->Format("#{pane_title}"), titleBefore);
 }
 
 TEST_F(TerminalInTmux, AShrunkTerminalShowsANoticeAndThenTheScreenAgain) {

@@ -133,8 +133,11 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, const std::st
   CLI::Option* aspect = nullptr;
   CLI::Option* screenshotAspect = nullptr;
   if (windowBuilt) {
-    scale = app.add_option("--scale", options.scale, "Window: the whole factor the screen is scaled by (1-16)")
-                ->check(CLI::Range(1, 16));
+    scale =
+        app.add_option(
+               "--scale", options.scale,
+               "Window: the window is the 4:3 picture area 720x540 (square: the text screen) this many times (1-16)")
+            ->check(CLI::Range(1, 16));
     fullscreen = app.add_flag("--fullscreen", options.fullscreen, "Window: start in full screen");
     aspect = AddChoice(app, "--aspect", options.aspect, kAspects,
                        "Window: every mode in one 4:3 picture area, or the text screen with square pixels");

@@ -72,14 +72,20 @@ bool TerminalHost::RedrawAfterResume() {
 
 // The end of a printout, told outside the program's screen: in the
 // terminal's title, which the host's own text alone ever reaches, and in the
-// hint line until the next key.
+// hint line until the next key. The terminal's own title is pushed on its
+// title stack first (XTWINOPS 22, which xterm, tmux, kitty and foot keep)
+// and comes back when the reader goes, so that no notice outlives it.
 void TerminalHost::ShowPrintNotice() {
   const int lines = pc::TakePrintedLines();
   if (lines == 0) return;
   frames_.Finish();  // never inside a picture's frame
+  if (!titleKept_) TerminalSession::Write("\x1b[22;0t");
+  titleKept_ = true;
   TerminalSession::Write("\x1b]2;" + title_ + " - " + PrintNotice(lines) + "\x07");
   if (hints_ != nullptr) hints_->ShowNotice(PrintNotice(lines));
 }
+
+std::string TerminalHost::TitleBack() const { return titleKept_ ? "\x1b[23;0t" : ""; }
 
 bool TerminalHost::TakeInput(const TerminalInput& input) {
   if (input.deviceAttributes && unanswered_ > 0) --unanswered_;
@@ -273,12 +279,12 @@ int RunTerminal(const HostOptions& options, const char* programName) {
     exitCode = RunProgram(host, options, {});
   } catch (...) {
     host.FinishOutput();
-    session.Close(screen.Leave() + codes.Leave());
+    session.Close(host.TitleBack() + screen.Leave() + codes.Leave());
     throw;
   }
   host.FinishOutput();
   if (report.answered) host.TakeLateReplies();
-  session.Close(screen.Leave() + codes.Leave());
+  session.Close(host.TitleBack() + screen.Leave() + codes.Leave());
   return exitCode;
 }
 

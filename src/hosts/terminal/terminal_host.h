@@ -45,6 +45,9 @@ class TerminalHost final : public pc::Host {
   // that no late answer to a question of ours reaches the shell after the
   // reader: for a terminal known to answer.
   void TakeLateReplies();
+  // What gives the terminal its own title back, once a print notice has
+  // taken it: empty when the title was never touched.
+  std::string TitleBack() const;
 
  private:
   void Show(bool pictureDue);
@@ -68,6 +71,7 @@ class TerminalHost final : public pc::Host {
   TerminalInputDecoder& input_;
   HintLine* hints_;
   std::string title_;
+  bool titleKept_ = false;                // the terminal's own title is on its title stack
   std::deque<pc::KeyStroke> typedAhead_;  // keys read while the program was busy
   bool paced_ = false;
   int unanswered_ = 0;  // frames whose question the terminal has not answered
