@@ -101,7 +101,8 @@ for (let row = 2; row <= 24; ++row) {
     const cell = line[column];
     const where = `${pageOf(sampledText)} line ${row - 1} column ${column + 1}`;
     if (cell.character !== glyphs[column]) fail(`${where}: '${cell.character}', the reader shows '${glyphs[column]}'`);
-    if (cell.color !== css(kVga[attribute & 15])) fail(`${where}: colour ${cell.color}, attribute ${attribute}`);
+    // A blank shows no ink: only its background is seen.
+    if (glyphs[column] !== ' ' && cell.color !== css(kVga[attribute & 15])) fail(`${where}: colour ${cell.color}, attribute ${attribute}`);
     if (cell.background !== css(kVga[(attribute >> 4) & 7])) fail(`${where}: background ${cell.background}, attribute ${attribute}`);
     ++sampled;
   }

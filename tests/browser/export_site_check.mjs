@@ -192,7 +192,7 @@ for (const name of pages) {
   const result = await page.evaluate(() => window.axe.run({ exclude: [['pre.screen']] }, { resultTypes: ['violations'] }));
   for (const violation of result.violations)
     fail(`${name}: axe ${violation.id}: ${violation.help} (${violation.nodes.slice(0, 2).map((node) => node.target.join(' ')).join('; ')})`);
-  const used = await page.evaluate(() => [...document.querySelectorAll('pre.screen span span')].map((span) => {
+  const used = await page.evaluate(() => [...document.querySelectorAll('pre.screen span')].map((span) => {
     const style = getComputedStyle(span);
     return `${style.color} on ${style.backgroundColor}`;
   }));
@@ -202,7 +202,7 @@ const luminance = (rgb) => {
   const [r, g, b] = rgb.match(/\d+/g).map(Number).map((v) => v / 255).map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
   return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 };
-console.log('the texts\' colours (WCAG contrast, spans):');
+console.log('the texts\' colours (WCAG contrast, lines and spans):');
 for (const [pair, count] of [...contrasts].sort((a, b) => b[1] - a[1])) {
   const [fore, back] = pair.split(' on ');
   const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);

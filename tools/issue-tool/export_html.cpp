@@ -28,9 +28,8 @@ std::string Hex(render::Rgb rgb) {
 std::string StyleSheet() {
   std::string css(kSiteStyle);
   for (int attribute = 0; attribute < 256; ++attribute) {
-    char name[8];
-    std::snprintf(name, sizeof name, "c%02X", attribute);
-    css += "." + std::string(name) + " { color: " + Hex(render::PcColourRgb(attribute & 15)) +
+    css += "." + AttributeClass(static_cast<std::uint8_t>(attribute)) +
+           " { color: " + Hex(render::PcColourRgb(attribute & 15)) +
            "; background: " + Hex(render::PcColourRgb((attribute >> 4) & 7)) + ";" +
            ((attribute & 0x80) != 0 ? " animation: blink 0.47s step-end infinite;" : "") + " }\n";
   }

@@ -19,23 +19,73 @@ std::string PageEnd(const std::string& top) {
 }
 
 std::string AttributeClass(std::uint8_t attribute) {
-  char name[8];
-  std::snprintf(name, sizeof name, "c%02X", attribute);
-  return name;
+  // One letter for the attributes on black and blue (most texts' own), two
+  // for the others: no name of the site's other classes is that short.
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  constexpr int kCount = sizeof kLetters - 1;
+  if (attribute < kCount) return std::string(1, kLetters[attribute]);
+  return std::string{kLetters[attribute / kCount], kLetters[attribute % kCount]};
 }
 
+namespace {
+
+int Background(std::uint8_t attribute) { return (attribute >> 4) & 7; }
+
+// The attribute each character is shown in. A blank shows only its
+// background, so it takes the attribute of the run around it, or else the
+// line's, when that background is the same.
+std::vector<std::uint8_t> ShownAttributes(const std::string& line, const std::uint8_t* colourTable,
+                                          std::uint8_t lineAttribute) {
+  std::vector<std::uint8_t> shown(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) shown[i] = colourTable[static_cast<std::uint8_t>(line[i])];
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ') continue;
+    std::size_t next = i;
+    while (next < line.size() && line[next] == ' ') ++next;
+    const std::uint8_t own = shown[i];
+    std::uint8_t chosen = own;
+    if (i > 0 && next < line.size() && shown[i - 1] == shown[next] && Background(shown[next]) == Background(own))
+      chosen = shown[next];
+    else if (Background(lineAttribute) == Background(own))
+      chosen = lineAttribute;
+    shown[i] = chosen;
+  }
+  return shown;
+}
+
+// The attribute most of the line's characters other than blanks are in
+// (the lowest of equals); `fallback` for a line of blanks.
+std::uint8_t LineAttribute(const std::string& line, const std::uint8_t* colourTable, std::uint8_t fallback) {
+  int counts[256] = {};
+  for (const char c : line)
+    if (c != ' ') ++counts[colourTable[static_cast<std::uint8_t>(c)]];
+  int best = fallback;
+  for (int attribute = 0; attribute < 256; ++attribute)
+    if (counts[attribute] > counts[best]) best = attribute;
+  return static_cast<std::uint8_t>(best);
+}
+
+}  // namespace
+
 std::string ColouredText(const std::vector<std::string>& lines, const std::uint8_t* colourTable) {
-  std::string html = "<pre class=\"screen " + AttributeClass(colourTable[static_cast<std::uint8_t>(' ')]) + "\">";
+  const std::uint8_t blank = colourTable[static_cast<std::uint8_t>(' ')];
+  std::string html = "<pre class=\"screen " + AttributeClass(blank) + "\">";
   for (std::size_t number = 0; number < lines.size(); ++number) {
     const std::string& line = lines[number];
-    html += "<span class=\"line\" id=\"L" + std::to_string(number + 1) + "\">";
+    const std::uint8_t lineAttribute = LineAttribute(line, colourTable, blank);
+    html += "<span class=\"line" + (lineAttribute == blank ? "" : " " + AttributeClass(lineAttribute)) + "\" id=L" +
+            std::to_string(number + 1) + ">";
+    const std::vector<std::uint8_t> shown = ShownAttributes(line, colourTable, lineAttribute);
     for (std::size_t i = 0; i < line.size();) {
-      const std::uint8_t attribute = colourTable[static_cast<std::uint8_t>(line[i])];
+      const std::uint8_t attribute = shown[i];
       std::size_t end = i;
       std::string glyphs;
-      while (end < line.size() && colourTable[static_cast<std::uint8_t>(line[end])] == attribute)
+      while (end < line.size() && shown[end] == attribute)
         glyphs += cwi2::GlyphUtf8(static_cast<std::uint8_t>(line[end++]));
-      html += "<span class=\"" + AttributeClass(attribute) + "\">" + Escaped(glyphs) + "</span>";
+      if (attribute == lineAttribute)
+        html += Escaped(glyphs);
+      else
+        html += "<span class=" + AttributeClass(attribute) + ">" + Escaped(glyphs) + "</span>";
       i = end;
     }
     html += "</span>\n";

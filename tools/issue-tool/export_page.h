@@ -15,7 +15,10 @@ std::string PageStart(const std::string& title, const std::string& top, const st
 // The end of a page: its script, </body> and </html>.
 std::string PageEnd(const std::string& top);
 // The text in the colour of each character: a line per span, with the
-// anchor L1, L2..., in it runs of one attribute as spans.
+// anchor L1, L2... and the class of the attribute most of it is in; in it
+// the runs of other attributes as spans (blanks joining a run or the line
+// of their background).
+std::string AttributeClass(std::uint8_t attribute);
 std::string ColouredText(const std::vector<std::string>& lines, const std::uint8_t* colourTable);
 std::string ImageTag(const std::string& page, const std::string& png, const std::string& title, bool cga);
 // The <main> of a text or picture page.

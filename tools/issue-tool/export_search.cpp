@@ -37,6 +37,8 @@ std::string Quoted(std::string_view utf8) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
+    } else if (c == '\n') {
+      out += "\\n";
     } else if (byte < 0x20 || c == 0x7F) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\u%04x", byte);
@@ -135,10 +137,12 @@ std::size_t WriteSearch(ExportRun& run, const std::vector<SitePage>& pages, cons
       }
       std::string utf8;
       for (const char c : line) utf8 += cwi2::GlyphUtf8(static_cast<std::uint8_t>(c));
-      lines += (lines.empty() ? "" : ",\n") + Quoted(utf8);
+      lines += (lines.empty() ? "" : "\n") + utf8;
     }
     if (chunk.empty()) chunkName = run.OutputName("SEARCH-" + std::to_string(++chunks), ".js");
-    chunk += "issueSearch.lines(" + Quoted(page.file) + ", [\n" + lines + "]);\n";
+    // A page's lines as one string, a line feed after each but the last:
+    // one literal to parse and one text to fold and search.
+    chunk += "issueSearch.lines(" + Quoted(page.file) + ",\n" + Quoted(lines) + ");\n";
     entries += (entries.empty() ? "" : ",\n") + std::string("{url:") + Quoted(page.file) +
                ",lines:" + Quoted(chunkName) + ",path:" + Quoted(PathOf(run, page)) +
                ",shift:" + std::to_string(shift) + ",bits:\"" + Base64(bits) + "\"}";

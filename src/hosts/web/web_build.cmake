@@ -38,8 +38,8 @@ set(module_files ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/module_files.js)
 # exceptions and strings, formatting, the renderer and the code page (the
 # layers tests keep those two from including the platform or a host), and
 # what reads the issue's menu file and title before the run, and the lookup
-# of a name in a zipped issue. Left out, they are half the instrumented
-# functions and 25 KB of the module.
+# of a name in a zipped issue. Left out, they save 60 KB, a third of the
+# module.
 set(asyncify_remove ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/asyncify_remove.json)
 set_property(TARGET reader_web APPEND PROPERTY LINK_DEPENDS ${module_files} ${asyncify_remove})
 target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files} -sASYNCIFY -sASYNCIFY_REMOVE=@${asyncify_remove} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web

@@ -19,7 +19,8 @@
       for (const page of data.pages) page.bits = atob(page.bits);
       this.indexes.push(data);
     },
-    lines(key, lines) { this.fragments.set(key, { lines, folded: null }); },
+    // A page's lines, one string with a line feed between them.
+    lines(key, text) { this.fragments.set(key, { text, folded: null }); },
   };
 
   const loading = new Map();
@@ -35,11 +36,14 @@
     }
     return loading.get(src);
   }
-  const loadIndexes = () => Promise.all(indexFiles.map((file) => loadScript(top + file)));
-  // Once the box is used: the indexes, then in the background the pages'
-  // lines and the font the results are shown in.
-  const prepare = () => loadIndexes().then(() => {
+  // The indexes; as they come in, the font the results are shown in is
+  // asked for, so that it loads beside the pages' lines.
+  const loadIndexes = () => Promise.all(indexFiles.map((file) => loadScript(top + file))).then(() => {
     if (document.fonts) document.fonts.load('1em "Issue VGA"').catch(() => {});
+  });
+  // Once the box is used: the indexes, then in the background the pages'
+  // lines.
+  const prepare = () => loadIndexes().then(() => {
     const files = new Set();
     for (const index of search.indexes) for (const page of index.pages) files.add(top + index.base + page.lines);
     return Promise.all([...files].map(loadScript));
@@ -79,12 +83,29 @@
       await Promise.all(pages.map((page) => loadScript(top + index.base + page.lines)));
       for (const page of pages) {
         const fragment = search.fragments.get(index.base + page.url);
-        fragment.folded ??= fragment.lines.map((line) => fold(index, line));
-        fragment.folded.forEach((line, number) => {
-          const starts = [];
-          for (let at = line.indexOf(folded); at >= 0; at = line.indexOf(folded, at + folded.length)) starts.push(at);
-          if (starts.length > 0) hits.push({ index, page, number: number + 1, text: fragment.lines[number], starts, length: folded.length });
-        });
+        // Folding keeps each character one UTF-16 unit, so places in the
+        // folded text are places in the text.
+        fragment.folded ??= fold(index, fragment.text);
+        const text = fragment.text;
+        let hit = null;
+        let lineStart = 0;
+        let number = 1;
+        for (let at = fragment.folded.indexOf(folded); at >= 0; at = fragment.folded.indexOf(folded, at + folded.length)) {
+          if (hit === null || at >= hit.end) {
+            // The line the match is in, counted on from the last one.
+            for (let feed = text.indexOf('\n', lineStart); feed >= 0 && feed < at; feed = text.indexOf('\n', lineStart)) {
+              lineStart = feed + 1;
+              ++number;
+            }
+            let end = text.indexOf('\n', lineStart);
+            if (end < 0) end = text.length;
+            if (at + folded.length > end) continue;  // across a line break
+            hit = { index, page, number, text: text.slice(lineStart, end), starts: [], length: folded.length, end, lineStart };
+            hits.push(hit);
+          }
+          if (at + folded.length > hit.end) continue;
+          hit.starts.push(at - hit.lineStart);
+        }
       }
     }
     return hits;
