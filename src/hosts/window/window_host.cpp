@@ -28,6 +28,7 @@
 #include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_layout.h"
+#include "hosts/window/window_program_host.h"
 #include "hosts/window/x11_errors.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
@@ -38,37 +39,8 @@
 namespace hosts {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A copy of the display, to be shown from display frame `dueFrame` on.
-// A step of a fade (a retrace's frame, a frame of the adapter without
-// retrace, the last picture before a mode set) is shown for a frame of its
-// own; any other picture is skipped when a newer one is due by the time its
-// frame comes, so the window never falls behind the keys.
-struct Picture {
-  DisplayCapture display;
-  std::uint64_t dueFrame = 0;
-  bool everyStep = false;
-};
-
 // How long the title names the host's keys at start: 6 s.
 constexpr std::uint64_t kHintFrames = 420;
-
-// More pictures than this waiting means the window is not being drawn
-// (hidden, or the system is stalled): the oldest are dropped.
-constexpr std::size_t kMostPicturesWaiting = 64;
-
-// What the program's thread and the event loop share, under `mutex`.
-struct Exchange {
-  std::mutex mutex;
-  std::condition_variable changed;  // keys came, or the window closed
-  std::deque<Picture> pictures;
-  std::deque<pc::KeyStroke> keys;
-  std::string notice;  // for the title: a printout has ended
-  bool closing = false;
-  bool programDone = false;
-  int exitCode = 0;
-};
 
 // SDL's functions, loaded by RunWindow before the event loop and the
 // program's thread start.
@@ -80,83 +52,6 @@ void WakeEventLoop() {
   event.type = wakeEventType;
   sdl.PushEvent(&event);
 }
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-Clock::time_point TimeOf(Clock::time_point start, double seconds) {
-  return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
-
-// The program's side: called on the program's thread only.
-class WindowHost final : public pc::Host {
- public:
-  WindowHost(Exchange& exchange, Clock::time_point start) : exchange_(exchange), start_(start) {}
-
-  void WaitForKey() override {
-    Publish();
-    if (const int lines = pc::TakePrintedLines(); lines > 0) {
-      {
-        std::lock_guard lock(exchange_.mutex);
-        exchange_.notice = PrintNotice(lines);
-      }
-      WakeEventLoop();
-    }
-    std::unique_lock lock(exchange_.mutex);
-    exchange_.changed.wait(lock, [this] { return exchange_.closing || !exchange_.keys.empty(); });
-    if (exchange_.closing) {
-      lock.unlock();
-      pc::EndRun(0);
-    }
-    const pc::KeyStroke key = exchange_.keys.front();
-    exchange_.keys.pop_front();
-    lock.unlock();
-    pc::PushKey(key);
-  }
-
-  double ClockSeconds() override { return SecondsSince(start_); }
-
-  void WaitUntil(double seconds) override {
-    std::unique_lock lock(exchange_.mutex);
-    exchange_.changed.wait_until(lock, TimeOf(start_, seconds), [this] { return exchange_.closing; });
-    if (exchange_.closing) {
-      lock.unlock();
-      pc::EndRun(0);
-    }
-  }
-
-  // The palette and frame the program set since the last retrace go out
-  // with this one (or with the next frame, on the adapter without retrace);
-  // before a mode set, the old mode's last picture does.
-  void Retrace() override { Publish(true); }
-  void DisplayFrame() override { Publish(true); }
-  void ModeSetting() override { Publish(true); }
-
- private:
-  void Publish(bool everyStep = false) {
-    capture_.Capture();
-    if (published_ && capture_ == last_) return;
-    const std::uint64_t now = render::DisplayFrameAt(ClockSeconds());
-    // A fade's steps are one display frame apart at least; any other
-    // picture is due at once.
-    const std::uint64_t due = published_ && everyStep ? std::max(now, dueFrame_ + 1) : now;
-    dueFrame_ = std::max(dueFrame_, due);
-    last_ = capture_;
-    published_ = true;
-    {
-      std::lock_guard lock(exchange_.mutex);
-      exchange_.pictures.push_back({capture_, due, everyStep});
-      if (exchange_.pictures.size() > kMostPicturesWaiting) exchange_.pictures.pop_front();
-    }
-    WakeEventLoop();
-  }
-
-  Exchange& exchange_;
-  Clock::time_point start_;
-  DisplayCapture capture_;
-  DisplayCapture last_;
-  bool published_ = false;
-  std::uint64_t dueFrame_ = 0;
-};
 
 // True when the text page changes with the blink phase: a cell blinks or
 // the cursor shows.
@@ -588,7 +483,7 @@ int RunWindow(const HostOptions& options, const char* programName) {
       sdl.Quit();
       return 2;
     }
-    WindowHost host(exchange, start);
+    WindowProgramHost host(exchange, start, WakeEventLoop);
     std::thread program([&] {
       const int code = RunProgram(host, options, {});
       {
