@@ -11,21 +11,7 @@ namespace {
 
 std::string Utf8(char32_t unicode) {
   std::string out;
-  if (unicode < 0x80) {
-    out += static_cast<char>(unicode);
-  } else if (unicode < 0x800) {
-    out += static_cast<char>(0xC0 | (unicode >> 6));
-    out += static_cast<char>(0x80 | (unicode & 0x3F));
-  } else if (unicode < 0x10000) {
-    out += static_cast<char>(0xE0 | (unicode >> 12));
-    out += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (unicode & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (unicode >> 18));
-    out += static_cast<char>(0x80 | ((unicode >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((unicode >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (unicode & 0x3F));
-  }
+  cwi2::AppendUtf8(out, unicode);
   return out;
 }
 
