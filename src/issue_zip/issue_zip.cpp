@@ -11,17 +11,24 @@
 #include <vector>
 
 #include "issue_facts/issue_files.h"
+#include "issue_zip/zip_library.h"
 #include "platform/dos_names.h"
 #include "platform/read_to_end.h"
 
 namespace issue_zip {
 namespace {
 
+// The loaded libzip: ReadIssueZip loads it before anything here is called.
+const ZipLibrary& Zip() {
+  std::string unused;
+  return *SystemZipLibrary(unused);
+}
+
 struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 struct EntryCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  void operator()(zip_file_t* file) const { Zip().fclose(file); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
@@ -47,17 +54,17 @@ std::optional<std::string> IssuePath(std::string_view name) {
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  if (Zip().file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
   return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
+std::string ZipError(zip_t* archive) { return Zip().strerror(archive); }
 
 // The entry's bytes, read and checked (its CRC by libzip) to the size the
 // archive states, which must hold them all.
 std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, const std::string& path,
                                      std::string& error) {
-  const Entry entry(zip_fopen_index(archive, index, 0));
+  const Entry entry(Zip().fopen_index(archive, index, 0));
   if (!entry) {
     error = path + ": " + ZipError(archive);
     return std::nullopt;
@@ -65,16 +72,16 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, zip_uin
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const zip_int64_t got = zip_fread(entry.get(), bytes.data() + done, bytes.size() - done);
+    const zip_int64_t got = Zip().fread(entry.get(), bytes.data() + done, bytes.size() - done);
     if (got < 0) {
-      error = path + ": " + zip_file_strerror(entry.get());
+      error = path + ": " + Zip().file_strerror(entry.get());
       return std::nullopt;
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
   char extra = 0;
-  if (done != bytes.size() || zip_fread(entry.get(), &extra, 1) != 0) {
+  if (done != bytes.size() || Zip().fread(entry.get(), &extra, 1) != 0) {
     error = path + ": its data do not match the size the archive gives it";
     return std::nullopt;
   }
@@ -118,18 +125,19 @@ std::optional<pc::IssueTree> ReadIssueZip(std::string_view bytes, std::string& e
     error = "the archive is larger than " + std::to_string(kLargestArchive >> 20) + " MiB";
     return std::nullopt;
   }
+  if (SystemZipLibrary(error) == nullptr) return std::nullopt;
   zip_error_t openError;
-  zip_error_init(&openError);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &openError);
-  Archive archive(source != nullptr ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &openError) : nullptr);
+  Zip().error_init(&openError);
+  zip_source_t* source = Zip().source_buffer_create(bytes.data(), bytes.size(), 0, &openError);
+  Archive archive(source != nullptr ? Zip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &openError) : nullptr);
   if (!archive) {
-    error = std::string("not a .zip archive that can be read: ") + zip_error_strerror(&openError);
-    zip_error_fini(&openError);
-    if (source != nullptr) zip_source_free(source);
+    error = std::string("not a .zip archive that can be read: ") + Zip().error_strerror(&openError);
+    Zip().error_fini(&openError);
+    if (source != nullptr) Zip().source_free(source);
     return std::nullopt;
   }
-  zip_error_fini(&openError);
-  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  Zip().error_fini(&openError);
+  const zip_int64_t entries = Zip().get_num_entries(archive.get(), 0);
   if (entries < 0 || static_cast<zip_uint64_t>(entries) > kMostEntries) {
     error = "the archive has more than " + std::to_string(kMostEntries) + " entries";
     return std::nullopt;
@@ -139,8 +147,8 @@ std::optional<pc::IssueTree> ReadIssueZip(std::string_view bytes, std::string& e
   zip_uint64_t packedTotal = 0;
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(entries); ++index) {
     zip_stat_t status;
-    zip_stat_init(&status);
-    if (zip_stat_index(archive.get(), index, 0, &status) != 0 || (status.valid & ZIP_STAT_NAME) == 0) {
+    Zip().stat_init(&status);
+    if (Zip().stat_index(archive.get(), index, 0, &status) != 0 || (status.valid & ZIP_STAT_NAME) == 0) {
       error = "a damaged entry: " + ZipError(archive.get());
       return std::nullopt;
     }
