@@ -13,22 +13,22 @@
 namespace issue_zip {
 
 // Every libzip function the .zip reader calls, without its "zip_" prefix.
-#define READER_ZIP_FUNCTIONS(X)     \
-  X(discard)                        \
-  X(error_fini)                     \
-  X(error_init)                     \
-  X(error_strerror)                 \
-  X(fclose)                         \
-  X(file_get_external_attributes)   \
-  X(file_strerror)                  \
-  X(fopen_index)                    \
-  X(fread)                          \
-  X(get_num_entries)                \
-  X(open_from_source)               \
-  X(source_buffer_create)           \
-  X(source_free)                    \
-  X(stat_index)                     \
-  X(stat_init)                      \
+#define READER_ZIP_FUNCTIONS(X)   \
+  X(discard)                      \
+  X(error_fini)                   \
+  X(error_init)                   \
+  X(error_strerror)               \
+  X(fclose)                       \
+  X(file_get_external_attributes) \
+  X(file_strerror)                \
+  X(fopen_index)                  \
+  X(fread)                        \
+  X(get_num_entries)              \
+  X(open_from_source)             \
+  X(source_buffer_create)         \
+  X(source_free)                  \
+  X(stat_index)                   \
+  X(stat_init)                    \
   X(strerror)
 
 struct ZipLibrary {

@@ -33,8 +33,9 @@ struct MissingCase {
 
 TEST(ZipLibrary, ALibraryThatIsNotLibzipIsRefusedNamingThePackage) {
   const MissingCase cases[] = {
-      {"libzip-not-installed.so.4", "cannot load libzip, which reads .zip issues (Debian package libzip4): "
-                                    "libzip-not-installed.so.4"},
+      {"libzip-not-installed.so.4",
+       "cannot load libzip, which reads .zip issues (Debian package libzip4): "
+       "libzip-not-installed.so.4"},
       // A real library, but not libzip: the first function of the table is missing.
       {"libm.so.6", "cannot use libzip from libm.so.6: it has no zip_discard (Debian package libzip4 has it)"},
   };
