@@ -3,8 +3,8 @@
 # Runs the real reader with the dynamic loader reporting every library it
 # maps (LD_DEBUG=files, dlopen included) and checks that libzip comes only
 # with a .zip issue: never for an issue folder, always for a .zip one; and
-# that without a usable libzip (the system's hidden behind an empty file in
-# a mount namespace of the run's own) a .zip issue is one line naming the
+# that without a usable libzip (an empty file of its name first on the
+# loader's path) a .zip issue is one line naming the
 # package to install, and exit code 2.
 set -u
 reader=$1 make_zips=$2 sample=$3
@@ -39,11 +39,12 @@ run zip --issue="$work/issue.zip"
 loads_zip zip || { echo "zip: libzip was not loaded"; failed=1; }
 [ "$(exit_code zip)" = 0 ] || { echo "zip: exit code $(exit_code zip)"; cat "$work/zip.stderr"; failed=1; }
 
-library=$(ldconfig -p | awk '$1 == "libzip.so.4" { print $NF; exit }')
-[ -n "$library" ] || { echo "ldconfig knows no libzip.so.4"; exit 1; }
-library=$(realpath "$library")
-(cd "$work" && unshare --map-root-user --mount sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh \
-  "$library" "$reader" --host=headless --issue="$work/issue.zip" "--keys=Enter Esc" S >/dev/null 2>"$work/hidden.stderr")
+# An empty libzip.so.4 first on the loader's path stands in for a broken or
+# missing library, as any user and inside a chroot too.
+mkdir "$work/broken-library"
+: >"$work/broken-library/libzip.so.4"
+(cd "$work" && LD_LIBRARY_PATH="$work/broken-library" "$reader" --host=headless --issue="$work/issue.zip" \
+  "--keys=Enter Esc" S >/dev/null 2>"$work/hidden.stderr")
 code=$?
 [ "$code" = 2 ] || { echo "without libzip: exit code $code, not 2"; failed=1; }
 [ "$(wc -l <"$work/hidden.stderr")" = 1 ] || { echo "without libzip: not one line"; failed=1; }
