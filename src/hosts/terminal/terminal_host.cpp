@@ -46,6 +46,16 @@ void TerminalHost::Show(bool pictureDue) {
 
 void TerminalHost::FinishOutput() { frames_.Finish(); }
 
+bool TerminalHost::ReadUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  if (left <= 0) return false;
+  std::string bytes;
+  if (TerminalSession::Read(bytes, static_cast<int>(left)) == TerminalSession::Input::Gone) return false;
+  input_.Feed(bytes);
+  return true;
+}
+
 void TerminalHost::TakeLateReplies() {
   constexpr int kLongestWaitMs = 300;
   TerminalSession::Write("\x1b[c");
@@ -53,13 +63,7 @@ void TerminalHost::TakeLateReplies() {
   for (;;) {
     while (const std::optional<TerminalInput> input = input_.Next())
       if (input->deviceAttributes) return;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return;
-    std::string bytes;
-    const TerminalSession::Input got = TerminalSession::Read(bytes, static_cast<int>(left));
-    if (got == TerminalSession::Input::Gone) return;
-    input_.Feed(bytes);
+    if (!ReadUntil(deadline)) return;
   }
 }
 
@@ -205,13 +209,7 @@ bool TerminalHost::FrameUnanswered() {
 
 void TerminalHost::WaitForFrameAnswer(std::chrono::steady_clock::time_point deadline) {
   while (FrameUnanswered()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return;
-    std::string bytes;
-    const TerminalSession::Input got = TerminalSession::Read(bytes, static_cast<int>(left));
-    if (got == TerminalSession::Input::Gone) return;
-    input_.Feed(bytes);
+    if (!ReadUntil(deadline)) return;
     while (const std::optional<TerminalInput> input = input_.Next()) TakeInput(*input);
   }
 }

@@ -60,6 +60,9 @@ class TerminalHost final : public pc::Host {
   // Waits until the terminal has answered for the last frame, at most
   // until `deadline`.
   void WaitForFrameAnswer(std::chrono::steady_clock::time_point deadline);
+  // Waits for the terminal's bytes until `deadline` and feeds what came to
+  // the decoder: false once the time is up or the input is gone.
+  bool ReadUntil(std::chrono::steady_clock::time_point deadline);
   // Takes one input: true when it was a key for the program.
   bool TakeInput(const TerminalInput& input);
   // Reads what the terminal has sent meanwhile, without waiting: keys wait
