@@ -124,6 +124,11 @@ class TerminalKinds : public ::testing::Test {
     const std::size_t end = bytes.find("exit=", start);
     return bytes.substr(start + 14, end == std::string::npos ? std::string::npos : end - start - 14);
   }
+  // The reader's bytes once the pane has shown how it ended.
+  std::string WholeReaderWire() {
+    TmuxTerminal::WaitForPiped(folder_ / "wire.bin", "SHELL-BEFORE\r\n", "exit=");
+    return ReaderWire();
+  }
 
   // Waits until the wire, fed to a terminal (8-bit unless `utf8`) through
   // `translate`, shows the headless screen as `letter` says; the last
@@ -206,7 +211,7 @@ TEST_F(TerminalKinds, TheCLocaleGetsAsciiAndLineDrawing) {
   terminal_->SendKeys({"Escape", "Escape"});
   std::string last;
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
-  const std::string wire = ReaderWire();
+  const std::string wire = WholeReaderWire();
   for (std::size_t at = 0; at < wire.size(); ++at)
     ASSERT_LT(static_cast<unsigned char>(wire[at]), 0x80) << "byte " << at;
   EXPECT_EQ(testing_support::FindControlLeak(wire), "");
@@ -318,16 +323,16 @@ TEST_F(TerminalKinds, EachTerminfoEntryGetsItsOwnSequences) {
     Run(std::string("TERM=") + c.term, "S");
     std::string last;
     ASSERT_TRUE(WaitForSubstring(c.shows, last)) << last;
+    if (c.exitCode == 0) terminal_->SendKeys({"Escape"});
+    ASSERT_TRUE(WaitForSubstring("exit=" + std::to_string(c.exitCode), last)) << last;
+    const std::string wire = WholeReaderWire();
     if (c.exitCode == 0) {
-      EXPECT_EQ(testing_support::FindControlLeak(ReaderWire()), "");
-      terminal_->SendKeys({"Escape"});
+      EXPECT_EQ(testing_support::FindControlLeak(wire), "");
     } else {
       // One line, and nothing else from the reader.
-      const std::string wire = ReaderWire();
       EXPECT_EQ(std::count(wire.begin(), wire.end(), '\n'), 1) << wire;
       EXPECT_EQ(wire.find('\x1b'), std::string::npos) << wire;
     }
-    ASSERT_TRUE(WaitForSubstring("exit=" + std::to_string(c.exitCode), last)) << last;
   }
 }
 
@@ -518,7 +523,7 @@ TEST_F(TerminalKinds, AnEightBitLocaleGetsTheLogoAndTheMenuAndTakesNoReplyForAKe
     EXPECT_EQ(WaitForWire(headless.Text("down"), letter, true, fromLatin2), "");
     terminal_->SendKeys({"Escape"});
     ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
-    const std::string wire = ReaderWire();
+    const std::string wire = WholeReaderWire();
     EXPECT_EQ(FirstC1Byte(wire), -1);
     EXPECT_EQ(testing_support::FindControlLeak(FromLatin2(wire)), "");
   }
@@ -557,7 +562,7 @@ TEST_F(TerminalKinds, TheTmuxPanesTitleIsNeverTouched) {
   terminal_->SendKeys({"Escape"});
   ASSERT_TRUE(WaitForSubstring("exit=0", last)) << last;
   EXPECT_EQ(terminal_->Format("#{pane_title}"), before);
-  EXPECT_EQ(ReaderWire().find("\x1b_G"), std::string::npos) << "no kitty command inside tmux";
+  EXPECT_EQ(WholeReaderWire().find("\x1b_G"), std::string::npos) << "no kitty command inside tmux";
 }
 
 // A terminal without an alternate screen (vt100) is left cleared, the

@@ -334,7 +334,7 @@ TEST_F(TerminalInTmux, OnlyTheHostsOwnSequencesReachTheTerminal) {
       for (const std::vector<std::string>& keys : stage.sends) terminal_->SendKeys(keys);
       ASSERT_TRUE(WaitForSubstring(stage.shows, last)) << last;
     }
-    const std::string bytes = ReadWholeFile(wire);
+    const std::string bytes = TmuxTerminal::WaitForPiped(wire, "SHELL-BEFORE\r\n", "exit=");
     const std::size_t start = bytes.find("SHELL-BEFORE\r\n");
     const std::size_t end = bytes.rfind("exit=");
     ASSERT_NE(start, std::string::npos);

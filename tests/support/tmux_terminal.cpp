@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/terminal_wire.h"
@@ -103,6 +104,19 @@ std::string TmuxTerminal::Format(const std::string& format) {
 
 void TmuxTerminal::PipeOutput(const std::filesystem::path& file) {
   Tmux("pipe-pane -o " + Quote("cat >> " + Quote(file.string())));
+}
+
+std::string TmuxTerminal::WaitForPiped(const std::filesystem::path& file, const std::string& from,
+                                       const std::string& marker, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = bytes.find(from);
+    if (start != std::string::npos && bytes.find(marker, start) != std::string::npos) return bytes;
+    if (std::chrono::steady_clock::now() >= deadline) return bytes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the poll's pace
+  }
 }
 
 }  // namespace testing_support
