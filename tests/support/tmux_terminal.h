@@ -44,8 +44,8 @@ class TmuxTerminal {
   // The piped file once it holds `marker` after `from`, at most `seconds`:
   // the pipe writes a little after the screen shows the bytes. What the file
   // holds then, marker or not.
-  static std::string WaitForPiped(const std::filesystem::path& file, const std::string& from,
-                                  const std::string& marker, double seconds = 10);
+  static std::string WaitForPiped(const std::filesystem::path& file, const std::string& from, const std::string& marker,
+                                  double seconds = 10);
 
   static std::string Quote(const std::string& text);
 
