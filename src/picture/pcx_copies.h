@@ -79,4 +79,29 @@ inline ChunkCopies CopiesOfBytes(const std::uint8_t* bytes, std::uint32_t afterC
   chunk.lastIsCount = counts >> 15;
   return chunk;
 }
+
+// Eight copies of each of bytes[0..15] from its start at `out` on: for a
+// chunk whose bytes all have eight copies or fewer, whose starts are then
+// known. The copies are spread in registers, two bytes' to each, rather
+// than multiplied out one byte at a time.
+inline void PutEightCopies(std::uint8_t* out, const std::uint8_t* bytes, const ChunkCopies& chunk) {
+  const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i pairs[2] = {_mm_unpacklo_epi8(data, data), _mm_unpackhi_epi8(data, data)};
+  const std::uint64_t starts[2] = {chunk.startsLow, chunk.startsHigh};
+  for (int half = 0; half < 2; ++half) {
+    const __m128i fours[2] = {_mm_unpacklo_epi16(pairs[half], pairs[half]),
+                              _mm_unpackhi_epi16(pairs[half], pairs[half])};
+    for (int quarter = 0; quarter < 2; ++quarter) {
+      const __m128i eights[2] = {_mm_unpacklo_epi32(fours[quarter], fours[quarter]),
+                                 _mm_unpackhi_epi32(fours[quarter], fours[quarter])};
+      for (int pair = 0; pair < 2; ++pair) {
+        const int first = 4 * quarter + 2 * pair;  // the byte within the half
+        std::uint8_t* const at = out + ((starts[half] >> (8 * first)) & 0xFF);
+        std::uint8_t* const next = out + ((starts[half] >> (8 * first + 8)) & 0xFF);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), eights[pair]);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(next), _mm_castsi128_ps(eights[pair]));
+      }
+    }
+  }
+}
 #endif

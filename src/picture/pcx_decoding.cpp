@@ -99,11 +99,7 @@ bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_
       // All 16 bytes fit with the line still open after them, and eight
       // copies cover each: no test per byte, and each byte's stores go to
       // its own start, not waiting for the byte before.
-      for (int i = 0; i < 16; ++i) {
-        const std::uint64_t eight = in[i] * 0x0101010101010101u;
-        const std::uint64_t starts = i < 8 ? chunk.startsLow : chunk.startsHigh;
-        std::memcpy(out + ((starts >> (8 * (i % 8))) & 0xFF), &eight, 8);
-      }
+      PutEightCopies(out, in, chunk);
       out += chunk.total;
     } else if (out + chunk.total < end) {
       // All fit, but a long run needs more than eight copies.
