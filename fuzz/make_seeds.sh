@@ -31,6 +31,8 @@ fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREADER_TESTS=OFF >/dev/null
 cmake --build "$build" --target reader_text sample_issue >/dev/null
 issue="$build/sample-issue"
+# READER_SETTINGS_FILE, READER_LOGO_PICTURE and the folders' names.
+source "$build/issue_facts.env"
 # Made aside and moved in place when complete.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,7 +42,7 @@ mkdir -p "$seeds"/{pcx_viewer,pcx_decoding,article,picture_file,settings,key_scr
 mkdir -p "$seeds"/{issue_zip,article_format,issue_folder,picture_conversion}
 
 # Pictures, key records, menus at the table's limits, archives and PNG files.
-/usr/bin/python3 "$root/fuzz/seed_files.py" "$seeds" "$issue"
+/usr/bin/python3 "$root/fuzz/seed_files.py" "$seeds" "$issue" "$build/issue_facts.env"
 # The pure decoding takes a block size first: a few sizes over the same files.
 for file in "$seeds"/pcx_viewer/*.pcx; do
   name=$(basename "$file" .pcx)
@@ -71,11 +73,13 @@ printf '' >"$seeds/picture_file/empty"
 
 # Settings: files saved by the reader itself in colour and in monochrome.
 for scheme in S M; do
-  cp -r "$issue" "$work/$scheme"
-  rm -f "$work/$scheme/REVO6.CFG"
+  # The files the build made, not the settings that runs there saved.
+  while IFS= read -r file; do
+    install -D -m 644 "$issue/$file" "$work/$scheme/$file"
+  done <"$build/sample-issue-files.txt"
   "$build/src/reader_text" --host=headless --issue="$work/$scheme" --keys="Up Up Enter Down Down Down Enter Esc Esc" \
     "$scheme" >/dev/null
-  cp "$work/$scheme/REVO6.CFG" "$seeds/settings/saved-$scheme.cfg"
+  cp "$work/$scheme/$READER_SETTINGS_FILE" "$seeds/settings/saved-$scheme.cfg"
 done
 head -c 265 "$seeds/settings/saved-S.cfg" >"$seeds/settings/short-265"
 { cat "$seeds/settings/saved-M.cfg"; printf 'more'; } >"$seeds/settings/long-270"

@@ -1,8 +1,9 @@
 """The seeds made by Pillow and zipfile, one function a corpus.
 
-    seed_files.py SEEDS_DIR SAMPLE_ISSUE_DIR
+    seed_files.py SEEDS_DIR SAMPLE_ISSUE_DIR ISSUE_FACTS
 
 writes into SEEDS_DIR/NAME for each corpus NAME below (the folders exist).
+ISSUE_FACTS is the build's issue_facts.env (the logo's name).
 """
 import io
 import struct
@@ -10,6 +11,15 @@ import sys
 import zipfile
 
 from PIL import Image
+
+
+def read_facts(path):
+    """The NAME=VALUE lines of the build's issue_facts.env."""
+    lines = (line.rstrip("\n") for line in open(path, encoding="utf-8"))
+    return dict(line.split("=", 1) for line in lines if "=" in line and not line.startswith("#"))
+
+
+FACTS = {}
 
 
 def pcx_viewer(out, issue):
@@ -32,7 +42,7 @@ def pcx_viewer(out, issue):
     save(pattern(200, 120, lambda x, y: (x // 8) % 256), "pillow-narrow-200x120.pcx")
     save(pattern(400, 30, lambda x, y: (x // 50 + y) % 256), "pillow-wide-400x30.pcx")
     save(pattern(321, 200, lambda x, y: (x // 107) + 1), "pillow-odd-321x200.pcx")
-    logo = f"{issue}/GFX/LOGO7.PCX"
+    logo = f"{issue}/{FACTS['READER_LOGO_PICTURE']}"
     save(Image.open(logo).crop((100, 60, 164, 100)), "sample-logo-crop-64x40.pcx")
     data = open(logo, "rb").read()
     open(f"{out}/sample-logo-cut-3k.pcx", "wb").write(data[:3000] + data[-769:])
@@ -81,7 +91,7 @@ def issue_zip(out, issue):
         open(f"{out}/{name}", "wb").write(buffer.getvalue())
         return buffer.getvalue()
 
-    files = [("DAT/BEVEZET.DAT", b"ab\r\ncd\r\n" * 20), ("GFX/LOGO7.PCX", bytes(range(256)) * 4),
+    files = [("DAT/BEVEZET.DAT", b"ab\r\ncd\r\n" * 20), (FACTS["READER_LOGO_PICTURE"], bytes(range(256)) * 4),
              ("MENU.TXT", b"1 1 2 - Ende\n")]
     archive("stored.zip", files, zipfile.ZIP_STORED)
     archive("deflated.zip", files)
@@ -108,5 +118,6 @@ def picture_conversion(out, issue):
 
 if __name__ == "__main__":
     seeds, sample_issue = sys.argv[1], sys.argv[2]
+    FACTS.update(read_facts(sys.argv[3]))
     for corpus in (pcx_viewer, terminal_keys, menu_file, issue_zip, picture_conversion):
         corpus(f"{seeds}/{corpus.__name__}", sample_issue)
