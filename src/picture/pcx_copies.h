@@ -63,17 +63,17 @@ inline ChunkCopies CopiesOfBytes(const std::uint8_t* bytes, std::uint32_t afterC
   const __m128i copies = _mm_or_si128(runCopies, single);
   const __m128i sums = _mm_sad_epu8(copies, _mm_setzero_si128());
   const __m128i overEight = _mm_cmpgt_epi8(copies, _mm_set1_epi8(8));  // at most 63: signed is enough
-  // The running sums, each byte's own copies and those before it; one byte
-  // on, they are the starts.
-  __m128i sumsUpTo = _mm_add_epi8(copies, _mm_slli_si128(copies, 1));
-  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 2));
-  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 4));
-  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 8));
   ChunkCopies chunk;
   _mm_store_si128(reinterpret_cast<__m128i*>(chunk.copies), copies);
-  const __m128i starts = _mm_slli_si128(sumsUpTo, 1);
-  chunk.startsLow = static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts));
-  chunk.startsHigh = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts)));
+  // The starts as running sums of each half's eight copies, by one
+  // multiplication each: without a long run no sum reaches 256, so none
+  // carries into the next byte. The second half's go on from the first's
+  // total.
+  const auto firstHalf = static_cast<std::uint64_t>(_mm_cvtsi128_si64(copies));
+  const auto secondHalf = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(copies, copies)));
+  const auto firstTotal = static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums));
+  chunk.startsLow = firstHalf * 0x0101010101010100u;
+  chunk.startsHigh = secondHalf * 0x0101010101010100u + firstTotal * 0x0101010101010101u;
   chunk.total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
   chunk.longRun = _mm_movemask_epi8(overEight) != 0;
   chunk.lastIsCount = counts >> 15;
