@@ -465,13 +465,15 @@ WEB_ROWS = {
 @rows("web", WEB_ROWS)
 def web_page(bench):
     """The page of scripts/web and js-dos from npm, each in a cold headless
-    chromium, served from local files (bench/web/web_page.mjs)."""
+    chromium, served from local files (bench/web/web_page.mjs). The first
+    screen is each side's median of five cold starts a round, the sides
+    taking turns."""
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "web_page.mjs")
     site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
     if not os.path.exists(os.path.join(site, "reader_web.wasm")):
         raise RuntimeError("the web page is not built (scripts/web builds it)")
-    result = subprocess.run(["node", script, site, "1" if bench.once else "5"], capture_output=True,
-                            text=True, env=dict(os.environ, HOME=bench.home))
+    result = subprocess.run(["node", script, site, "1" if bench.once else "5", "1" if bench.once else "5"],
+                            capture_output=True, text=True, env=dict(os.environ, HOME=bench.home))
     if result.returncode != 0:
         raise RuntimeError("web_page.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
     figures = json.loads(result.stdout)
