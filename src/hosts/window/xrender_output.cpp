@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "hosts/window/server_scaling.h"
 
@@ -99,6 +100,7 @@ struct XRenderOutput::State {
   GC gc = nullptr;
   // The client's pixels, shared with the server, and their copy there.
   XShmSegmentInfo segment{};
+  std::size_t segmentBytes = 0;  // kept for the next, smaller image
   XImage* image = nullptr;
   bool attached = false;
   Pixmap pixmap = 0;
@@ -109,6 +111,12 @@ struct XRenderOutput::State {
   render::PixelSize preparedFrom{0, 0};
   render::PixelSize preparedTo{0, 0};
   bool prepared = false;
+  // The stretches the server was found to do exactly, by the probe.
+  struct Checked {
+    render::PixelSize from, to;
+    bool columns = false, rows = false;
+  };
+  std::vector<Checked> checked;
 
   // Runs `request` and waits for the server's answer; false on an X error.
   template <typename Request>
@@ -123,7 +131,12 @@ struct XRenderOutput::State {
   }
   void XSync(bool discard) const { x.XSync(display, discard ? True : False); }
 
-  void FreeImage();
+  void FreePixmap();
+  void FreeSegment();
+  void FreeImage() {
+    FreePixmap();
+    FreeSegment();
+  }
   bool MakeImage(render::PixelSize size);
   bool ProbeMatches(const ScaleMap& map, bool columns, const AxisTransform& transform);
   bool SetUp(const ScaleMap& map, bool serverColumns, bool serverRows);
@@ -169,46 +182,57 @@ XRenderOutput::~XRenderOutput() {
   s.XSync(false);
 }
 
-void XRenderOutput::State::FreeImage() {
+void XRenderOutput::State::FreePixmap() {
   if (picture != 0) x.XRenderFreePicture(display, picture);
   if (pixmap != 0) x.XFreePixmap(display, pixmap);
   picture = 0;
   pixmap = 0;
-  if (attached) {
-    x.XShmDetach(display, &segment);
-    XSync(false);
-    attached = false;
-  }
   if (image != nullptr) {
     image->data = nullptr;
     XDestroyImage(image);
     image = nullptr;
   }
+}
+
+void XRenderOutput::State::FreeSegment() {
+  if (attached) {
+    x.XShmDetach(display, &segment);
+    XSync(false);
+    attached = false;
+  }
   if (segment.shmaddr != nullptr && segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(segment.shmaddr);
   segment = {};
+  segmentBytes = 0;
 }
 
 // A shared image of `size`, 32 bits a pixel in the server's byte order as
-// ours, and a 24-bit pixmap of the same size on the server.
+// ours, and a 24-bit pixmap of the same size on the server. The shared
+// memory stays for any image that fits in it.
 bool XRenderOutput::State::MakeImage(render::PixelSize size) {
-  FreeImage();
-  image = x.XShmCreateImage(display, visual, 24, ZPixmap, nullptr, &segment, size.width, size.height);
+  FreePixmap();
+  image = x.XShmCreateImage(display, visual, 24, ZPixmap, nullptr, &segment, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height));
   if (image == nullptr) return false;
   const bool littleEndian = std::endian::native == std::endian::little;
   if (image->bits_per_pixel != 32 || image->byte_order != (littleEndian ? LSBFirst : MSBFirst)) return false;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * size.height, IPC_CREAT | 0600);
-  if (segment.shmid < 0) return false;
-  segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+  const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * size.height;
+  if (bytes > segmentBytes) {
+    FreeSegment();
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment.shmid < 0) return false;
+    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+      shmctl(segment.shmid, IPC_RMID, nullptr);
+      return false;
+    }
+    segment.readOnly = True;
+    attached = Try([&] { x.XShmAttach(display, &segment); });
+    // Gone with the last detach, whenever the reader ends.
     shmctl(segment.shmid, IPC_RMID, nullptr);
-    return false;
+    if (!attached) return false;
+    segmentBytes = bytes;
   }
   image->data = segment.shmaddr;
-  segment.readOnly = True;
-  attached = Try([&] { x.XShmAttach(display, &segment); });
-  // Gone with the last detach, whenever the reader ends.
-  shmctl(segment.shmid, IPC_RMID, nullptr);
-  if (!attached) return false;
   return Try([&] {
     pixmap =
         x.XCreatePixmap(display, window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 24);
@@ -261,11 +285,18 @@ bool XRenderOutput::State::SetUp(const ScaleMap& map, bool serverColumns, bool s
   AxisTransform columns, rows;
   serverColumns = serverColumns && ServerCanScale(map.from.width, map.columns, columns);
   serverRows = serverRows && ServerCanScale(map.from.height, map.rows, rows);
+  bool probed = false;
+  for (const Checked& known : checked)
+    if (known.from == map.from && known.to == map.to) {
+      serverColumns = serverColumns && known.columns;
+      serverRows = serverRows && known.rows;
+      probed = true;
+    }
   const render::PixelSize size = {serverColumns ? map.from.width : map.to.width,
                                   serverRows ? map.from.height : map.to.height};
   if (!MakeImage(size)) return false;
   clientMap = MakeScaleMap(map.from, size);
-  if (serverColumns || serverRows) {
+  if (!probed && (serverColumns || serverRows)) {
     // The probe picture: each pixel its own coordinates.
     for (int y = 0; y < size.height; ++y) {
       auto* row =
@@ -276,6 +307,7 @@ bool XRenderOutput::State::SetUp(const ScaleMap& map, bool serverColumns, bool s
                    static_cast<unsigned>(size.height), False);
     const bool columnsMatch = !serverColumns || ProbeMatches(map, true, columns);
     const bool rowsMatch = !serverRows || ProbeMatches(map, false, rows);
+    checked.push_back({map.from, map.to, serverColumns && columnsMatch, serverRows && rowsMatch});
     if (!columnsMatch || !rowsMatch) return SetUp(map, serverColumns && columnsMatch, serverRows && rowsMatch);
   }
   XTransform matrix{};
