@@ -61,6 +61,12 @@ class Bench:
         self.once = once
         self.temp = tempfile.mkdtemp(prefix="reader-bench-")
         self.issue = os.path.join(build, "sample-issue")
+        # The issue's facts (src/issue_facts) and the files the build made in
+        # the sample issue, both written by its configure.
+        lines = (line.rstrip("\n") for line in open(os.path.join(build, "issue_facts.env"), encoding="utf-8"))
+        self.facts = dict(line.split("=", 1) for line in lines if "=" in line and not line.startswith("#"))
+        with open(os.path.join(build, "sample-issue-files.txt"), encoding="utf-8") as listing:
+            self.issue_files = [line.rstrip("\n") for line in listing if line.strip()]
         self.reader = os.path.join(build, "src", "reader")
         self.reader_text = os.path.join(build, "src", "reader_text")
         self.dos = os.path.join(self.temp, "dos")
@@ -143,12 +149,20 @@ class Bench:
         folder = os.path.join(self.temp, name)
         if os.path.exists(folder):
             shutil.rmtree(folder)
-        shutil.copytree(self.issue, folder, ignore=shutil.ignore_patterns("REVO6.*", "LPT1.PRN"))
+        # The files the build made, not what runs saved or printed beside them.
+        for file in self.issue_files:
+            os.makedirs(os.path.dirname(os.path.join(folder, file)), exist_ok=True)
+            shutil.copyfile(os.path.join(self.issue, file), os.path.join(folder, file))
         if article is not None:
             target = os.path.join(folder, "DAT", "BEVEZET.DAT")
             os.remove(target)
             os.link(article, target)  # the 8 GB one stays sparse
         return folder
+
+    def issue_paths(self, *folders):
+        """The files the build made in the sample issue's FOLDERS (fact names)."""
+        names = tuple(self.facts[folder] + "/" for folder in folders)
+        return [os.path.join(self.issue, file) for file in self.issue_files if file.startswith(names)]
 
     def hyperfine(self, commands, runs, warmup=2, env=None, blocks=1):
         """Median seconds of each command (a list of argument lists).
@@ -451,13 +465,15 @@ WEB_ROWS = {
 @rows("web", WEB_ROWS)
 def web_page(bench):
     """The page of scripts/web and js-dos from npm, each in a cold headless
-    chromium, served from local files (bench/web/web_page.mjs)."""
+    chromium, served from local files (bench/web/web_page.mjs). The first
+    screen is each side's median of five cold starts a round, the sides
+    taking turns."""
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "web_page.mjs")
     site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
     if not os.path.exists(os.path.join(site, "reader_web.wasm")):
         raise RuntimeError("the web page is not built (scripts/web builds it)")
-    result = subprocess.run(["node", script, site, "1" if bench.once else "5"], capture_output=True,
-                            text=True, env=dict(os.environ, HOME=bench.home))
+    result = subprocess.run(["node", script, site, "1" if bench.once else "5", "1" if bench.once else "5"],
+                            capture_output=True, text=True, env=dict(os.environ, HOME=bench.home))
     if result.returncode != 0:
         raise RuntimeError("web_page.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
     figures = json.loads(result.stdout)
@@ -490,7 +506,7 @@ PCX_ROWS = {
 
 @rows("pcx", PCX_ROWS)
 def pcx(bench):
-    picture = os.path.join(bench.issue, "GFX", "LOGO7.PCX")
+    picture = os.path.join(bench.issue, bench.facts["READER_LOGO_PICTURE"])
     ours = bench.google_benchmark("pcx", ".")
     reference = pillow_us(picture)
 
@@ -581,19 +597,25 @@ def export_html(bench):
     return export * 1e3, 500.0
 
 
+def unpacked_texts(bench, into):
+    """Every text of the sample issue (not the illustrated article's picture),
+    unpacked by issue-tool unpack into the folder INTO as UTF-8 files."""
+    unpacked = os.path.join(bench.temp, into)
+    os.makedirs(unpacked, exist_ok=True)
+    texts = []
+    for packed in sorted(bench.issue_paths("READER_TEXT_FOLDER", "READER_ADVENTURE_FOLDER")):
+        if os.path.basename(packed) == "KEPES.K2":
+            continue
+        text = os.path.join(unpacked, os.path.basename(packed) + ".txt")
+        subprocess.run([issue_tool(bench), "unpack", packed, text], check=True)
+        texts.append(text)
+    return texts
+
+
 @row("issue-tool", "issue-tool grep over the sample issue, vs grep -c on its unpacked texts", "ms", goal="<= 2")
 def grep_ratio(bench):
     issue = bench.issue
-    unpacked = os.path.join(bench.temp, "unpacked")
-    os.makedirs(unpacked, exist_ok=True)
-    texts = []
-    for folder in ("DAT", "KALAND"):
-        for name in sorted(os.listdir(os.path.join(issue, folder))):
-            if name == "KEPES.K2":
-                continue
-            text = os.path.join(unpacked, name + ".txt")
-            subprocess.run([issue_tool(bench), "unpack", os.path.join(issue, folder, name), text], check=True)
-            texts.append(text)
+    texts = unpacked_texts(bench, "unpacked")
     ours, grep = bench.hyperfine(
         [[issue_tool(bench), "grep", "orszem", issue, "--color=never"],
          ["grep", "-c", "-i", "őrszem"] + texts], runs=bench.runs(30))
@@ -602,17 +624,7 @@ def grep_ratio(bench):
 
 def texts_bytes(bench):
     """The UTF-8 bytes of every text of the sample issue, as issue-tool unpack gives them."""
-    unpacked = os.path.join(bench.temp, "unpacked-sizes")
-    os.makedirs(unpacked, exist_ok=True)
-    total = 0
-    for folder in ("DAT", "KALAND"):
-        for name in sorted(os.listdir(os.path.join(bench.issue, folder))):
-            if name == "KEPES.K2":
-                continue
-            text = os.path.join(unpacked, name + ".txt")
-            subprocess.run([issue_tool(bench), "unpack", os.path.join(bench.issue, folder, name), text], check=True)
-            total += os.path.getsize(text)
-    return total
+    return sum(os.path.getsize(text) for text in unpacked_texts(bench, "unpacked-sizes"))
 
 
 @row("issue-tool", "exported site: the search index of the sample issue, vs 1/4 of its texts", "KB", goal="<= 1")
@@ -680,8 +692,7 @@ def picture_quality(bench):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import picture_quality as quality
     cells = os.path.join(bench.build, "bench", "picture_cells")
-    pictures = sorted(os.path.join(bench.issue, "GFX", name) for name in os.listdir(os.path.join(bench.issue, "GFX"))
-                      if name.endswith(".PCX"))
+    pictures = sorted(path for path in bench.issue_paths("READER_PICTURE_FOLDER") if path.endswith(".PCX"))
     if bench.once:
         pictures = pictures[:1]
     work = os.path.join(bench.temp, "pictures")

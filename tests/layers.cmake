@@ -40,6 +40,13 @@ add_test(NAME Layers.IssueFactsWrittenOnce
   COMMAND sh -c "! grep -rnIF --include=*.cpp --include=*.h --include=*.js --include=*.html --exclude-dir=issue_facts --exclude-dir=node_modules \
     -e REVO6.CFG -e LOGO7.PCX -e Quorvantine -e '\"KALAND\"' \
     ${src} ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/fuzz")
+# Nor do the scripts of the benchmarks, the fuzz seeds and scripts/: they
+# read the build's issue_facts.env (and copy the sample issue by the build's
+# sample-issue-files.txt). Prose and the seeds themselves are no code.
+add_test(NAME Layers.IssueFactsWrittenOnceInScripts
+  COMMAND sh -c "! grep -rnIF --exclude-dir=seeds --exclude-dir=node_modules --exclude=*.md \
+    -e REVO6.CFG -e LOGO7.PCX -e Quorvantine -e '\"KALAND\"' \
+    ${PROJECT_SOURCE_DIR}/scripts ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/fuzz")
 # The .zip reader gives the platform a plain tree of files: libzip stays
 # out of the platform and the program.
 add_test(NAME Layers.ZipReaderIncludesOnlyThePlatformAndTheFacts

@@ -21,3 +21,9 @@ add_test(NAME Scripts.AnswerHelpWithoutStartingWork
 add_test(NAME Scripts.SkippedTestsAreFoundInCtestsReport
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/skipped_tests_check.sh
           ${CMAKE_CURRENT_SOURCE_DIR}/support/skipped_tests.py)
+
+# The fuzz targets' seeds are remade from this build by fuzz/make_seeds.sh,
+# as the same files as are kept.
+add_test(NAME Scripts.FuzzSeedsRemadeFromTheBuild
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/fuzz_seeds_check.sh
+          ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/fuzz_seeds)

@@ -4,15 +4,20 @@
 // - bytes transferred, without the issue's own files;
 // - milliseconds from navigation to the first screen: the reader's first
 //   picture that is not all black, js-dos's first frame with the DOS
-//   program's line (yellow on red, a colour nothing else shows);
+//   program's line (yellow on red, a colour nothing else shows). Each side
+//   starts STARTS times, every start in a new browser, the two sides taking
+//   turns (ours, js-dos, js-dos, ours, ...) so that a change of the
+//   machine's load meets both alike; one start of each comes first and is
+//   not counted (the browser's and the server's files are then read from
+//   the page cache for both). The round's figure is each side's median;
 // - CPU of the whole browser (every process) while the program waits for a
 //   key: the reader at its main menu, js-dos's program in its key read.
 // - the same CPU of the browser on an empty page: the floor that no page
 //   waiting for a key goes below.
 // Prints {"bytes": [ours, js-dos], "firstScreenMs": [...], "idleCpuPercent": [...],
-// "emptyPageIdleCpuPercent": N}.
+// "emptyPageIdleCpuPercent": N, "firstScreenStartsMs": [[ours...], [js-dos...]]}.
 //
-//   node web_page.mjs SITE IDLE_SECONDS
+//   node web_page.mjs SITE IDLE_SECONDS STARTS
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,8 +26,9 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromiumOptions, serveFolder } from '../../tests/browser/browser_support.mjs';
 
-const [site, idleSecondsText] = process.argv.slice(2);
+const [site, idleSecondsText, startsText] = process.argv.slice(2);
 const idleSeconds = Number(idleSecondsText || 5);
+const starts = Number(startsText || 5);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-bench-'));
 
@@ -107,7 +113,8 @@ function browserCpuSeconds() {
 }
 
 // One cold browser on `url`: bytes of its responses but those under
-// `excluded`, the first screen's moment, the CPU while it waits for a key.
+// `excluded`, the first screen's moment, and with `toIdle` the CPU while it
+// waits for a key.
 async function measure(url, excluded, firstScreen, toIdle) {
   const browser = await chromium.launch(chromiumOptions());
   try {
@@ -139,6 +146,7 @@ async function measure(url, excluded, firstScreen, toIdle) {
       const { result } = await session.send('Runtime.evaluate', { expression: `(${firstScreen})()`, returnByValue: true });
       firstScreenMs = result.value;
     }
+    if (!toIdle) return { bytes, firstScreenMs };
     await toIdle(page);
     await page.waitForTimeout(1000);
     const before = browserCpuSeconds();
@@ -150,20 +158,41 @@ async function measure(url, excluded, firstScreen, toIdle) {
   }
 }
 
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const sides = {
+  ours: ['/reader/', '/reader/issue.zip', () => window.readerHooks && window.readerHooks.firstScreenMs],
+  jsdos: ['/jsdos/', null, () => window.textOnScreenMs],
+};
+
 try {
-  const ours = await measure('/reader/', '/reader/issue.zip', () => window.readerHooks && window.readerHooks.firstScreenMs,
+  // The first screens: one start of each not counted, then the sides in
+  // turns, ABBA, so that neither side always follows the other.
+  await measure(...sides.ours, null);
+  await measure(...sides.jsdos, null);
+  const firstScreens = { ours: [], jsdos: [] };
+  for (let i = 0; i < starts; i++) {
+    for (const side of i % 2 ? ['jsdos', 'ours'] : ['ours', 'jsdos'])
+      firstScreens[side].push((await measure(...sides[side], null)).firstScreenMs);
+  }
+  const ours = await measure(...sides.ours,
     async (page) => {
       await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 0x13);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 3);
     });
-  const jsdos = await measure('/jsdos/', null, () => window.textOnScreenMs, async () => {});
+  const jsdos = await measure(...sides.jsdos, async () => {});
   const empty = await measure('/empty/', null, () => performance.now(), async () => {});
   console.log(JSON.stringify({
     bytes: [ours.bytes, jsdos.bytes],
-    firstScreenMs: [ours.firstScreenMs, jsdos.firstScreenMs],
+    firstScreenMs: [median(firstScreens.ours), median(firstScreens.jsdos)],
     idleCpuPercent: [ours.idleCpuPercent, jsdos.idleCpuPercent],
     emptyPageIdleCpuPercent: empty.idleCpuPercent,
+    firstScreenStartsMs: [firstScreens.ours, firstScreens.jsdos],
   }));
 } finally {
   server.kill();

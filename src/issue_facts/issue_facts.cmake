@@ -1,25 +1,31 @@
-# The few facts the web page's scripts need, read from the headers of this
-# folder at configure time, so that they are written only there:
+# The few facts the web page's scripts and the project's own scripts need,
+# read from the headers of this folder at configure time, so that they are
+# written only there:
 #   READER_SETTINGS_FILE   the settings file's name
 #   READER_DATA_FOLDERS    the issue's data folders, a CMake list
 #   READER_MAGAZINE_TITLE  the title of the issue
-# and reader_write_issue_facts_js(FILE), which writes them as a script that
-# defines `issueFacts`.
+#   READER_LOGO_PICTURE    the logo's path, with slashes
+# and reader_write_issue_facts_js(FILE), which writes the first three as a
+# script that defines `issueFacts`, and reader_write_issue_facts_env(FILE),
+# which writes the names as NAME=VALUE lines for shell and Python scripts.
 set(reader_facts_folder ${CMAKE_CURRENT_LIST_DIR})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${reader_facts_folder}/issue_files.h ${reader_facts_folder}/magazine_title.h)
 
-# The string of `inline constexpr std::string_view NAME = "...";` in HEADER.
+# The string of `inline constexpr std::string_view NAME = "...";` in HEADER;
+# a DOS path's backslashes (each written as two in C++) come as slashes.
 function(reader_issue_fact variable header name)
   file(STRINGS ${reader_facts_folder}/${header} lines REGEX "std::string_view ${name} = \"")
-  if(NOT lines MATCHES "std::string_view ${name} = \"([^\"\\\\]*)\"")
+  if(NOT lines MATCHES "std::string_view ${name} = \"(([^\"\\\\]|\\\\\\\\)*)\"")
     message(FATAL_ERROR "${header} defines no ${name} as a plain string")
   endif()
-  set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  string(REPLACE "\\\\" "/" value "${CMAKE_MATCH_1}")
+  set(${variable} ${value} PARENT_SCOPE)
 endfunction()
 
 reader_issue_fact(READER_SETTINGS_FILE issue_files.h kSettingsFile)
 reader_issue_fact(READER_MAGAZINE_TITLE magazine_title.h kMagazineTitle)
+reader_issue_fact(READER_LOGO_PICTURE issue_files.h kLogoPicture)
 set(READER_DATA_FOLDERS "")
 foreach(name kTextFolder kAdventureFolder kPictureFolder)
   reader_issue_fact(folder issue_files.h ${name})
@@ -44,4 +50,22 @@ const issueFacts = Object.freeze({
   magazineTitle: "@READER_MAGAZINE_TITLE@",
 });
 ]] @ONLY)
+endfunction()
+
+# For scripts: `source FILE` in bash, or NAME=VALUE lines to split at the
+# first "=" in Python. The values are plain names, with no quotes or spaces.
+function(reader_write_issue_facts_env file)
+  list(GET READER_DATA_FOLDERS 0 text_folder)
+  list(GET READER_DATA_FOLDERS 1 adventure_folder)
+  list(GET READER_DATA_FOLDERS 2 picture_folder)
+  set(facts READER_SETTINGS_FILE=${READER_SETTINGS_FILE} READER_LOGO_PICTURE=${READER_LOGO_PICTURE}
+    READER_TEXT_FOLDER=${text_folder} READER_ADVENTURE_FOLDER=${adventure_folder}
+    READER_PICTURE_FOLDER=${picture_folder})
+  foreach(fact IN LISTS facts)
+    if(NOT fact MATCHES "^[A-Z_]+=[A-Za-z0-9._/-]+$")
+      message(FATAL_ERROR "an issue fact is not a plain name: ${fact}")
+    endif()
+  endforeach()
+  list(JOIN facts "\n" lines)
+  file(CONFIGURE OUTPUT ${file} CONTENT "# The issue's facts, from the reader's headers (src/issue_facts).\n${lines}\n")
 endfunction()

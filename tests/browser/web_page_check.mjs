@@ -86,8 +86,13 @@ page.on('console', (message) => {
   if (message.type() === 'error') fail('console error: ' + message.text());
 });
 page.on('pageerror', (error) => fail('page error: ' + error.message));
+// The page's files, counted by path: a start asks for each once (a
+// response the page's own request does not take would be a second download).
+const requested = new Map();
 page.on('request', (request) => {
   if (!request.url().startsWith(origin + '/')) fail('request outside the origin: ' + request.url());
+  const at = new URL(request.url()).pathname;
+  requested.set(at, (requested.get(at) || 0) + 1);
 });
 
 const hooks = () => page.evaluate(() => ({ ...window.readerHooks }));
@@ -132,8 +137,11 @@ async function expectScreen(pngFile, what) {
        `(${expected.width}x${expected.height}), ${differing} bytes differ`);
 }
 async function openPage() {
+  requested.clear();
   await page.goto(origin + '/');
   await waitForKeyIn(0x13, 'the logo');
+  for (const file of ['/', '/reader_web.js', '/reader_web.wasm', '/issue.zip'])
+    if (requested.get(file) !== 1) fail(`the start asked for ${file} ${requested.get(file) || 0} times, not once`);
 }
 
 // The logo, then the menu; an article paged; a printout.

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/missing.h"
@@ -51,91 +53,81 @@ class OpenWatch {
 };
 
 struct Node {
-  const char* name;
+  const char* name;  // also the test's name
   mode_t mode;
   dev_t device;
 };
 
+void PrintTo(const Node& node, std::ostream* out) { *out << node.name; }
+
 // A named pipe for everyone; a character device (/dev/null's numbers) needs
 // root, which CI has.
-const Node kNodes[] = {{"named pipe", S_IFIFO | 0644, 0}, {"character device", S_IFCHR | 0644, makedev(1, 3)}};
+const Node kNodes[] = {{"NamedPipe", S_IFIFO | 0644, 0}, {"CharacterDevice", S_IFCHR | 0644, makedev(1, 3)}};
 
-bool MakeNode(const Node& node, const fs::path& at) {
-  fs::remove(at);
-  return mknod(at.c_str(), node.mode, node.device) == 0;
-}
-
-void SkipUnlessMade(bool made, const Node& node) {
-  if (made) return;
-  SKIP_MISSING(std::string("root: making a ") + node.name + " needs it");
-}
-
-TEST(DevicesUnopened, TheReaderNeverOpensThem) {
-  for (const Node& node : kNodes) {
-    SCOPED_TRACE(node.name);
-    const fs::path folder = MakeRunFolder("device-reader", true);
-    const fs::path file = folder / "DAT" / "BEVEZET.DAT";
-    const bool made = MakeNode(node, file);
-    if (!made) {
-      SkipUnlessMade(made, node);
-      continue;
+// A run folder with the sample issue, one of whose files is the node, watched
+// for opens.
+class DevicesUnopened : public testing::TestWithParam<Node> {
+ protected:
+  // Puts the node at RELATIVE in a fresh run folder and starts watching it.
+  // False when the test cannot go on: the node cannot be made (skipped, or
+  // failed where every test must run) or not watched (failed).
+  [[nodiscard]] bool PlaceNode(const std::string& runName, const fs::path& relative) {
+    const Node& node = GetParam();
+    folder_ = MakeRunFolder(runName, true);
+    file_ = folder_ / relative;
+    fs::remove(file_);
+    if (mknod(file_.c_str(), node.mode, node.device) != 0) {
+      Missing(std::string("root: making the ") + node.name + " node needs it");
+      return false;
     }
-    OpenWatch watch(file);
-    ASSERT_TRUE(watch.Watching());
-    const ReaderRun run = RunReader(READER_TEXT_BINARY, folder, "@menu Enter @article Esc", {"--", "S"});
-    EXPECT_EQ(run.exitCode, 3) << run.standardError;
-    EXPECT_EQ(watch.Opens(), 0);
-    // The article shows as a missing one: an empty page.
-    EXPECT_EQ(run.Row("article", 2).find_first_not_of(" "), std::string::npos) << run.Text("article");
+    watch_.emplace(file_);
+    EXPECT_TRUE(watch_->Watching()) << file_;
+    return watch_->Watching();
   }
+  int Opens() { return watch_->Opens(); }
+  const fs::path& Folder() const { return folder_; }
+
+ private:
+  void Missing(const std::string& what) { SKIP_MISSING(what); }
+
+  fs::path folder_;
+  fs::path file_;
+  std::optional<OpenWatch> watch_;
+};
+
+TEST_P(DevicesUnopened, TheReaderNeverOpensThem) {
+  if (!PlaceNode("device-reader", "DAT/BEVEZET.DAT")) return;
+  const ReaderRun run = RunReader(READER_TEXT_BINARY, Folder(), "@menu Enter @article Esc", {"--", "S"});
+  EXPECT_EQ(run.exitCode, 3) << run.standardError;
+  EXPECT_EQ(Opens(), 0);
+  // The article shows as a missing one: an empty page.
+  EXPECT_EQ(run.Row("article", 2).find_first_not_of(" "), std::string::npos) << run.Text("article");
 }
 
-TEST(DevicesUnopened, TheToolsNeverOpenThem) {
-  for (const Node& node : kNodes) {
-    SCOPED_TRACE(node.name);
-    const fs::path folder = MakeRunFolder("device-tool", true);
-    const fs::path file = folder / "DAT" / "BEVEZET.DAT";
-    const bool made = MakeNode(node, file);
-    if (!made) {
-      SkipUnlessMade(made, node);
-      continue;
-    }
-    OpenWatch watch(file);
-    ASSERT_TRUE(watch.Watching());
-    const ToolResult grep = RunIssueTool({"grep", "a", folder.string()});
-    EXPECT_EQ(grep.exitCode, 2);
-    EXPECT_NE(grep.err.find("DAT\\BEVEZET.DAT is not a regular file"), std::string::npos) << grep.err;
-    const ToolResult exported = RunIssueTool({"export", folder.string(), (folder / "site").string(), "--text"});
-    EXPECT_EQ(exported.exitCode, 2);
-    EXPECT_EQ(watch.Opens(), 0);
-  }
+TEST_P(DevicesUnopened, TheToolsNeverOpenThem) {
+  if (!PlaceNode("device-tool", "DAT/BEVEZET.DAT")) return;
+  const ToolResult grep = RunIssueTool({"grep", "a", Folder().string()});
+  EXPECT_EQ(grep.exitCode, 2);
+  EXPECT_NE(grep.err.find("DAT\\BEVEZET.DAT is not a regular file"), std::string::npos) << grep.err;
+  const ToolResult exported = RunIssueTool({"export", Folder().string(), (Folder() / "site").string(), "--text"});
+  EXPECT_EQ(exported.exitCode, 2);
+  EXPECT_EQ(Opens(), 0);
 }
-
-}  // namespace
-
-namespace {
 
 // The issue folder's own menu file is an issue file like the others.
-TEST(DevicesUnopened, NorAsTheIssuesMenuFile) {
-  for (const Node& node : kNodes) {
-    SCOPED_TRACE(node.name);
-    const fs::path folder = MakeRunFolder("device-menu", true);
-    const fs::path file = folder / "MENU.TXT";
-    const bool made = MakeNode(node, file);
-    if (!made) {
-      SkipUnlessMade(made, node);
-      continue;
-    }
-    OpenWatch watch(file);
-    ASSERT_TRUE(watch.Watching());
-    const ReaderRun run = RunReader(READER_TEXT_BINARY, folder, "@menu Esc", {"--", "S"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.standardError.find("MENU.TXT: the menu file is not a regular file"), std::string::npos)
-        << run.standardError;
-    const ToolResult grep = RunIssueTool({"grep", "a", folder.string()});
-    EXPECT_EQ(grep.exitCode, 2);
-    EXPECT_EQ(watch.Opens(), 0);
-  }
+TEST_P(DevicesUnopened, NorAsTheIssuesMenuFile) {
+  if (!PlaceNode("device-menu", "MENU.TXT")) return;
+  const ReaderRun run = RunReader(READER_TEXT_BINARY, Folder(), "@menu Esc", {"--", "S"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.standardError.find("MENU.TXT: the menu file is not a regular file"), std::string::npos)
+      << run.standardError;
+  const ToolResult grep = RunIssueTool({"grep", "a", Folder().string()});
+  EXPECT_EQ(grep.exitCode, 2);
+  EXPECT_EQ(Opens(), 0);
 }
+
+std::string NodeName(const ::testing::TestParamInfo<Node>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DevicesUnopened, ::testing::ValuesIn(kNodes), NodeName);
 
 }  // namespace

@@ -140,6 +140,25 @@ TEST(ExportFolder, RefusesAForeignFolderAndReplacesItsOwnExport) {
   }
 }
 
+// The web font's licence lies beside it: the GPL version 2, as Debian's
+// own copy has it, after a notice that names the fonts it is drawn from.
+TEST(ExportFolder, TheWebFontsLicenceLiesBesideIt) {
+  const fs::path out = Folder("licence") / "site";
+  ASSERT_EQ(RunIssueTool({"export", SAMPLE_ISSUE_DIR, out.string()}).exitCode, 0);
+  ASSERT_TRUE(fs::exists(out / "vga.woff2"));
+  const std::string licence = ReadWholeFile(out / "vga-font-license.txt");
+  const std::string gpl2 = ReadWholeFile("/usr/share/common-licenses/GPL-2");
+  ASSERT_FALSE(gpl2.empty()) << "the GPL version 2 text of base-files";
+  ASSERT_GT(licence.size(), gpl2.size());
+  EXPECT_EQ(licence.substr(licence.size() - gpl2.size()), gpl2);
+  const std::string notice = licence.substr(0, licence.size() - gpl2.size());
+  for (const char* name : {"vga.woff2", "console-data", "default8x16", "console-setup-linux", "Lat2-VGA16",
+                           "General Public License, version 2"})
+    EXPECT_NE(notice.find(name), std::string::npos) << name;
+  // Written by the export like its other files, so a later one removes it.
+  EXPECT_NE(ReadWholeFile(out / ".issue-tool-export").find("vga-font-license.txt\n"), std::string::npos);
+}
+
 // A second export with another menu: the pages only the first one made go,
 // and nothing is removed through a link.
 TEST(ExportFolder, AReexportRemovesWhatItNoLongerMakesButNeverThroughALink) {

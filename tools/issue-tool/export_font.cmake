@@ -28,12 +28,22 @@ add_custom_command(OUTPUT ${web_font_dir}/export_font_data.cpp ${web_font_dir}/v
   COMMENT "Drawing the VGA font as the exported site's web font" VERBATIM)
 target_sources(issue-tool PRIVATE ${web_font_dir}/export_font_data.cpp)
 
-# The site's script and style sheet, kept as files of their own in site/.
+# The font's licence travels with it: console-data's fonts are under the
+# GPL version 2, whose text every Debian system has (base-files).
+find_file(READER_GPL2_TEXT GPL-2 PATHS /usr/share/common-licenses NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT READER_GPL2_TEXT)
+  message(FATAL_ERROR "The GPL version 2 text /usr/share/common-licenses/GPL-2 was not found: install the Debian package base-files")
+endif()
+set(font_notice ${PROJECT_SOURCE_DIR}/tools/vga-font/font_notice.txt)
+
+# The site's script and style sheet, kept as files of their own in site/,
+# and the web font's licence.
 set(site_files "kSiteScript=${CMAKE_CURRENT_SOURCE_DIR}/site/site.js|kSiteStyle=${CMAKE_CURRENT_SOURCE_DIR}/site/site.css")
+string(APPEND site_files "|kFontNotice=${font_notice}|kGpl2Text=${READER_GPL2_TEXT}")
 add_custom_command(OUTPUT ${web_font_dir}/export_assets_data.cpp
   COMMAND ${CMAKE_COMMAND} -DOUT=${web_font_dir}/export_assets_data.cpp -DNAMESPACE=export_site
     "-DFILES=${site_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/site/embed_files.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/site/site.js ${CMAKE_CURRENT_SOURCE_DIR}/site/site.css
-    ${CMAKE_CURRENT_SOURCE_DIR}/site/embed_files.cmake
-  COMMENT "Embedding the exported site's script and style sheet" VERBATIM)
+    ${font_notice} ${READER_GPL2_TEXT} ${CMAKE_CURRENT_SOURCE_DIR}/site/embed_files.cmake
+  COMMENT "Embedding the exported site's script, style sheet and font licence" VERBATIM)
 target_sources(issue-tool PRIVATE ${web_font_dir}/export_assets_data.cpp)

@@ -107,6 +107,7 @@ void WriteSiteFiles(ExportRun& run) {
   run.Write(kStyleSheet, StyleSheet());
   run.Write(kScript, kSiteScript);
   run.Write(kFontFile, WebFont());
+  run.Write(kFontLicenceFile, FontLicence());
 }
 
 IssueSite ExportHtml(ExportRun& run, const std::vector<TreeRow>& tree, const std::uint8_t* colourTable) {

@@ -9,7 +9,8 @@ namespace export_site {
 
 std::set<std::string> ReservedNames() {
   std::set<std::string> names;
-  for (const char* name : {kIndexPage, kStyleSheet, kScript, kSearchIndex, kFontFile, kContentsFile, kManifest})
+  for (const char* name :
+       {kIndexPage, kStyleSheet, kScript, kSearchIndex, kFontFile, kFontLicenceFile, kContentsFile, kManifest})
     names.insert(Upper(name));
   return names;
 }

@@ -23,6 +23,7 @@ inline constexpr const char* kStyleSheet = "style.css";
 inline constexpr const char* kScript = "site.js";
 inline constexpr const char* kSearchIndex = "search-index.js";
 inline constexpr const char* kFontFile = "vga.woff2";
+inline constexpr const char* kFontLicenceFile = "vga-font-license.txt";
 inline constexpr const char* kContentsFile = "CONTENTS.txt";
 inline constexpr const char* kManifest = ".issue-tool-export";
 std::set<std::string> ReservedNames();  // in capitals

@@ -46,12 +46,12 @@ target_link_options(reader_web PRIVATE -Oz --closure=1 --post-js=${module_files}
   -sMODULARIZE=1 -sEXPORT_NAME=createReader -sEXPORTED_RUNTIME_METHODS=[addRunDependency,removeRunDependency] -sINCOMING_MODULE_JS_API=[print,printErr,arguments,preRun,page,instantiateWasm]
   -sDYNAMIC_EXECUTION=0 -sTEXTDECODER=2 -sMALLOC=emmalloc -sWASM_BIGINT -sSUPPORT_LONGJMP=0)
 
-# The site: index.html with the issue's title, the scripts through Debian's
-# terser (compressed, local names shortened), the module as linked. The
-# page's script starts with the issue's facts (issue_facts.js, written from
-# src/issue_facts). The scripts' first line asks the browser to compile all
-# their functions at once, while they download, instead of each at its first
-# call on the page's thread.
+# The site: index.html with the issue's title and the page's script inline,
+# the scripts through Debian's terser (compressed, local names shortened),
+# the module as linked. The page's script starts with the issue's facts
+# (issue_facts.js, written from src/issue_facts). The scripts' first line
+# asks the browser to compile all their functions at once, while they
+# download, instead of each at its first call on the page's thread.
 find_program(READER_TERSER terser REQUIRED)
 # The module once more through binaryen's optimizer for size, until it
 # shrinks no further (a few KB after the link's own pass).
@@ -60,14 +60,21 @@ set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${READER_TERSER}
   --format "preamble='//# allFunctionsCalledOnLoad'")
 set(site ${CMAKE_BINARY_DIR}/site)
 include(${CMAKE_CURRENT_SOURCE_DIR}/issue_facts/issue_facts.cmake)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${site}/index.html @ONLY)
+find_program(READER_NODE NAMES node nodejs REQUIRED)
+set(page_template ${CMAKE_BINARY_DIR}/index.template.html)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${page_template} @ONLY)
 set(facts_script ${CMAKE_BINARY_DIR}/issue_facts.js)
 reader_write_issue_facts_js(${facts_script})
 set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)
-add_custom_command(OUTPUT ${site}/reader_page.js
-  COMMAND ${terser} ${facts_script} ${page_script} --compress --mangle -o ${site}/reader_page.js
+set(page_script_min ${CMAKE_BINARY_DIR}/reader_page.min.js)
+set(inline_tool ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/inline_page_script.mjs)
+add_custom_command(OUTPUT ${page_script_min}
+  COMMAND ${terser} ${facts_script} ${page_script} --compress --mangle -o ${page_script_min}
   DEPENDS ${facts_script} ${page_script} VERBATIM)
-add_custom_target(reader_page ALL DEPENDS ${site}/reader_page.js)
+add_custom_command(OUTPUT ${site}/index.html
+  COMMAND ${READER_NODE} ${inline_tool} ${page_template} ${page_script_min} ${site}/index.html
+  DEPENDS ${inline_tool} ${page_template} ${page_script_min} VERBATIM)
+add_custom_target(reader_page ALL DEPENDS ${site}/index.html)
 add_custom_command(TARGET reader_web POST_BUILD
   COMMAND ${terser} $<TARGET_FILE_DIR:reader_web>/reader_web.js --compress --mangle -o ${site}/reader_web.js
   COMMAND ${READER_WASM_OPT} -Oz --converge --enable-mutable-globals --enable-sign-ext --enable-bulk-memory

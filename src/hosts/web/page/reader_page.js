@@ -2,7 +2,8 @@
 // frames its host presents on the canvas, hands it the keys, keeps the
 // settings file in the browser's storage and offers printouts as downloads.
 // It asks for nothing but its own files. The build puts `issueFacts` (the
-// settings file's name, the data folders, the title) before it.
+// settings file's name, the data folders, the title) before it and the two
+// inline in index.html, so that it runs as soon as the parser reaches it.
 "use strict";
 
 (() => {
@@ -450,7 +451,8 @@
     startRun("sample", sampleIssue(), firstSettings);
   }
   // The rest starts once the page is parsed and the module's script has run,
-  // whichever comes last (both scripts load without waiting for each other).
+  // whichever comes last (the module's script loads while the page is
+  // parsed, without waiting for it).
   let started = false;
   function startWhenReady() {
     if (started || typeof createReader !== "function" || document.readyState === "loading") return;
