@@ -35,10 +35,14 @@ inline __m128i ByteMaskOfBits(std::uint32_t bits) {
 }
 
 struct ChunkCopies {
-  std::uint64_t low, high;    // the pixels of bytes 0-7 and 8-15, a byte each
-  std::uint32_t total;        // their sum
-  bool longRun;               // one of them above 8
-  std::uint32_t lastIsCount;  // byte 15 is a run count, whose value is the next byte
+  alignas(16) std::uint8_t copies[16];  // the pixels of each byte
+  // Where each byte's pixels start, from the first byte's: the sum of the
+  // copies before it. Only when no byte has more than 8 copies, which keeps
+  // the sums within a byte.
+  std::uint64_t startsLow, startsHigh;  // those of bytes 0-7 and 8-15, a byte each
+  std::uint32_t total;                  // the sum of the copies
+  bool longRun;                         // one of them above 8
+  std::uint32_t lastIsCount;            // byte 15 is a run count, whose value is the next byte
 };
 
 // The pixels of bytes[0..15]. `afterCount` (0 or 1): bytes[0] is the value
@@ -59,12 +63,45 @@ inline ChunkCopies CopiesOfBytes(const std::uint8_t* bytes, std::uint32_t afterC
   const __m128i copies = _mm_or_si128(runCopies, single);
   const __m128i sums = _mm_sad_epu8(copies, _mm_setzero_si128());
   const __m128i overEight = _mm_cmpgt_epi8(copies, _mm_set1_epi8(8));  // at most 63: signed is enough
+  // The running sums, each byte's own copies and those before it; one byte
+  // on, they are the starts.
+  __m128i sumsUpTo = _mm_add_epi8(copies, _mm_slli_si128(copies, 1));
+  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 2));
+  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 4));
+  sumsUpTo = _mm_add_epi8(sumsUpTo, _mm_slli_si128(sumsUpTo, 8));
   ChunkCopies chunk;
-  chunk.low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(copies));
-  chunk.high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(copies, copies)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(chunk.copies), copies);
+  const __m128i starts = _mm_slli_si128(sumsUpTo, 1);
+  chunk.startsLow = static_cast<std::uint64_t>(_mm_cvtsi128_si64(starts));
+  chunk.startsHigh = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(starts, starts)));
   chunk.total = static_cast<std::uint32_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
   chunk.longRun = _mm_movemask_epi8(overEight) != 0;
   chunk.lastIsCount = counts >> 15;
   return chunk;
+}
+
+// Eight copies of each of bytes[0..15] from its start at `out` on: for a
+// chunk whose bytes all have eight copies or fewer, whose starts are then
+// known. The copies are spread in registers, two bytes' to each, rather
+// than multiplied out one byte at a time.
+inline void PutEightCopies(std::uint8_t* out, const std::uint8_t* bytes, const ChunkCopies& chunk) {
+  const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i pairs[2] = {_mm_unpacklo_epi8(data, data), _mm_unpackhi_epi8(data, data)};
+  const std::uint64_t starts[2] = {chunk.startsLow, chunk.startsHigh};
+  for (int half = 0; half < 2; ++half) {
+    const __m128i fours[2] = {_mm_unpacklo_epi16(pairs[half], pairs[half]),
+                              _mm_unpackhi_epi16(pairs[half], pairs[half])};
+    for (int quarter = 0; quarter < 2; ++quarter) {
+      const __m128i eights[2] = {_mm_unpacklo_epi32(fours[quarter], fours[quarter]),
+                                 _mm_unpackhi_epi32(fours[quarter], fours[quarter])};
+      for (int pair = 0; pair < 2; ++pair) {
+        const int first = 4 * quarter + 2 * pair;  // the byte within the half
+        std::uint8_t* const at = out + ((starts[half] >> (8 * first)) & 0xFF);
+        std::uint8_t* const next = out + ((starts[half] >> (8 * first + 8)) & 0xFF);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at), eights[pair]);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(next), _mm_castsi128_ps(eights[pair]));
+      }
+    }
+  }
 }
 #endif

@@ -97,23 +97,16 @@ bool DecodeGroups(PcxDecoding& decoding, const std::uint8_t* bytes, std::uint32_
     const ChunkCopies chunk = CopiesOfBytes(in, afterCount, countBefore);
     if (!chunk.longRun && out + chunk.total < end) {
       // All 16 bytes fit with the line still open after them, and eight
-      // copies cover each: no test per byte.
-      std::uint64_t data[2];
-      std::memcpy(data, in, 16);
-      for (int half = 0; half < 2; ++half) {
-        const std::uint64_t copies = half == 0 ? chunk.low : chunk.high;
-        for (int i = 0; i < 8; ++i) {
-          const std::uint64_t eight = ((data[half] >> (8 * i)) & 0xFF) * 0x0101010101010101u;
-          std::memcpy(out, &eight, 8);
-          out += (copies >> (8 * i)) & 0xFF;
-        }
-      }
+      // copies cover each: no test per byte, and each byte's stores go to
+      // its own start, not waiting for the byte before.
+      PutEightCopies(out, in, chunk);
+      out += chunk.total;
+    } else if (out + chunk.total < end) {
+      // All fit, but a long run needs more than eight copies.
+      for (int i = 0; i < 16; ++i) out = PutCopies(out, in[i], chunk.copies[i]);
     } else {
-      std::uint8_t copies[16];
-      std::memcpy(copies, &chunk.low, 8);
-      std::memcpy(copies + 8, &chunk.high, 8);
       std::uint32_t i = 0;
-      for (; i < 16 && out < end; ++i) out = PutCopies(out, in[i], copies[i]);
+      for (; i < 16 && out < end; ++i) out = PutCopies(out, in[i], chunk.copies[i]);
       if (i < 16) {
         // The line filled at a value or a single pixel: no count is open.
         afterCount = 0;

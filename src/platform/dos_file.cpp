@@ -51,9 +51,12 @@ bool Failed(std::uint16_t code) {
 // Anything else in its place is refused before it is opened, and checked
 // again once open (it may have been swapped in between): without blocking
 // (a named pipe would otherwise wait for a writer) and without being changed.
-bool OpenRegular(DosFile& file, const std::string& relative, int flags) {
+// A path whose look-up already saw a regular file (IssuePath::seenRegular)
+// is not looked at again before the open.
+bool OpenRegular(DosFile& file, const IssuePath& path, int flags) {
+  const std::string& relative = path.relative;
   if ((flags & O_ACCMODE) != O_RDONLY) flags |= O_NOFOLLOW;
-  if (!RegularOrMissingBeneath(relative, flags & O_NOFOLLOW)) {
+  if (!path.seenRegular && !RegularOrMissingBeneath(relative, flags & O_NOFOLLOW)) {
     Fail(kAccessDenied);
     return false;
   }
@@ -68,7 +71,9 @@ bool OpenRegular(DosFile& file, const std::string& relative, int flags) {
     Fail(kAccessDenied);
     return false;
   }
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  // The status flags are those of the open without O_NONBLOCK: no need to
+  // ask for them first.
+  fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   file.descriptor = descriptor;
   file.bufferLength = file.bufferPosition = 0;
   file.inputEnded = false;
@@ -107,14 +112,25 @@ std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) 
   return static_cast<std::int64_t>(done);
 }
 
+// One read(2), retried only when interrupted before it read anything.
+std::int64_t ReadOnce(int descriptor, std::uint8_t* into, std::uint64_t bytes) {
+  for (;;) {
+    const ssize_t got = read(descriptor, into, bytes);
+    if (got < 0 && errno == EINTR) continue;
+    return got;
+  }
+}
+
 // Makes sure the read-ahead holds unread bytes, reading the next part of the
 // file when it is used up. The number of unread bytes, 0 at the end of the
-// file, -1 on a read error (recorded as the last error).
+// file, -1 on a read error (recorded as the last error). One read: one that
+// gives less than asked (the rest of a small file) is not followed by
+// another at once; the end is found once the bytes are used up.
 std::int64_t ReadAhead(DosFile& file) {
   if (file.bufferPosition < file.bufferLength) return file.bufferLength - file.bufferPosition;
   if (file.inputEnded || file.descriptor < 0) return 0;
   if (!file.buffer) file.buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]);
-  const std::int64_t got = ReadFully(file.descriptor, file.buffer.get(), kReadAheadBytes);
+  const std::int64_t got = ReadOnce(file.descriptor, file.buffer.get(), kReadAheadBytes);
   file.bufferLength = file.bufferPosition = 0;
   if (got < 0) Fail(kDiskReadError);
   if (got <= 0) {
@@ -253,7 +269,7 @@ bool OpenExisting(DosFile& file, std::string_view dosPath, std::uint16_t recordS
   if (!path.Found() && (path.error == kFileNotFound || path.error == kPathNotFound) && OpenFromTree(file, dosPath))
     return true;
   if (!path.Found()) return Failed(path.error);
-  return OpenRegular(file, path.relative, O_RDONLY);
+  return OpenRegular(file, path, O_RDONLY);
 }
 
 bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSize) {
@@ -261,7 +277,7 @@ bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSiz
   if (!path.Found()) return Failed(path.error);
   file.recordSize = recordSize == 0 ? 1 : recordSize;
   // Never through a link; emptied only once it is known to be a regular file.
-  if (!OpenRegular(file, path.relative, O_WRONLY | O_CREAT)) return false;
+  if (!OpenRegular(file, path, O_WRONLY | O_CREAT)) return false;
   if (ftruncate(file.descriptor, 0) != 0) {
     CloseFile(file);
     return Failed(kAccessDenied);
@@ -282,7 +298,7 @@ bool CreateTempFile(DosFile& file, std::string_view dosFolder, std::string& dosP
     const IssuePath path = ResolveDosPath(folder + name, true);
     if (!path.Found()) return Failed(path.error);
     // Exclusive: never an existing file, never through a link.
-    if (OpenRegular(file, path.relative, O_WRONLY | O_CREAT | O_EXCL)) {
+    if (OpenRegular(file, path, O_WRONLY | O_CREAT | O_EXCL)) {
       dosPath = folder + name;
       return true;
     }

@@ -76,8 +76,8 @@ std::optional<std::string> RealPathInside(const std::string& relative, bool foll
 
 // The entry of the folder `folder` (relative, "." for the issue folder) that
 // matches `name`: the exact name if present, else the first that matches
-// ignoring case.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+// ignoring case. `regular` tells whether the exact name is a regular file.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name, bool& regular) {
   // The exact name is one look-up in the folder (the entry itself, not where
   // a link in its place points); the issue folder is the current folder and
   // is not opened for it. Only a name of another case needs the listing.
@@ -85,8 +85,10 @@ std::optional<std::string> FindEntry(const std::string& folder, std::string_view
   const int descriptor = issueFolder ? AT_FDCWD : OpenBeneath(folder, O_RDONLY | O_DIRECTORY);
   if (!issueFolder && descriptor < 0) return std::nullopt;
   struct stat status {};
+  regular = false;
   if (fstatat(descriptor, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!issueFolder) close(descriptor);
+    regular = S_ISREG(status.st_mode);
     return std::string(name);
   }
   const int listing = issueFolder ? OpenBeneath(folder, O_RDONLY | O_DIRECTORY) : descriptor;
@@ -180,7 +182,9 @@ IssuePath ResolveDosPath(std::string_view dosPath, bool mayBeNew) {
       path.error = last ? kFileNotFound : kPathNotFound;
       return path;
     }
-    std::optional<std::string> entry = FindEntry(path.relative.empty() ? "." : path.relative, name);
+    bool regular = false;
+    std::optional<std::string> entry = FindEntry(path.relative.empty() ? "." : path.relative, name, regular);
+    path.seenRegular = last && regular;
     if (!entry) {
       if (!last) {
         path.error = kPathNotFound;

@@ -26,6 +26,10 @@ namespace pc {
 struct IssuePath {
   std::string relative;
   std::uint16_t error = 0;
+  // The look-up of the last name saw a regular file there, the entry itself
+  // and not a link: what RegularOrMissingBeneath would find, without asking
+  // again.
+  bool seenRegular = false;
   bool Found() const { return error == 0; }
 };
 

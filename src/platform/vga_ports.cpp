@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/host.h"
 #include "platform/screen_kind_port.h"
@@ -98,9 +97,9 @@ void WriteDacString(const std::uint8_t* bytes, std::uint32_t count) {
       --count;
       continue;
     }
-    std::uint8_t sixBits[768];
-    for (std::uint32_t i = 0; i < entries * 3; ++i) sixBits[i] = bytes[i] & 0x3F;
-    std::memcpy(&palette[writeIndex], sixBits, entries * 3);
+    // Cut to 6 bits straight into the entries' bytes, with no copy between.
+    auto* components = reinterpret_cast<std::uint8_t*>(palette.data()) + std::size_t{writeIndex} * 3;
+    for (std::uint32_t i = 0; i < entries * 3; ++i) components[i] = bytes[i] & 0x3F;
     writeIndex = static_cast<std::uint8_t>(writeIndex + entries);  // wraps from 255 to 0
     dacWrites += entries;
     bytes += entries * 3;

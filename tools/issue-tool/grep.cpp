@@ -155,11 +155,18 @@ void SearchIssue(Search& search, const std::optional<pc::LoadedMenu>& named, con
       ++number;
       // The line as the reader shows it: its first 80 characters read
       // backwards and unscrambled, folded for the search.
-      std::size_t length = 0;
-      for (auto c = stored.rbegin(); c != stored.rend() && length < article_format::kLineWidth; ++c, ++length) {
-        const auto code = static_cast<std::uint8_t>(*c ^ ScrambleKey);
-        line[length] = static_cast<char>(code);
-        text[length] = fold ? text_folding::FoldCode(code) : cwi2::Glyph(code);
+      // Locals for the loop: its stores of chars could otherwise change
+      // anything the lambda reaches by reference, which is then read again
+      // for every character.
+      const std::size_t length = std::min(stored.size(), article_format::kLineWidth);
+      const char* const from = stored.data() + stored.size();
+      char* const lineOut = line;
+      char32_t* const textOut = text;
+      const std::array<char32_t, 256>& glyphs = fold ? text_folding::kFoldedCodes : cwi2::kGlyphs;
+      for (std::size_t i = 0; i < length; ++i) {
+        const auto code = static_cast<std::uint8_t>(from[-1 - static_cast<std::ptrdiff_t>(i)] ^ ScrambleKey);
+        lineOut[i] = static_cast<char>(code);
+        textOut[i] = glyphs[code];
       }
       const std::vector<std::size_t> starts = Matches({text, length}, search.pattern);
       if (starts.empty() && !search.pattern.empty()) return;

@@ -1,5 +1,6 @@
 #include "issue_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +18,16 @@ namespace {
 // No file of an issue is anywhere near this; larger ones are refused.
 constexpr off_t kLargestFile = 64 << 20;
 
-// The entry of the folder that matches `name`: itself if present, else the
-// first that matches ignoring case.
-std::optional<std::string> FindEntry(int folder, std::string_view name) {
-  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return std::nullopt;
-  return pc::FindDosEntry(listing, name);
+// The entry of a folder's listing that matches `name`: itself if present,
+// else the first that matches ignoring case.
+std::optional<std::string> FindEntry(const std::vector<std::string>& listing, std::string_view name) {
+  const std::string* found = nullptr;
+  for (const std::string& entry : listing) {
+    if (entry == name) return entry;
+    if (found == nullptr && pc::SameDosName(entry, name)) found = &entry;
+  }
+  if (found == nullptr) return std::nullopt;
+  return *found;
 }
 
 std::string OpenError(int error) {
@@ -48,12 +53,29 @@ std::optional<IssueFolder> IssueFolder::Open(const std::string& path, std::strin
   return IssueFolder(descriptor);
 }
 
-IssueFolder::IssueFolder(IssueFolder&& other) noexcept : descriptor_(other.descriptor_), tree_(std::move(other.tree_)) {
+IssueFolder::IssueFolder(IssueFolder&& other) noexcept
+    : descriptor_(other.descriptor_), tree_(std::move(other.tree_)), listings_(std::move(other.listings_)) {
   other.descriptor_ = -1;
 }
 
 IssueFolder::~IssueFolder() {
   if (descriptor_ >= 0) close(descriptor_);
+}
+
+const std::vector<std::string>& IssueFolder::Listing(int folder, const std::string& onDisk) const {
+  const auto known = listings_.find(onDisk);
+  if (known != listings_.end()) return known->second;
+  std::vector<std::string>& names = listings_[onDisk];
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return names;
+  DIR* dir = fdopendir(listing);
+  if (dir == nullptr) {
+    close(listing);
+    return names;
+  }
+  while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  return names;
 }
 
 std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::string& error, std::string* onDisk) const {
@@ -68,38 +90,41 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
     return tree_->files.at(*path);
   }
   const std::vector<std::string_view> names = pc::SplitDosPath(dosPath);
-  int folder = dup(descriptor_);
-  if (folder < 0) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
+  // The issue folder's own descriptor stays open; the ones opened below it
+  // are closed as the walk goes on.
+  int folder = descriptor_;
+  auto closeFolder = [&folder, this] {
+    if (folder != descriptor_) close(folder);
+  };
+  std::string found;  // the names on the disk so far, joined by '/'
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool last = i + 1 == names.size();
     const std::string_view name = names[i];
     if (name.empty() || name == "." || name == ".." || dosPath.find(':') != std::string_view::npos) {
-      close(folder);
+      closeFolder();
       error = "leaves the issue folder";
       return std::nullopt;
     }
-    const std::optional<std::string> entry = FindEntry(folder, name);
+    const std::optional<std::string> entry = FindEntry(Listing(folder, found), name);
     if (!entry) {
-      close(folder);
+      closeFolder();
       error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
       return std::nullopt;
     }
-    if (onDisk != nullptr) *onDisk += (onDisk->empty() ? "" : "/") + *entry;
+    found += (found.empty() ? "" : "/") + *entry;
+    if (onDisk != nullptr) *onDisk = found;
     // The entry's type first: a device or a pipe is never opened.
     struct stat seen {};
     if (fstatat(folder, entry->c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(seen.st_mode) &&
         !S_ISDIR(seen.st_mode)) {
-      close(folder);
+      closeFolder();
       error = S_ISLNK(seen.st_mode) ? OpenError(ELOOP) : last ? "is not a regular file" : OpenError(ENOTDIR);
       return std::nullopt;
     }
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (last ? 0 : O_DIRECTORY);
     const int next = openat(folder, entry->c_str(), flags);
     const int openError = errno;
-    close(folder);
+    closeFolder();
     if (next < 0) {
       error = OpenError(openError);
       return std::nullopt;
@@ -108,18 +133,18 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
   }
   struct stat status {};
   if (fstat(folder, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(folder);
+    closeFolder();
     error = S_ISDIR(status.st_mode) ? "is a folder, not a file" : "is not a regular file";
     return std::nullopt;
   }
   if (status.st_size > kLargestFile) {
-    close(folder);
+    closeFolder();
     error = "is too large for a file of an issue";
     return std::nullopt;
   }
   std::string bytes;
   const int readError = pc::ReadToEnd(folder, bytes);
-  close(folder);
+  closeFolder();
   if (readError != 0) {
     error = std::string("cannot be read: ") + std::strerror(readError);
     return std::nullopt;

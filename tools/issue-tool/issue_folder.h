@@ -4,10 +4,12 @@
 // refused without blocking.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/issue_tree.h"
 
@@ -33,6 +35,14 @@ class IssueFolder {
  private:
   explicit IssueFolder(int descriptor) : descriptor_(descriptor) {}
   explicit IssueFolder(std::shared_ptr<const pc::IssueTree> tree) : descriptor_(-1), tree_(std::move(tree)) {}
+  // The entry names of a folder, listed at its first use: a command reads
+  // many files of one folder, and a listing for each would cost more than
+  // the reading.
+  const std::vector<std::string>& Listing(int folder, const std::string& onDisk) const;
+
   int descriptor_;
   std::shared_ptr<const pc::IssueTree> tree_;  // an archive's files, or null
+  // By the folder's path on the disk as Read's `onDisk` gives it ("" the
+  // issue folder itself).
+  mutable std::map<std::string, std::vector<std::string>> listings_;
 };
