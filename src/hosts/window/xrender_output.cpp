@@ -97,7 +97,6 @@ struct XRenderOutput::State {
   Picture windowPicture = 0;
   XRenderPictFormat* format = nullptr;  // 24-bit RGB, of the pixmaps
   Visual* visual = nullptr;
-  GC gc = nullptr;
   // The client's pixels, shared with the server, and their copy there.
   XShmSegmentInfo segment{};
   std::size_t segmentBytes = 0;  // kept for the next, smaller image
@@ -105,6 +104,7 @@ struct XRenderOutput::State {
   bool attached = false;
   Pixmap pixmap = 0;
   Picture picture = 0;
+  GC gc = nullptr;
   // What the client stretches itself (map's `from` onto the image's size);
   // the server stretches the image onto the picture area.
   ScaleMap clientMap;
@@ -162,13 +162,10 @@ std::unique_ptr<XRenderOutput> XRenderOutput::Open(void* display, unsigned long 
   s.format = s.x.XRenderFindStandardFormat(s.display, PictStandardRGB24);
   if (windowFormat == nullptr || s.format == nullptr) return nullptr;
   s.visual = attributes.visual;
-  const bool made = s.Try([&] {
-    s.windowPicture = s.x.XRenderCreatePicture(s.display, window, windowFormat, 0, nullptr);
-    s.gc = s.x.XCreateGC(s.display, window, 0, nullptr);
-  });
-  if (!made || s.windowPicture == 0 || s.gc == nullptr) {
+  const bool made =
+      s.Try([&] { s.windowPicture = s.x.XRenderCreatePicture(s.display, window, windowFormat, 0, nullptr); });
+  if (!made || s.windowPicture == 0) {
     if (s.windowPicture != 0) s.x.XRenderFreePicture(s.display, s.windowPicture);
-    if (s.gc != nullptr) s.x.XFreeGC(s.display, s.gc);
     return nullptr;
   }
   return std::unique_ptr<XRenderOutput>(new XRenderOutput(std::move(state)));
@@ -178,11 +175,12 @@ XRenderOutput::~XRenderOutput() {
   State& s = *state_;
   s.FreeImage();
   s.x.XRenderFreePicture(s.display, s.windowPicture);
-  s.x.XFreeGC(s.display, s.gc);
   s.XSync(false);
 }
 
 void XRenderOutput::State::FreePixmap() {
+  if (gc != nullptr) x.XFreeGC(display, gc);
+  gc = nullptr;
   if (picture != 0) x.XRenderFreePicture(display, picture);
   if (pixmap != 0) x.XFreePixmap(display, pixmap);
   picture = 0;
@@ -234,10 +232,12 @@ bool XRenderOutput::State::MakeImage(render::PixelSize size) {
   }
   image->data = segment.shmaddr;
   return Try([&] {
-    pixmap =
-        x.XCreatePixmap(display, window, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 24);
-    picture = x.XRenderCreatePicture(display, pixmap, format, 0, nullptr);
-  });
+           pixmap = x.XCreatePixmap(display, window, static_cast<unsigned>(size.width),
+                                    static_cast<unsigned>(size.height), 24);
+           picture = x.XRenderCreatePicture(display, pixmap, format, 0, nullptr);
+           gc = x.XCreateGC(display, pixmap, 0, nullptr);  // of the pixmap's depth, which the window's may not be
+         }) &&
+         gc != nullptr;
 }
 
 // True when the server's stretch of the probe picture (every pixel its own
