@@ -7,12 +7,16 @@
 # (Requires and Requires.private), comes from a package named here: the
 # package_closure test checks it (a -dev package need not depend on the
 # packages of the modules its .pc file requires).
-# python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2).
+# python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2);
+# base-files has the GPL version 2 text that issue-tool writes beside it.
+# The window host includes Xlib's, XShm's and XRender's headers (it reaches
+# those libraries through SDL2's, never links them).
 READER_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libcli11-dev
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev libzip-dev
-  python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli
+  libx11-dev libxext-dev libxrender-dev
+  python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli base-files
 )
 # The libraries that building the tests and the benchmarks needs besides
 # (READER_TESTS, on in scripts/test): GoogleTest, Google Benchmark, libvterm

@@ -1,7 +1,7 @@
 // Opens an exported issue in chromium through playwright-core and checks it:
 // every link and picture resolves, every text page shows exactly the text
-// that "issue-tool unpack" gives, and each character of a page the reader
-// showed has the reader's colours.
+// that "issue-tool unpack" gives, each character of a page the reader
+// showed has the reader's colours, and so has every attribute's class.
 //
 //   node export_check.mjs EXPORT UNPACKED TEXTS SNAPSHOT PAGE
 //
@@ -109,10 +109,31 @@ for (let row = 2; row <= 24; ++row) {
 }
 if (sampled < 500) fail(`only ${sampled} characters compared`);
 
+// Every attribute byte's class, on a line of that page: the VGA's colours,
+// and blinking exactly where bit 7 is set. The classes are named by one
+// letter below 52 and two above (abc...zAB...Z).
+const attributes = await page.evaluate(() => {
+  const letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  const line = document.querySelector('pre.screen span.line');
+  return Array.from({ length: 256 }, (_, attribute) => {
+    const span = document.createElement('span');
+    span.className = attribute < 52 ? letters[attribute] : letters[Math.floor(attribute / 52)] + letters[attribute % 52];
+    span.textContent = 'x';
+    line.append(span);
+    const style = getComputedStyle(span);
+    return { color: style.color, background: style.backgroundColor, blink: style.animationName };
+  });
+});
+attributes.forEach((style, attribute) => {
+  if (style.color !== css(kVga[attribute & 15])) fail(`attribute ${attribute}: colour ${style.color}`);
+  if (style.background !== css(kVga[(attribute >> 4) & 7])) fail(`attribute ${attribute}: background ${style.background}`);
+  if ((style.blink === 'blink') !== ((attribute & 0x80) !== 0)) fail(`attribute ${attribute}: animation ${style.blink}`);
+});
+
 await browser.close();
 for (const message of failures.slice(0, 40)) console.error(message);
 if (failures.length > 0) {
   console.error(`${failures.length} failures`);
   process.exit(1);
 }
-console.log(`${seen.size} pages, ${textPages.size} texts, ${sampled} characters' colours checked`);
+console.log(`${seen.size} pages, ${textPages.size} texts, ${sampled} characters' and 256 attributes' colours checked`);

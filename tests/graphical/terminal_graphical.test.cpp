@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,16 @@ Fade WatchFade(XvfbDisplay& display, const XvfbDisplay::Geometry& area, double s
   return fade;
 }
 
+// Waits until a part of the screen is black, at most `seconds`.
+bool WaitForBlack(XvfbDisplay& display, const XvfbDisplay::Geometry& area, double seconds = 5) {
+  const auto start = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    if (MeanLevel(display.Grab(area)) < 2) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the poll's pace
+  }
+  return false;
+}
+
 // How many different pictures a part of the screen shows within `seconds`.
 int DistinctWithin(XvfbDisplay& display, const XvfbDisplay::Geometry& area, double seconds) {
   std::set<std::string> seen;
@@ -117,14 +128,34 @@ class GraphicalTerminal : public ::testing::Test {
     std::filesystem::remove(folder_ / "REVO6.CFG");
   }
   std::string ReaderCommand() const { return std::string("exec ") + READER_BINARY + " --issue=. --hints=off S"; }
+  // The reader started again whenever it ends, so that its logo can be
+  // watched more than once.
+  std::string ReaderLoop() const {
+    return std::string("while :; do ") + READER_BINARY + " --issue=. --hints=off S; done";
+  }
 
-  // Checks the logo's fade-in, then the colour editor's blinking marker.
+  // Checks the logo's fade-in, then the colour editor's blinking marker. A
+  // terminal that other work starves of CPU may drop steps of one fade, so
+  // the fade is watched up to three times (the reader run by ReaderLoop):
+  // a terminal that drops them by fault drops them every time. No fade may
+  // show black between two steps.
   void CheckFadeAndBlink(XvfbDisplay& display, unsigned long window) {
     ASSERT_NE(window, 0u);
     const XvfbDisplay::Geometry geometry = display.WindowGeometry(window);
-    const Fade fade = WatchFade(display, Middle(geometry, 96));
-    EXPECT_GE(fade.distinct, 12) << "distinct pictures of the fade-in";
-    EXPECT_EQ(fade.blackBetween, 0) << "black between two steps";
+    const XvfbDisplay::Geometry middle = Middle(geometry, 96);
+    int distinct = 0;
+    for (int attempt = 0; attempt < 3 && distinct < 12; ++attempt) {
+      if (attempt > 0) {
+        display.SendKeys(window, {"space"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the fade-out, then the menu
+        display.SendKeys(window, {"Escape"});
+        ASSERT_TRUE(WaitForBlack(display, middle)) << "the reader ended and started again";
+      }
+      const Fade fade = WatchFade(display, middle);
+      EXPECT_EQ(fade.blackBetween, 0) << "black between two steps";
+      distinct = std::max(distinct, fade.distinct);
+    }
+    EXPECT_GE(distinct, 12) << "distinct pictures of the fade-in";
     display.SendKeys(window, {"space"});
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the fade-out, then the menu
     display.SendKeys(window, kToTheCharacterChart);
@@ -143,7 +174,7 @@ TEST_F(GraphicalTerminal, KittyShowsEveryStepOfAFadeAndTheBlinkingMarker) {
   testing_support::ChildProcess terminal(
       {"kitty", "--config", "NONE", "-o", "font_size=9", "-o", "remember_window_size=no", "-o",
        "initial_window_width=90c", "-o", "initial_window_height=28c", "-T", "reader-in-kitty", "sh", "-c",
-       ReaderCommand()},
+       ReaderLoop()},
       {"DISPLAY=" + display.Name()}, folder_, folder_ / "kitty.err");
   CheckFadeAndBlink(display, display.WaitForWindow("reader-in-kitty"));
 }
@@ -168,7 +199,7 @@ TEST_F(GraphicalTerminal, FootInWestonShowsEveryStepOfAFadeAndTheBlinkingMarker)
   std::vector<std::string> footEnvironment = environment;
   footEnvironment.push_back("WAYLAND_DISPLAY=wayland-reader");
   testing_support::ChildProcess terminal(
-      {"foot", "-o", "font=monospace:size=8", "-W", "90x28", "-T", "reader-in-foot", "sh", "-c", ReaderCommand()},
+      {"foot", "-o", "font=monospace:size=8", "-W", "90x28", "-T", "reader-in-foot", "sh", "-c", ReaderLoop()},
       footEnvironment, folder_, folder_ / "foot.err");
   CheckFadeAndBlink(display, output);
 }

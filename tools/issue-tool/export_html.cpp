@@ -17,22 +17,41 @@
 namespace export_site {
 namespace {
 
+// Three digits where they say the same (the VGA's text colours are all of
+// 00, 55, AA and FF), else six.
 std::string Hex(render::Rgb rgb) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+  if (rgb.red % 17 == 0 && rgb.green % 17 == 0 && rgb.blue % 17 == 0)
+    std::snprintf(text, sizeof text, "#%x%x%x", rgb.red / 17, rgb.green / 17, rgb.blue / 17);
+  else
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
   return text;
 }
 
-// site.css, then one class per attribute byte: foreground, background, and
-// blinking for bit 7, in the VGA's text colours.
+// One rule for the classes of every attribute byte that `has` picks.
+template <typename Picks>
+std::string AttributesRule(Picks has, const std::string& declaration) {
+  std::string selectors;
+  for (int attribute = 0; attribute < 256; ++attribute)
+    if (has(attribute))
+      selectors += (selectors.empty() ? "." : ",.") + AttributeClass(static_cast<std::uint8_t>(attribute));
+  return selectors + " { " + declaration + "; }\n";
+}
+
+// site.css, then the classes of the attribute bytes in the VGA's text
+// colours: a rule for each foreground colour and each background naming
+// their classes, and one for blinking (bit 7). No element of a page has
+// two attribute classes, so these rules never meet on one element.
 std::string StyleSheet() {
   std::string css(kSiteStyle);
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    css += "." + AttributeClass(static_cast<std::uint8_t>(attribute)) +
-           " { color: " + Hex(render::PcColourRgb(attribute & 15)) +
-           "; background: " + Hex(render::PcColourRgb((attribute >> 4) & 7)) + ";" +
-           ((attribute & 0x80) != 0 ? " animation: blink 0.47s step-end infinite;" : "") + " }\n";
-  }
+  for (int colour = 0; colour < 16; ++colour)
+    css += AttributesRule([colour](int attribute) { return (attribute & 15) == colour; },
+                          "color: " + Hex(render::PcColourRgb(colour)));
+  for (int colour = 0; colour < 8; ++colour)
+    css += AttributesRule([colour](int attribute) { return ((attribute >> 4) & 7) == colour; },
+                          "background: " + Hex(render::PcColourRgb(colour)));
+  css +=
+      AttributesRule([](int attribute) { return (attribute & 0x80) != 0; }, "animation: blink 0.47s step-end infinite");
   return css;
 }
 

@@ -1,6 +1,7 @@
 #include "hosts/window/nearest_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace hosts {
@@ -19,6 +20,33 @@ std::pair<int, int> Covering(const std::vector<int>& indices, int first, int las
   const auto begin = std::lower_bound(indices.begin(), indices.end(), first);
   const auto end = std::upper_bound(begin, indices.end(), last);
   return {static_cast<int>(begin - indices.begin()), static_cast<int>(end - indices.begin())};
+}
+
+// `count` RGBA pixels as the target's 32-bit pixels. The usual layouts,
+// XRGB and XBGR, go word by word, which the compiler vectorises.
+void ConvertRow(const std::uint8_t* in, int count, const PixelTarget& target, std::uint32_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // An RGBA pixel read as a little-endian word is 0xAABBGGRR.
+    if (target.redShift == 16 && target.greenShift == 8 && target.blueShift == 0) {
+      for (int x = 0; x < count; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, in + x * 4, 4);
+        out[x] = __builtin_bswap32(word) >> 8;
+      }
+      return;
+    }
+    if (target.redShift == 0 && target.greenShift == 8 && target.blueShift == 16) {
+      for (int x = 0; x < count; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, in + x * 4, 4);
+        out[x] = word & 0xFFFFFF;
+      }
+      return;
+    }
+  }
+  for (int x = 0; x < count; ++x)
+    out[x] = std::uint32_t{in[x * 4]} << target.redShift | std::uint32_t{in[x * 4 + 1]} << target.greenShift |
+             std::uint32_t{in[x * 4 + 2]} << target.blueShift;
 }
 
 }  // namespace
@@ -50,10 +78,15 @@ void WriteScaled(const render::RgbaFrame& source, const ScaleMap& map, const Pix
       continue;
     }
     const std::uint8_t* in = source.pixels.data() + static_cast<std::size_t>(row) * source.width * 4;
-    for (int x = 0; x < source.width; ++x)
-      sourceRow[x] = std::uint32_t{in[x * 4]} << target.redShift | std::uint32_t{in[x * 4 + 1]} << target.greenShift |
-                     std::uint32_t{in[x * 4 + 2]} << target.blueShift;
     auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+    if (map.to.width == source.width) {
+      // Columns one to one: the box's pixels converted straight in.
+      ConvertRow(in + box.x * 4, box.width, target, pixels);
+      convertedRow = row;
+      previous = out;
+      continue;
+    }
+    ConvertRow(in, source.width, target, sourceRow.data());
     for (int x = 0; x < box.width; ++x) pixels[x] = sourceRow[map.columns[box.x + x]];
     convertedRow = row;
     previous = out;

@@ -15,6 +15,7 @@ bool FindFunctions(void* library, SdlLibrary& table, std::string& missing) {
     return false;                                                                    \
   }
   READER_SDL_FUNCTIONS(READER_SDL_FIND)
+  READER_SDL_FIND(GetWindowWMInfo)
 #undef READER_SDL_FIND
   return true;
 }

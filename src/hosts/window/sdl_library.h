@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+struct SDL_SysWMinfo;
+
 namespace hosts {
 
 // Every SDL function the window host calls, without its "SDL_" prefix.
@@ -23,6 +25,7 @@ namespace hosts {
   X(GetDisplayUsableBounds)         \
   X(GetError)                       \
   X(GetWindowFlags)                 \
+  X(GetWindowSize)                  \
   X(GetWindowSurface)               \
   X(Init)                           \
   X(MapRGB)                         \
@@ -47,6 +50,9 @@ struct SdlLibrary {
 #define READER_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
   READER_SDL_FUNCTIONS(READER_SDL_POINTER)
 #undef READER_SDL_POINTER
+  // Declared in SDL_syswm.h, which brings Xlib's macros along (None, Bool):
+  // only x11_window.cpp includes it.
+  SDL_bool (*GetWindowWMInfo)(SDL_Window*, ::SDL_SysWMinfo*) = nullptr;
 };
 
 // The shared library of SDL2's stable interface, found as the system finds

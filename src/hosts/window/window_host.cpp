@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@
 #include "hosts/window/window_layout.h"
 #include "hosts/window/window_program_host.h"
 #include "hosts/window/x11_errors.h"
+#include "hosts/window/x11_window.h"
+#include "hosts/window/xrender_output.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/printer.h"
@@ -70,6 +73,7 @@ class WindowView {
       : options_(options), exchange_(exchange), start_(start) {}
   ~WindowView() {
     if (frameLog_ != nullptr) std::fclose(frameLog_);
+    xrender_.reset();
     if (window_ != nullptr) sdl.DestroyWindow(window_);
   }
 
@@ -83,6 +87,7 @@ class WindowView {
  private:
   void TakeDuePictures(std::uint64_t frame);
   void Draw(std::uint64_t frame);
+  std::optional<render::PixelSize> DrawingSize(SDL_Surface*& surface);
   bool WriteIntoSurface(SDL_Surface* surface, const Placement& place, const PixelBox& box);
   void BlitIntoSurface(SDL_Surface* surface, SDL_Rect to);
   void HandleEvent(const SDL_Event& event);
@@ -97,6 +102,9 @@ class WindowView {
   Exchange& exchange_;
   Clock::time_point start_;
   SDL_Window* window_ = nullptr;
+  // The X server stretches the picture onto the window; without it, the
+  // window's surface is drawn here.
+  std::unique_ptr<XRenderOutput> xrender_;
   std::string title_;
   bool hintShown_ = false;  // the title names the host's keys
   // What the window shows, to find what the next picture changes.
@@ -165,6 +173,8 @@ bool WindowView::Open(const char* programName, std::string& error) {
     return false;
   }
   SetIcon();
+  if (const std::optional<X11Window> x11 = X11WindowOf(sdl, window_))
+    xrender_ = XRenderOutput::Open(x11->display, x11->window);
   sdl.StartTextInput();
   return true;
 }
@@ -221,20 +231,47 @@ SDL_Rect ChangedBox(const render::RgbaFrame& before, const render::RgbaFrame& af
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// Draws the picture into the window's surface, only where it changed (a
-// blinking cursor redraws one cell), and shows it.
+// The size of the window to draw into: with the X server's stretch the
+// window's, else that of its surface (`surface`, made at the first call).
+std::optional<render::PixelSize> WindowView::DrawingSize(SDL_Surface*& surface) {
+  surface = nullptr;
+  if (xrender_) {
+    int width = 0, height = 0;
+    sdl.GetWindowSize(window_, &width, &height);
+    return render::PixelSize{width, height};
+  }
+  surface = sdl.GetWindowSurface(window_);
+  if (surface == nullptr) return std::nullopt;
+  return render::PixelSize{surface->w, surface->h};
+}
+
+// Draws the picture into the window, only where it changed (a blinking
+// cursor redraws one cell): stretched by the X server, or into the window's
+// surface.
 void WindowView::Draw(std::uint64_t frame) {
   if (!shown_) return;
   render::RenderDisplay(shown_->display.State(options_.phosphor), frame, pixels_);
-  SDL_Surface* surface = sdl.GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  const Placement place = PlaceDisplay({surface->w, surface->h}, shown_->display.Mode(), options_.aspect);
-  const bool whole =
+  SDL_Surface* surface = nullptr;
+  std::optional<render::PixelSize> size = DrawingSize(surface);
+  if (!size) return;
+  Placement place = PlaceDisplay(*size, shown_->display.Mode(), options_.aspect);
+  bool whole =
       wholeWindow_ || !(place == placed_) || onScreen_.width != pixels_.width || onScreen_.height != pixels_.height;
   if (whole) map_ = MakeScaleMap({pixels_.width, pixels_.height}, {place.width, place.height});
+  if (whole && xrender_ && !xrender_->Prepare(map_)) {
+    // The server's stretch cannot be had: the window's surface from now on.
+    xrender_.reset();
+    size = DrawingSize(surface);
+    if (!size) return;
+    place = PlaceDisplay(*size, shown_->display.Mode(), options_.aspect);
+    map_ = MakeScaleMap({pixels_.width, pixels_.height}, {place.width, place.height});
+  }
   const SDL_Rect changed = whole ? SDL_Rect{0, 0, pixels_.width, pixels_.height} : ChangedBox(onScreen_, pixels_);
-  const PixelBox box = DestinationOf(map_, {changed.x, changed.y, changed.w, changed.h});
-  if (box.width > 0) {
+  const PixelBox changedBox{changed.x, changed.y, changed.w, changed.h};
+  const PixelBox box = DestinationOf(map_, changedBox);
+  if (xrender_) {
+    if (box.width > 0 || whole) xrender_->Show(pixels_, map_, changedBox, place, whole, *size);
+  } else if (box.width > 0) {
     if (whole) sdl.FillRect(surface, nullptr, sdl.MapRGB(surface->format, 0, 0, 0));
     SDL_Rect to{place.x + box.x, place.y + box.y, box.width, box.height};
     if (!WriteIntoSurface(surface, place, box)) {

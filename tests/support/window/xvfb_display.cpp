@@ -47,7 +47,7 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 bool XvfbDisplay::Available() { return OnPath("Xvfb") && OnPath("xdotool") && OnPath("import"); }
 
-XvfbDisplay::XvfbDisplay(int width, int height) {
+XvfbDisplay::XvfbDisplay(int width, int height, const std::vector<std::string>& extra) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
   pid_ = fork();
@@ -61,6 +61,7 @@ XvfbDisplay::XvfbDisplay(int width, int height) {
         "Xvfb",      "-displayfd", "3",
         "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
         "-nolisten", "tcp",        "-noreset"};
+    words.insert(words.end(), extra.begin(), extra.end());
     execvp("Xvfb", Pointers(words).data());
     _exit(127);
   }

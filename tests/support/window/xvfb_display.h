@@ -18,7 +18,8 @@ class XvfbDisplay {
   // Xvfb, xdotool and import are installed.
   static bool Available();
 
-  XvfbDisplay(int width = 1600, int height = 1000);
+  // `extra` are more of Xvfb's options (-extension RENDER).
+  XvfbDisplay(int width = 1600, int height = 1000, const std::vector<std::string>& extra = {});
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
