@@ -25,23 +25,30 @@ std::vector<std::string_view> SplitDosPath(std::string_view path) {
   return names;
 }
 
-std::optional<std::string> FindDosEntry(int listing, std::string_view name) {
+std::optional<std::string> FindDosName(const std::vector<std::string>& names, std::string_view name) {
+  const std::string* found = nullptr;
+  for (const std::string& entry : names) {
+    if (entry == name) return entry;
+    if (found == nullptr && SameDosName(entry, name)) found = &entry;
+  }
+  if (found == nullptr) return std::nullopt;
+  return *found;
+}
+
+std::vector<std::string> FolderNames(int listing) {
+  std::vector<std::string> names;
   DIR* dir = fdopendir(listing);
   if (dir == nullptr) {
     close(listing);
-    return std::nullopt;
+    return names;
   }
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName == name) {
-      found = std::string(entryName);
-      break;
-    }
-    if (!found && SameDosName(entryName, name)) found = std::string(entryName);
-  }
+  while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
   closedir(dir);
-  return found;
+  return names;
+}
+
+std::optional<std::string> FindDosEntry(int listing, std::string_view name) {
+  return FindDosName(FolderNames(listing), name);
 }
 
 }  // namespace pc

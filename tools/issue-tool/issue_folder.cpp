@@ -1,6 +1,5 @@
 #include "issue_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,18 +16,6 @@ namespace {
 
 // No file of an issue is anywhere near this; larger ones are refused.
 constexpr off_t kLargestFile = 64 << 20;
-
-// The entry of a folder's listing that matches `name`: itself if present,
-// else the first that matches ignoring case.
-std::optional<std::string> FindEntry(const std::vector<std::string>& listing, std::string_view name) {
-  const std::string* found = nullptr;
-  for (const std::string& entry : listing) {
-    if (entry == name) return entry;
-    if (found == nullptr && pc::SameDosName(entry, name)) found = &entry;
-  }
-  if (found == nullptr) return std::nullopt;
-  return *found;
-}
 
 std::string OpenError(int error) {
   if (error == ELOOP) return "is a symbolic link, which is not followed";
@@ -67,14 +54,7 @@ const std::vector<std::string>& IssueFolder::Listing(int folder, const std::stri
   if (known != listings_.end()) return known->second;
   std::vector<std::string>& names = listings_[onDisk];
   const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return names;
-  DIR* dir = fdopendir(listing);
-  if (dir == nullptr) {
-    close(listing);
-    return names;
-  }
-  while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-  closedir(dir);
+  if (listing >= 0) names = pc::FolderNames(listing);
   return names;
 }
 
@@ -105,7 +85,7 @@ std::optional<std::string> IssueFolder::Read(std::string_view dosPath, std::stri
       error = "leaves the issue folder";
       return std::nullopt;
     }
-    const std::optional<std::string> entry = FindEntry(Listing(folder, found), name);
+    const std::optional<std::string> entry = pc::FindDosName(Listing(folder, found), name);
     if (!entry) {
       closeFolder();
       error = last ? std::string(kMissing) : std::string(kMissing) + " (no folder " + std::string(name) + ")";
