@@ -135,8 +135,9 @@ void WindowHost(benchmark::State& state) {
       for (int attempt = 0; attempt < 200 && KeysIn(ReadFrameLog(log), lastKey) < keysBefore + 1000; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      KeysIn(ReadFrameLog(log), lastKey);
-      floodLag += static_cast<double>(FramesOnly(ReadFrameLog(log)).back().shownFrame - lastKey);
+      const std::vector<FrameLine> afterFlood = ReadFrameLog(log);
+      KeysIn(afterFlood, lastKey);
+      floodLag += static_cast<double>(FramesOnly(afterFlood).back().shownFrame - lastKey);
       rss += PeakRssMb(reader.Pid());
       display.CloseWindow(window);
       int exitCode = 0;
