@@ -9,19 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "command.h"
-
-// The commands' files register their commands; here nothing runs them.
-Command::Command(std::string commandName, std::string commandDescription, std::vector<Operand> commandOperands,
-                 Run commandRun, std::vector<Switch> commandSwitches, std::string commandFooter)
-    : name(std::move(commandName)),
-      description(std::move(commandDescription)),
-      operands(std::move(commandOperands)),
-      run(std::move(commandRun)),
-      switches(std::move(commandSwitches)),
-      footer(std::move(commandFooter)) {}
-bool Invocation::Has(const std::string&) const { return false; }
-
 namespace {
 
 void Check(bool condition) {
