@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "issue_facts/issue_files.h"
+#include "process_cpu.h"
 #include "support/tmux_terminal.h"
 
 namespace {
@@ -42,18 +43,7 @@ struct Chunk {
   std::string bytes;
 };
 
-// The CPU time of all the process's threads, in seconds.
-double ProcessCpuSeconds(int pid) {
-  double seconds = 0;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream stat(task.path() / "schedstat");
-    double nanoseconds = 0;
-    stat >> nanoseconds;
-    seconds += nanoseconds * 1e-9;
-  }
-  return seconds;
-}
+using bench_support::ProcessCpuSeconds;
 
 // Reads the pane's output from a FIFO as it comes, with the time of each read.
 class WireReader {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "issue_facts/magazine_title.h"
+#include "process_cpu.h"
 #include "support/frame_log.h"
 #include "support/reader_run.h"
 #include "support/window/xvfb_display.h"
@@ -83,20 +84,6 @@ double PeakRssMb(pid_t pid) {
   return 0;
 }
 
-// The CPU time of all the process's threads in nanoseconds, as the
-// scheduler counts it (/proc/PID/task/*/schedstat): finer than the clock
-// ticks of /proc/PID/stat, for a fade of a few milliseconds.
-double ScheduledSeconds(pid_t pid) {
-  double nanoseconds = 0;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    double running = 0;
-    if (schedstat >> running) nanoseconds += running;
-  }
-  return nanoseconds / 1e9;
-}
-
 double IdleCpuPercent(pid_t pid, double seconds) {
   const double before = CpuSeconds(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -122,11 +109,11 @@ void WindowHost(benchmark::State& state) {
       const unsigned long window = display.WaitForWindow(std::string(issue::kMagazineName), 20);
       WaitFor(log, [](const auto& frames) { return CountFrames(frames, "13h") >= 17; });
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      const double cpuAtLogo = ScheduledSeconds(reader.Pid());
+      const double cpuAtLogo = bench_support::ProcessCpuSeconds(reader.Pid());
       display.SendKeys(window, {"Return"});
       WaitFor(log, [](const auto& frames) { return !frames.empty() && frames.back().mode == "03h"; });
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      fadeOutCpu += (ScheduledSeconds(reader.Pid()) - cpuAtLogo) * 1e3;
+      fadeOutCpu += (bench_support::ProcessCpuSeconds(reader.Pid()) - cpuAtLogo) * 1e3;
       std::vector<FrameLine> logo;
       for (const FrameLine& frame : FramesOnly(ReadFrameLog(log)))
         if (frame.mode == "13h") logo.push_back(frame);
@@ -148,8 +135,9 @@ void WindowHost(benchmark::State& state) {
       for (int attempt = 0; attempt < 200 && KeysIn(ReadFrameLog(log), lastKey) < keysBefore + 1000; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      KeysIn(ReadFrameLog(log), lastKey);
-      floodLag += static_cast<double>(FramesOnly(ReadFrameLog(log)).back().shownFrame - lastKey);
+      const std::vector<FrameLine> afterFlood = ReadFrameLog(log);
+      KeysIn(afterFlood, lastKey);
+      floodLag += static_cast<double>(FramesOnly(afterFlood).back().shownFrame - lastKey);
       rss += PeakRssMb(reader.Pid());
       display.CloseWindow(window);
       int exitCode = 0;

@@ -101,6 +101,18 @@ class WindowWithAndWithoutRender : public testing::TestWithParam<RenderCase> {
     }
     return false;
   }
+
+  // Once both show `mode` after `pictures` pictures, the client's window
+  // shows the server's pixels.
+  static void ExpectSamePixels(const Side& server, const Side& client, const std::string& mode, std::size_t pictures,
+                               const char* what) {
+    ASSERT_TRUE(server.WaitForMode(mode, pictures));
+    ASSERT_TRUE(client.WaitForMode(mode, pictures));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const render::RgbaFrame expected = server.Content();
+    ASSERT_FALSE(expected.pixels.empty());
+    EXPECT_TRUE(Shows(client, expected)) << what;
+  }
 };
 
 TEST_P(WindowWithAndWithoutRender, BothServersShowTheSamePixels) {
@@ -108,20 +120,10 @@ TEST_P(WindowWithAndWithoutRender, BothServersShowTheSamePixels) {
   ASSERT_NO_FATAL_FAILURE(Start(server, "server", {}));
   ASSERT_NO_FATAL_FAILURE(Start(client, "client", {"-extension", "RENDER"}));
   // The logo, faded in: 17 pictures.
-  ASSERT_TRUE(server.WaitForMode("13h", 17));
-  ASSERT_TRUE(client.WaitForMode("13h", 17));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const render::RgbaFrame logo = server.Content();
-  ASSERT_FALSE(logo.pixels.empty());
-  EXPECT_TRUE(Shows(client, logo)) << "the logo";
+  ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(server, client, "13h", 17, "the logo"));
   server.display->SendKeys(server.window, {"Return"});
   client.display->SendKeys(client.window, {"Return"});
-  ASSERT_TRUE(server.WaitForMode("03h", 18));
-  ASSERT_TRUE(client.WaitForMode("03h", 18));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const render::RgbaFrame menu = server.Content();
-  ASSERT_FALSE(menu.pixels.empty());
-  EXPECT_TRUE(Shows(client, menu)) << "the menu";
+  ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(server, client, "03h", 18, "the menu"));
   for (Side* side : {&server, &client}) {
     side->display->CloseWindow(side->window);
     int exitCode = -1;
