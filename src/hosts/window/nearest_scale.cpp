@@ -64,7 +64,9 @@ PixelBox DestinationOf(const ScaleMap& map, const PixelBox& changed) {
 
 void WriteScaled(const render::RgbaFrame& source, const ScaleMap& map, const PixelBox& box, const PixelTarget& target) {
   if (box.width <= 0 || box.height <= 0) return;
-  std::vector<std::uint32_t> sourceRow(static_cast<std::size_t>(source.width));
+  // A converted source row to pick columns from; not needed one to one.
+  const bool oneToOne = map.to.width == source.width;
+  std::vector<std::uint32_t> sourceRow(oneToOne ? 0 : static_cast<std::size_t>(source.width));
   int convertedRow = -1;
   const std::uint8_t* previous = nullptr;
   const std::size_t rowBytes = static_cast<std::size_t>(box.width) * 4;
@@ -79,7 +81,7 @@ void WriteScaled(const render::RgbaFrame& source, const ScaleMap& map, const Pix
     }
     const std::uint8_t* in = source.pixels.data() + static_cast<std::size_t>(row) * source.width * 4;
     auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-    if (map.to.width == source.width) {
+    if (oneToOne) {
       // Columns one to one: the box's pixels converted straight in.
       ConvertRow(in + box.x * 4, box.width, target, pixels);
       convertedRow = row;
