@@ -2,6 +2,7 @@
 // program waits for one. The targets check what the program showed then.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/host.h"
@@ -31,4 +32,8 @@ class FuzzHost final : public pc::Host {
 [[noreturn]] void Broken(const char* what);
 inline void Check(bool holds, const char* what) {
   if (!holds) Broken(what);
+}
+// The same where the check's line says enough: a plain abort.
+inline void Check(bool holds) {
+  if (!holds) std::abort();
 }

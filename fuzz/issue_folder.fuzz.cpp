@@ -16,15 +16,12 @@
 #include <string_view>
 
 #include "fuzz_folder.h"
+#include "fuzz_host.h"
 #include "platform/dos_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 constexpr std::string_view kSecret = "outside the issue";
 

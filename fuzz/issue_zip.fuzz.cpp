@@ -14,15 +14,12 @@
 #include <string_view>
 
 #include "fuzz_folder.h"
+#include "fuzz_host.h"
 #include "platform/dos_file.h"
 #include "platform/issue_tree.h"
 #include "platform/machine.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool PlainPath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.back() == '/') return false;

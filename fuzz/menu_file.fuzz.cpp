@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_host.h"
 #include "issue_facts/magazine_title.h"
 #include "main/start_state.h"
 #include "menu/menu_table.h"
@@ -17,10 +18,6 @@
 #include "screen/frame.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool SameRows(const pc::LoadedMenu& a, const pc::LoadedMenu& b) {
   if (a.rows.size() != b.rows.size() || a.parents != b.parents || a.title != b.title) return false;
