@@ -462,21 +462,26 @@ WEB_ROWS = {
 }
 
 
+def node_figures(bench, script, *arguments):
+    """The JSON that bench/web/SCRIPT prints, run by node with ARGUMENTS."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", script)
+    result = subprocess.run(["node", path] + list(arguments), capture_output=True, text=True,
+                            env=dict(os.environ, HOME=bench.home))
+    if result.returncode != 0:
+        raise RuntimeError("%s exited with %d: %s" % (script, result.returncode, result.stderr.strip()[-2000:]))
+    return json.loads(result.stdout)
+
+
 @rows("web", WEB_ROWS)
 def web_page(bench):
     """The page of scripts/web and js-dos from npm, each in a cold headless
     chromium, served from local files (bench/web/web_page.mjs). The first
     screen is each side's median of five cold starts a round, the sides
     taking turns."""
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "web_page.mjs")
     site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
     if not os.path.exists(os.path.join(site, "reader_web.wasm")):
         raise RuntimeError("the web page is not built (scripts/web builds it)")
-    result = subprocess.run(["node", script, site, "1" if bench.once else "5", "1" if bench.once else "5"],
-                            capture_output=True, text=True, env=dict(os.environ, HOME=bench.home))
-    if result.returncode != 0:
-        raise RuntimeError("web_page.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
-    figures = json.loads(result.stdout)
+    figures = node_figures(bench, "web_page.mjs", site, "1" if bench.once else "5", "1" if bench.once else "5")
     bytes_, first, cpu = figures["bytes"], figures["firstScreenMs"], figures["idleCpuPercent"]
     return {
         "web page: bytes transferred, without the issue (js-dos 8.4.1)": (bytes_[0] / 1e3, bytes_[1] / 1e3),
@@ -588,6 +593,14 @@ def issue_tool(bench):
     return os.path.join(bench.build, "bin", "issue-tool")
 
 
+def fresh_export(bench, name):
+    """The folder NAME in the bench's temporary folder, holding a new issue-tool export of the sample issue."""
+    out = os.path.join(bench.temp, name)
+    shutil.rmtree(out, ignore_errors=True)
+    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    return out
+
+
 @row("issue-tool", "issue-tool export of the sample issue to HTML, vs the 0.5 s allowed", "ms", goal="<= 1")
 def export_html(bench):
     issue = bench.issue
@@ -629,9 +642,7 @@ def texts_bytes(bench):
 
 @row("issue-tool", "exported site: the search index of the sample issue, vs 1/4 of its texts", "KB", goal="<= 1")
 def export_index_size(bench):
-    out = os.path.join(bench.temp, "export-index")
-    shutil.rmtree(out, ignore_errors=True)
-    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
+    out = fresh_export(bench, "export-index")
     return os.path.getsize(os.path.join(out, "search-index.js")) / 1e3, texts_bytes(bench) / 4 / 1e3
 
 
@@ -645,15 +656,7 @@ EXPORT_SEARCH_ROWS = {
 @rows("issue-tool", EXPORT_SEARCH_ROWS)
 def export_search(bench):
     """bench/web/export_search.mjs on a fresh export, each query in a page of its own."""
-    out = os.path.join(bench.temp, "export-search")
-    shutil.rmtree(out, ignore_errors=True)
-    subprocess.run([issue_tool(bench), "export", bench.issue, out], check=True)
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web", "export_search.mjs")
-    result = subprocess.run(["node", script, out, "o", "orok", "sarkany"], capture_output=True, text=True,
-                            env=dict(os.environ, HOME=bench.home))
-    if result.returncode != 0:
-        raise RuntimeError("export_search.mjs exited with %d: %s" % (result.returncode, result.stderr.strip()[-2000:]))
-    figures = json.loads(result.stdout)
+    figures = node_figures(bench, "export_search.mjs", fresh_export(bench, "export-search"), "o", "orok", "sarkany")
     names = list(EXPORT_SEARCH_ROWS)
     return {names[0]: (figures["indexLoadMs"], 50.0), names[1]: (figures["searchMs"], 50.0),
             names[2]: (figures["coldSearchMs"], 50.0)}
