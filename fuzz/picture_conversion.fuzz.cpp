@@ -5,17 +5,10 @@
 // say why.
 #include "picture_conversion.h"
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+#include "fuzz_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view png(reinterpret_cast<const char*>(data), size);
