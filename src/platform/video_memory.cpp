@@ -23,9 +23,7 @@ void MakeZeroFill() {
   zeroFrom = zeroTo = 0;
 }
 
-bool TouchesZeroFill(std::uint32_t index, std::uint32_t count) {
-  return index < zeroTo && index + count > zeroFrom;
-}
+bool TouchesZeroFill(std::uint32_t index, std::uint32_t count) { return index < zeroTo && index + count > zeroFrom; }
 
 std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) { return (std::uint32_t{segment} << 4) + offset; }
 
