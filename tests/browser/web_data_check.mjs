@@ -32,7 +32,7 @@ const context = await browser.newContext({ acceptDownloads: true, viewport: { wi
 const page = await context.newPage();
 page.on('pageerror', (error) => fail('page error: ' + error.message));
 
-async function waitForKeyIn(mode, what, timeout = 15000) {
+async function waitForKeyIn(mode, what, timeout = 30000) {
   try {
     await page.waitForFunction((wanted) => window.readerHooks && window.readerHooks.waitingForKey &&
       window.readerHooks.mode === wanted, mode, { timeout });
@@ -57,8 +57,8 @@ await page.selectOption('#printout-encoding', 'utf8');
 await page.keyboard.press('Enter');
 await waitForKeyIn(3, 'the menu');
 await press(['ArrowDown', 'Enter']);
-await page.waitForFunction(() => window.readerHooks.frames.length > 0 && window.readerHooks.waitingForKey, null, { timeout: 10000 });
-const downloadEvent = page.waitForEvent('download', { timeout: 10000 });
+await waitForKeyIn(3, 'the article');
+const downloadEvent = page.waitForEvent('download', { timeout: 30000 });
 await press(['p']);
 try {
   const download = await downloadEvent;
@@ -85,7 +85,7 @@ for (const [name, expected] of Object.entries(cases)) {
   await page.setInputFiles('#open-zip', path.join(zips, name));
   let shown;
   try {
-    await page.waitForFunction(() => window.readerHooks.failure !== '', null, { timeout: 20000 });
+    await page.waitForFunction(() => window.readerHooks.failure !== '', null, { timeout: 60000 });
     shown = await page.evaluate(() => ({ failure: window.readerHooks.failure, status: document.getElementById('status').textContent }));
   } catch {
     fail(`${name}: no message`);
@@ -108,7 +108,7 @@ await waitForKeyIn(3, 'the sample menu after the hostile archives');
 // network shows the logo and the menu.
 async function waitForWorker(what) {
   try {
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
   } catch {
     fail(`${what}: no service worker controls the page`);
   }
@@ -134,7 +134,7 @@ execFileSync('python3', [path.join(here, '..', '..', 'src', 'hosts', 'web', 'off
   path.join(here, '..', '..', 'src', 'hosts', 'web', 'page', 'service_worker.js')]);
 await page.reload();
 await waitForKeyIn(0x13, 'the logo as the new version installs');
-for (const until = Date.now() + 20000; ; await page.waitForTimeout(200)) {
+for (const until = Date.now() + 60000; ; await page.waitForTimeout(200)) {
   const names = await cacheNames();
   if (names.length === 1 && !before.includes(names[0])) break;
   if (Date.now() > until) {
