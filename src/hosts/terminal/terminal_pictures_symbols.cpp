@@ -497,7 +497,6 @@ std::string SymbolPicture::Print() {
   const bool all = sent_.size() != cells_.size();
   if (all) sent_.assign(cells_.size(), Cell{});
   bool foregroundKnown = false, backgroundKnown = false;
-  std::string pen;
   std::uint32_t foreground = 0, background = 0;
   for (int row = 0; row < place_.rows; ++row) {
     int cursor = -1;  // the column the cursor is at, -1: elsewhere
@@ -507,20 +506,25 @@ std::string SymbolPicture::Print() {
       if (!all && cell == sent_[index]) continue;
       if (out.empty()) out = "\x1b[0m";
       if (cursor != column) AppendMove(out, place_.top + row, place_.left + column);
-      pen.clear();
+      // The pen's changes, written in place; none, no sequence at all.
+      const std::size_t pen = out.size();
+      out += "\x1b[";
       // A blank shows no foreground, so it keeps the pen's.
       if (cell.shape != 0 && (!foregroundKnown || cell.foreground != foreground)) {
-        AppendColour(pen, true, cell.foreground, depth_);
+        AppendColour(out, true, cell.foreground, depth_);
         foreground = cell.foreground;
         foregroundKnown = true;
       }
       if (!backgroundKnown || cell.background != background) {
-        if (!pen.empty()) pen += ';';
-        AppendColour(pen, false, cell.background, depth_);
+        if (out.size() != pen + 2) out += ';';
+        AppendColour(out, false, cell.background, depth_);
         background = cell.background;
         backgroundKnown = true;
       }
-      if (!pen.empty()) out += "\x1b[" + pen + "m";
+      if (out.size() == pen + 2)
+        out.resize(pen);
+      else
+        out += 'm';
       out += kShapes[cell.shape].glyph;
       sent_[index] = cell;
       cursor = column + 1;
