@@ -71,17 +71,19 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
 }
 
 // A line end or a Ctrl-Z at every place of a line, within its first 64
-// characters (searched sixteen at a time) and past them, between
-// characters of the same low bits that end nothing.
+// characters (searched at once) and past them, up to past the 256th (where
+// a line stops being kept whole), between characters of the same low bits
+// that end nothing.
 TEST_F(DosFileTest, LineEndsAreFoundAtEveryPlaceOfALine) {
-  for (std::size_t at = 0; at < 90; ++at) {
+  for (std::size_t at = 0; at < 300; ++at) {
     const std::string before(at, static_cast<char>(13 + 128));
+    const std::string kept = before.substr(0, 255);
     WriteFile("T.TXT", before + "\rnext\x1A" + before + "\x1A\r");
-    EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{before, "next"})) << "line end at " << at;
+    EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{kept, "next"})) << "line end at " << at;
     WriteFile("T.TXT", "first\r\n" + before + "\x1A" + "\rrest");
     // A Ctrl-Z first in a line ends the file before that line.
     const std::vector<std::string> lines =
-        at == 0 ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", before};
+        at == 0 ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", kept};
     EXPECT_EQ(ReadAllLines("T.TXT"), lines) << "Ctrl-Z at " << at;
   }
 }
@@ -212,6 +214,44 @@ TEST_F(DosFileTest, UntypedFilesReadWholeRecords) {
   EXPECT_EQ(buffer[249], 'r');
   EXPECT_TRUE(pc::AtEof(file));
   pc::CloseFile(file);
+}
+
+// The end of a file and its size as the system gives them, at every step of
+// a block read in blocks of every size, across the read-ahead's parts; and
+// for a file written, after each write.
+TEST_F(DosFileTest, SizeAndEndFollowEveryReadAndWrite) {
+  const std::uint32_t length = pc::kReadAheadBytes * 2 + 77;
+  WriteFile("B.BIN", std::string(length, 'b'));
+  for (const std::uint32_t block : {1u, 4096u, pc::kReadAheadBytes - 1, pc::kReadAheadBytes, length}) {
+    SCOPED_TRACE(block);
+    pc::DosFile file;
+    ASSERT_TRUE(pc::OpenExisting(file, "B.BIN", 1));
+    EXPECT_EQ(pc::FileSize(file), static_cast<std::int32_t>(length));
+    std::vector<std::uint8_t> buffer(block);
+    std::uint32_t read = 0;
+    while (!pc::AtEof(file)) {
+      EXPECT_EQ(pc::IoResult(), 0);
+      const std::uint32_t got = pc::BlockRead(file, buffer.data(), block);
+      ASSERT_EQ(got, std::min(block, length - read));
+      read += got;
+    }
+    EXPECT_EQ(read, length);
+    EXPECT_EQ(pc::BlockRead(file, buffer.data(), 1), 0u);
+    EXPECT_TRUE(pc::AtEof(file));
+    pc::CloseFile(file);
+  }
+  pc::DosFile written;
+  ASSERT_TRUE(pc::CreateFile(written, "B.BIN", 10));
+  EXPECT_EQ(pc::FileSize(written), 0);
+  EXPECT_TRUE(pc::AtEof(written));
+  const std::string record(10, 'w');
+  for (int records = 1; records <= 3; ++records) {
+    ASSERT_EQ(pc::BlockWrite(written, record.data(), 1), 1u);
+    EXPECT_EQ(pc::FileSize(written), records);
+    EXPECT_TRUE(pc::AtEof(written));
+  }
+  pc::CloseFile(written);
+  EXPECT_EQ(std::filesystem::file_size(folder / "B.BIN"), 30u);
 }
 
 TEST_F(DosFileTest, CreateReplacesAFileOfAnyCase) {
