@@ -9,6 +9,10 @@ namespace {
 
 std::array<std::uint8_t, kVideoMemorySize> memory{};
 std::uint64_t writes = 0;
+// The memory is all zero while `writes` equals this: as the program starts
+// (a clear would only fault in its 128 KiB to write zeros over zeros), and
+// after a clear until the next write.
+std::uint64_t writesWhileZero = 0;
 
 std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) { return (std::uint32_t{segment} << 4) + offset; }
 
@@ -62,8 +66,8 @@ const std::uint8_t* VideoMemoryAt(std::uint32_t linearAddress) {
 std::uint64_t VideoMemoryWrites() { return writes; }
 
 void ResetVideoMemory() {
-  memory.fill(0);
-  ++writes;
+  if (writes != writesWhileZero) memory.fill(0);
+  writesWhileZero = ++writes;
 }
 
 }  // namespace pc
