@@ -10,8 +10,10 @@
 #include <new>
 
 #include "hosts/common/host_options.h"
+#include "hosts/common/installed_sample.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/user_paths.h"
+#include "hosts/common/user_saves.h"
 #include "hosts/common/zip_issue.h"
 #include "hosts/headless/headless_host.h"
 #include "shown_text/shown_text.h"
@@ -100,6 +102,29 @@ int Run(int argc, char** argv) {
     std::string error;
     if (!hosts::OpenZipIssue(*options, error)) return Fail(error);
   }
+  // An installed reader started where there is no issue reads the sample
+  // issue it brings along.
+  std::string notice;
+  if (options->issueDirectory.empty() && !hosts::HoldsIssueFiles()) {
+    options->issueDirectory = hosts::InstalledSample();
+    if (!options->issueDirectory.empty())
+      notice = hosts::CurrentFolder() + " holds no issue: reading the sample issue in " + options->issueDirectory;
+  }
+  // The settings and the printout go to the user's folders when the issue
+  // folder takes no files, and always for the installed sample (which root
+  // could write into).
+  if (!options->issueTree) {
+    const std::string folder = options->issueDirectory.empty() ? hosts::CurrentFolder() : options->issueDirectory;
+    if (hosts::IsInstalledSample(folder) || !hosts::FolderTakesFiles(folder)) {
+      std::string saves;
+      std::string error;
+      // Without them the reader still reads, as in any folder it cannot
+      // write into; only the saves fail.
+      if (!hosts::SaveInUserFolders(*options, folder, saves, error)) saves = error + "; nothing can be saved";
+      notice = (notice.empty() ? "the issue folder " + folder + " takes no files" : notice) + "; " + saves;
+    }
+  }
+  if (!notice.empty()) shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + notice);
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
   std::vector<std::string> menuProblems;
