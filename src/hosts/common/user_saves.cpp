@@ -52,6 +52,11 @@ std::string IssueName(const std::string& folder) {
 }  // namespace
 
 bool FolderTakesFiles(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+  // The WebAssembly reader's folders are its page's or node's own.
+  (void)folder;
+  return true;
+#else
 #ifdef O_TMPFILE
   const int unnamed = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (unnamed >= 0) {
@@ -70,6 +75,7 @@ bool FolderTakesFiles(const std::string& folder) {
   close(named);
   unlink(path.c_str());
   return true;
+#endif
 }
 
 std::string UserFolder(const char* variable, const char* underHome) {
