@@ -80,6 +80,7 @@ void WebHost::Present(bool retrace) {
 }
 
 void WebHost::WaitForKey() {
+  printoutText_.Update();
   PageIdle();
   char name[32] = {};
   for (;;) {

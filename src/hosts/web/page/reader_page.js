@@ -44,6 +44,7 @@
   // Their failures are reported where they are awaited, not as unhandled.
   compiling.catch(() => {});
   sampleIssueBytes.catch(() => {});
+  offlineSupport.start(Promise.all([compiling, sampleIssueBytes]));
 
   // An issue's settings file is kept in the storage under this name.
   const settingsKey = (issueName) => "reader:" + issueName + ":" + issueFacts.settingsFile;
@@ -73,8 +74,22 @@
 
     // A run that cannot start: said on the page and on the console.
     function failure(message) {
+      hooks.failure = message;
       status.textContent = message;
       console.error(message);
+    }
+    // An issue the user opened cannot be read: why, on the page, and the
+    // sample issue again in its place. (Only the run in progress; the
+    // sample's own failure is final.)
+    function issueFailed(failedRun, message) {
+      if (failedRun !== run) return;
+      if (failedRun.issueName === "sample") {
+        failure("The issue could not be loaded: " + message);
+        return;
+      }
+      startRun("sample", sampleIssue());
+      hooks.failure = message;
+      status.textContent = "The issue could not be opened: " + message;
     }
 
     // Named keys of the KeyboardEvent, as the reader's key table names them.
@@ -102,6 +117,7 @@
       stage: "",
       ended: null,
       problems: "",
+      failure: "",  // why the last issue opened could not be read
     };
     const keptFrames = 256;
     window.readerHooks = hooks;
@@ -125,8 +141,26 @@
       canvas.style.height = aspectHeight * scale + "px";
     }
 
-    function download(bytes, name) {
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    // The printer's files: path, download name, type.
+    const printouts = [["/printer/LPT1.PRN", "LPT1.PRN", "application/octet-stream"],
+                       ["/printer/LPT1.TXT", "LPT1.TXT", "text/plain;charset=utf-8"]];
+    // The printout's encoding, as --printer-encoding chooses it, kept.
+    const printoutChoice = document.getElementById("printout-encoding");
+    try {
+      printoutChoice.value = localStorage.getItem("reader:printer-encoding") || "cwi2";
+    } catch {
+      // no storage: the default
+    }
+    printoutChoice.addEventListener("change", () => {
+      try {
+        localStorage.setItem("reader:printer-encoding", printoutChoice.value);
+      } catch {
+        // kept for this visit only
+      }
+    });
+
+    function download(bytes, name, type) {
+      const url = URL.createObjectURL(new Blob([bytes], { type }));
       const link = document.createElement("a");
       link.href = url;
       link.download = name;
@@ -147,7 +181,7 @@
         this.keys = [];
         this.waiter = null;
         this.timer = 0;
-        this.printed = 0;
+        this.printed = [0, 0];  // bytes of each printout offered
         this.image = null;  // the ImageData the frames are drawn through
         this.settings = settings;
       }
@@ -243,7 +277,9 @@
       // The program waits for a key: keep what it saved, offer what it printed.
       idle() {
         const files = this.module.files;
-        const saved = this.readFile("/issue", issueFacts.settingsFile);
+        // Only a settings file the program can have written: no larger than
+        // the program's own.
+        const saved = this.readFile("/issue", issueFacts.settingsFile, issueFacts.settingsFileSize);
         if (saved) {
           const text = toBase64(saved);
           if (text !== this.settings) {
@@ -255,19 +291,25 @@
             }
           }
         }
-        if (files.size("/printer/LPT1.PRN") > this.printed) {
-          const bytes = files.readFile("/printer/LPT1.PRN");
-          download(bytes.slice(this.printed), "LPT1.PRN");
-          this.printed = bytes.length;
-        }
+        // What was printed since, in the encoding chosen on the page: the
+        // CWI-2 bytes as LPT1 got them, or the host's UTF-8 text of them.
+        const chosen = printoutChoice.value === "utf8" ? 1 : 0;
+        printouts.forEach(([path, name, type], i) => {
+          const size = files.size(path);
+          if (size <= this.printed[i]) return;
+          if (i === chosen) download(files.readFile(path).slice(this.printed[i]), name, type);
+          this.printed[i] = size;
+        });
       }
 
-      // A file of a folder under any case of its name, as DOS finds it.
-      readFile(folder, name) {
+      // A file of a folder under any case of its name, as DOS finds it, of
+      // at most `largest` bytes.
+      readFile(folder, name, largest) {
         const files = this.module.files;
         const found = files.list(folder).find((entry) => entry.toUpperCase() === name);
         if (!found) return null;
-        return files.kind(folder + "/" + found) === "file" ? files.readFile(folder + "/" + found) : null;
+        const path = folder + "/" + found;
+        return files.kind(path) === "file" && files.size(path) <= largest ? files.readFile(path) : null;
       }
 
       async start() {
@@ -308,7 +350,7 @@
               this.install(module.files);
               hooks.stage = "running";
               module.removeRunDependency("issue");
-            }, (error) => failure("The issue could not be loaded: " + error.message));
+            }, (error) => issueFailed(this, error.message));
           }],
         };
         // The module's object is the one given.
@@ -350,45 +392,12 @@
       return files;
     }
 
-    // The entries of a .zip file (its bytes, or a Blob of them): stored or
-    // deflated, through the central directory.
+    // The issue in a .zip file (its bytes, or a Blob of them), read within
+    // the bounds of issue_zip.js; a Blob too large is refused unread.
     async function zipFiles(source) {
-      const data = new Uint8Array(source instanceof ArrayBuffer ? source : await source.arrayBuffer());
-      const view = new DataView(data.buffer);
-      let end = data.length - 22;
-      while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
-      if (end < 0) throw new Error("not a .zip file");
-      const count = view.getUint16(end + 10, true);
-      let entry = view.getUint32(end + 16, true);
-      const files = [];
-      for (let i = 0; i < count; i++) {
-        if (view.getUint32(entry, true) !== 0x02014b50) throw new Error("a damaged .zip file");
-        const method = view.getUint16(entry + 10, true);
-        const packed = view.getUint32(entry + 20, true);
-        const nameLength = view.getUint16(entry + 28, true);
-        const extraLength = view.getUint16(entry + 30, true);
-        const commentLength = view.getUint16(entry + 32, true);
-        const local = view.getUint32(entry + 42, true);
-        const name = new TextDecoder().decode(data.subarray(entry + 46, entry + 46 + nameLength));
-        entry += 46 + nameLength + extraLength + commentLength;
-        if (name.endsWith("/")) continue;
-        const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-        const bytes = data.subarray(start, start + packed);
-        const path = issuePath(name);
-        if (!path) continue;
-        if (method === 0) files.push([path, bytes]);
-        else if (method === 8) {
-          const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-          files.push([path, new Uint8Array(await new Response(stream).arrayBuffer())]);
-        }
-      }
-      // An archive of one folder holding the issue: the issue is that folder.
-      const tops = new Set(files.map(([path]) => path.split("/")[0]));
-      const [top] = tops;
-      if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
-          !issueFacts.dataFolders.includes(top.toUpperCase()))
-        return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
-      return files;
+      if (source instanceof Blob && source.size > issueZip.limits.largestArchive)
+        throw new Error("the archive is larger than " + issueZip.limits.largestArchive / (1024 * 1024) + " MiB");
+      return issueZip.read(new Uint8Array(source instanceof Blob ? await source.arrayBuffer() : source));
     }
 
     // A new run on `files`, or what a promise of them resolves with; the old
@@ -438,7 +447,14 @@
     document.getElementById("open-folder").addEventListener("change", (event) => {
       const files = folderFiles(event.target.files);
       const name = event.target.files.length ? event.target.files[0].webkitRelativePath.split("/")[0] : "folder";
-      if (files.length) startRun("folder:" + name, files);
+      if (!files.length) return;
+      // Checked before a byte is read.
+      startRun("folder:" + name, Promise.resolve().then(() => {
+        issueZip.checkFolder(files.map(([path, file]) => [path, file.size]));
+        return files;
+      }).catch((error) => {
+        throw new Error(name + ": " + error.message);
+      }));
     });
     document.getElementById("open-zip").addEventListener("change", (event) => {
       const [file] = event.target.files;
