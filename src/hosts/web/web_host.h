@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/screen_reading.h"
 #include "platform/host.h"
 #include "render/graphics_frame.h"
 
@@ -38,10 +39,14 @@ class WebHost final : public pc::Host {
   void Present(bool retrace = false);
   // Whether the picture at display frame `frame` differs from the one shown.
   bool ChangesAt(std::uint64_t frame);
+  // Hands the page the text screen's rows when they changed, for its
+  // screen readers' copy; tells it when a picture replaces them.
+  void MirrorText();
 
   render::RgbaFrame shown_;
   render::RgbaFrame scratch_;
   std::uint8_t shownMode_ = 0xFF;
+  ScreenReading reading_;
 };
 
 }  // namespace hosts
