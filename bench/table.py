@@ -1,9 +1,21 @@
 """The benchmark table of scripts/bench.
 
-Every row compares one figure of ours with a reference measured in the same
-round, as a ratio ours / reference (below 1: ours is smaller or faster).
-Each row runs several rounds; the table shows the median ratio and its
-range, with both sides' medians.
+Every row sets one figure of ours beside a reference, as a ratio
+ours / reference (below 1: ours is smaller or faster). A row runs several
+rounds; in each round both sides are measured back to back (or taking
+turns) with the same statistic, and the table shows each side's median
+over the rounds with its min–max, and the median and min–max of the
+rounds' ratios. Whole process against whole process, unless the row's
+title says what each side leaves out.
+
+A row is of one of three kinds, named in its title so that the table says
+what it compares:
+- SIDE_BY_SIDE (the default): the reference is measured in the same round;
+- BUDGET: the reference is a fixed figure (a frame, the fade's 16 frames,
+  a whole core, a time allowed); the title says "fixed budget";
+- FEATURE: the ratio says whether something is done at all, not how fast
+  (the 8 GB hole); the title says "feature check" and the goal is on ours
+  ("ours <= 50 ms").
 
 Adding a row: write a function that takes the Bench context and returns one
 round's (ours, reference) pair, and register it with @row. Example:
@@ -13,7 +25,8 @@ round's (ours, reference) pair, and register it with @row. Example:
         return measure_ours(bench), dosbox_waiting_rss(bench)
 
 A row that yields several figures per round registers one function per
-figure, or returns a dict {"label": (ours, reference)} with @rows.
+figure, or returns a dict {"label": (ours, reference)} with @rows, whose
+titles map each label to (unit, goal) or (unit, goal, kind).
 Public tools only: Google Benchmark in process, hyperfine, /usr/bin/time -v,
 /proc, tmux, Debian's DOSBox and Pillow, Debian's chromium with
 playwright-core and js-dos from npm (bench/web, from its lock file).
@@ -32,24 +45,42 @@ import sys
 import tempfile
 import time
 import timeit
+import traceback
 
 FRAME_HZ = 70.086
 FADE_MS = 16 * 1000 / FRAME_HZ  # 228.3 ms
 
-ROWS = []  # (name, title, unit, goal, function, many)
+SIDE_BY_SIDE, BUDGET, FEATURE = "side by side", "fixed budget", "feature check"
+
+ROWS = []  # (name, {title: (unit, goal, kind)}, function, many)
 
 
-def row(name, title, unit, goal=""):
+def checked_titles(titles):
+    """{title: (unit, goal, kind)}, each title naming its kind when it is not side by side."""
+    checked = {}
+    for title, spec in titles.items():
+        unit, goal, kind = (tuple(spec) + (SIDE_BY_SIDE,))[:3]
+        if kind not in (SIDE_BY_SIDE, BUDGET, FEATURE):
+            raise ValueError("row %r: unknown kind %r" % (title, kind))
+        if kind != SIDE_BY_SIDE and kind not in title:
+            raise ValueError("row %r: a %s row says so in its title" % (title, kind))
+        if kind == FEATURE and goal and not goal.startswith("ours "):
+            raise ValueError("row %r: a feature check's goal is on ours (\"ours <= N\")" % title)
+        checked[title] = (unit, goal, kind)
+    return checked
+
+
+def row(name, title, unit, goal="", kind=SIDE_BY_SIDE):
     def register(function):
-        ROWS.append((name, {title: (unit, goal)}, function, False))
+        ROWS.append((name, checked_titles({title: (unit, goal, kind)}), function, False))
         return function
     return register
 
 
 def rows(name, titles):
-    """titles: {label: (unit, goal)}; the function returns {label: (ours, reference)}."""
+    """titles: {label: (unit, goal[, kind])}; the function returns {label: (ours, reference)}."""
     def register(function):
-        ROWS.append((name, titles, function, True))
+        ROWS.append((name, checked_titles(titles), function, True))
         return function
     return register
 
@@ -298,20 +329,34 @@ def reach_menu(terminal, full):
 # ---------------------------------------------------------------------------
 # The rows.
 
-@rows("start-up", {
-    "start-up to the first menu and out, reader_text (headless)": ("ms", "<= 0.02"),
-    "start-up to the first menu and out, reader with its logo (headless)": ("ms", "<= 0.02"),
-})
+STARTUP_ROWS = {
+    "start-up to the first menu and out, reader_text (headless), whole process vs DOSBox's": ("ms", "<= 0.005"),
+    "start-up to the first menu and out, reader with its logo (headless, on virtual time: leaves out the "
+    "2 × 228 ms of fades), whole process vs DOSBox's": ("ms", "<= 0.005"),
+    "start-up's own work, reader_text (headless): each side less an empty process's run": ("ms", "<= 0.005"),
+    "an empty process (C++, linked like the reader), vs reader_text's whole start-up": ("ms", ""),
+}
+
+
+@rows("start-up", STARTUP_ROWS)
 def startup(bench):
+    """The reader and DOSBox each started, to a menu or a DOS program, and
+    quit; the own work is each side's median less that of an empty process
+    (bench/empty_process.cpp, linked like the reader)."""
     issue = bench.issue_copy("start-up")
     text = [bench.reader_text, "--host=headless", "--issue=" + issue, "--keys=Esc", "S"]
     full = [bench.reader, "--host=headless", "--issue=" + issue, "--keys=Enter Esc", "S"]
-    ours = bench.hyperfine([text, full], runs=bench.runs(20))
+    empty = [os.path.join(bench.build, "bench", "empty_process")]
+    ours_text, ours_full, nothing = bench.hyperfine([text, full, empty], runs=bench.runs(40),
+                                                    blocks=bench.runs(4))
     dosbox = bench.hyperfine([bench.dosbox_command("QUIT.COM")], runs=bench.runs(3), warmup=1,
                              env=bench.dosbox_env())[0]
+    names = list(STARTUP_ROWS)
     return {
-        "start-up to the first menu and out, reader_text (headless)": (ours[0] * 1e3, dosbox * 1e3),
-        "start-up to the first menu and out, reader with its logo (headless)": (ours[1] * 1e3, dosbox * 1e3),
+        names[0]: (ours_text * 1e3, dosbox * 1e3),
+        names[1]: (ours_full * 1e3, dosbox * 1e3),
+        names[2]: (max(ours_text - nothing, 0) * 1e3, (dosbox - nothing) * 1e3),
+        names[3]: (nothing * 1e3, ours_text * 1e3),
     }
 
 
@@ -385,7 +430,8 @@ def idle_cpu(bench):
     }
 
 
-@row("fade", "fade-out on the real clock, in process (headless)", "ms", goal="<= 1.07")
+@row("fade", "fade-out on the real clock, in process (headless), vs its fixed budget of 16 frames", "ms",
+     goal="<= 1.07", kind=BUDGET)
 def fade_headless(bench):
     result = bench.google_benchmark("fade", "FadeOnTheRealClock")
     only = next(iter(result.values()))
@@ -393,11 +439,13 @@ def fade_headless(bench):
 
 
 TMUX_FADE_ROWS = {
-    "fade-in of the logo in tmux, first to last frame": ("ms", "<= 1.07"),
-    "fade-out of the logo in tmux, key to the text screen": ("ms", "<= 1.07"),
-    "CPU of the fade-in in tmux, against its length": ("ms", "<= 0.10"),
-    "CPU of the fade-out in tmux, against its length": ("ms", "<= 0.10"),
-    "logo left in tmux, key to the last byte of the menu": ("ms", "<= 1.07"),
+    "fade-in of the logo in tmux, first to last frame, vs its fixed budget of 16 frames": ("ms", "<= 1.07", BUDGET),
+    "fade-out of the logo in tmux, key to the text screen, vs its fixed budget of 16 frames":
+        ("ms", "<= 1.07", BUDGET),
+    "CPU of the fade-in in tmux, vs the fixed budget of its 16 frames": ("ms", "<= 0.05", BUDGET),
+    "CPU of the fade-out in tmux, vs the fixed budget of its 16 frames": ("ms", "<= 0.10", BUDGET),
+    "logo left in tmux, key to the last byte of the menu, vs the fixed budget of 16 frames":
+        ("ms", "<= 1.07", BUDGET),
 }
 
 
@@ -405,24 +453,24 @@ TMUX_FADE_ROWS = {
 def fade_tmux(bench):
     """The full reader in tmux at 120 x 40 in 256 colours (bench/terminal_fade)."""
     result = next(iter(bench.google_benchmark("terminal_fade", "LogoFadesInTmux").values()))
-    return {
-        "fade-in of the logo in tmux, first to last frame": (result["fade_in_ms"], FADE_MS),
-        "fade-out of the logo in tmux, key to the text screen": (result["fade_out_ms"], FADE_MS),
-        "CPU of the fade-in in tmux, against its length": (result["fade_in_cpu_ms"], FADE_MS),
-        "CPU of the fade-out in tmux, against its length": (result["fade_out_cpu_ms"], FADE_MS),
-        "logo left in tmux, key to the last byte of the menu": (result["dismiss_ms"], FADE_MS),
-    }
+    keys = ("fade_in_ms", "fade_out_ms", "fade_in_cpu_ms", "fade_out_cpu_ms", "dismiss_ms")
+    return {title: (result[key], FADE_MS) for title, key in zip(TMUX_FADE_ROWS, keys)}
 
 
 WINDOW_ROWS = {
-    "fade-in of the logo in a window (Xvfb), paced frames": ("ms", "<= 1.07"),
-    "fade-out of the logo in a window (Xvfb), paced frames": ("ms", "<= 1.07"),
-    "CPU of the window at the question, cursor blinking, per 10 s": ("s", "<= 0.01"),
-    "CPU of the window idle at a menu, per 10 s": ("s", "<= 0.01"),
+    "fade-in of the logo in a window (Xvfb), paced frames, vs its fixed budget of 16 frames":
+        ("ms", "<= 1.07", BUDGET),
+    "fade-out of the logo in a window (Xvfb), paced frames, vs its fixed budget of 16 frames":
+        ("ms", "<= 1.07", BUDGET),
+    "CPU of the window at the question, cursor blinking, vs the fixed budget of a whole core over 10 s":
+        ("s", "<= 0.01", BUDGET),
+    "CPU of the window idle at a menu, vs the fixed budget of a whole core over 10 s": ("s", "<= 0.01", BUDGET),
     "peak RSS, reader in a window (Xvfb), vs DOSBox in a window": ("MiB", "<= 0.15"),
-    "CPU of the logo's fade-out and the menu in a window at scale 2, against the fade": ("ms", "<= 0.044"),
-    "1,000 keys at 1 ms: the last key's frame to its picture's, vs one frame": ("frames", "<= 2"),
-    "pixel renderer: a text frame, vs one display frame": ("ms", "<= 0.035"),
+    "CPU of the logo's fade-out and the menu in a window at scale 2, vs the fixed budget of the fade's 16 frames":
+        ("ms", "<= 0.044", BUDGET),
+    "1,000 keys at 1 ms: the last key's frame to its picture's, vs the fixed budget of one frame":
+        ("frames", "<= 2", BUDGET),
+    "pixel renderer: a text frame, vs the fixed budget of one display frame (14.3 ms)": ("ms", "<= 0.035", BUDGET),
 }
 
 
@@ -439,19 +487,17 @@ def window(bench):
     text = bench.google_benchmark("pixel_renderer", "TextFrame")
     frame = next(iter(text.values()))
     text_ms = frame["cpu_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1}[frame["time_unit"]]
-    return {
-        "fade-in of the logo in a window (Xvfb), paced frames": (result["fade_in_paced_ms"], FADE_MS),
-        "fade-out of the logo in a window (Xvfb), paced frames": (result["fade_out_paced_ms"], FADE_MS),
-        "CPU of the window at the question, cursor blinking, per 10 s":
-            (result["question_idle_cpu_pct"] / 10.0, 10.0),
-        "CPU of the window idle at a menu, per 10 s": (result["menu_idle_cpu_pct"] / 10.0, 10.0),
-        "peak RSS, reader in a window (Xvfb), vs DOSBox in a window": (result["peak_rss_mb"], reference_rss),
-        "CPU of the logo's fade-out and the menu in a window at scale 2, against the fade":
-            (result["fade_out_cpu_ms"], FADE_MS),
-        "1,000 keys at 1 ms: the last key's frame to its picture's, vs one frame":
-            (result["key_flood_lag_frames"], 1.0),
-        "pixel renderer: a text frame, vs one display frame": (text_ms, 1000 / FRAME_HZ),
-    }
+    figures = (
+        (result["fade_in_paced_ms"], FADE_MS),
+        (result["fade_out_paced_ms"], FADE_MS),
+        (result["question_idle_cpu_pct"] / 10.0, 10.0),
+        (result["menu_idle_cpu_pct"] / 10.0, 10.0),
+        (result["peak_rss_mb"], reference_rss),
+        (result["fade_out_cpu_ms"], FADE_MS),
+        (result["key_flood_lag_frames"], 1.0),
+        (text_ms, 1000 / FRAME_HZ),
+    )
+    return dict(zip(WINDOW_ROWS, figures))
 
 
 WEB_ROWS = {
@@ -468,8 +514,13 @@ def node_figures(bench, script, *arguments):
     result = subprocess.run(["node", path] + list(arguments), capture_output=True, text=True,
                             env=dict(os.environ, HOME=bench.home))
     if result.returncode != 0:
-        raise RuntimeError("%s exited with %d: %s" % (script, result.returncode, result.stderr.strip()[-2000:]))
-    return json.loads(result.stdout)
+        raise RuntimeError("%s exited with %d:\n%s" % (script, result.returncode,
+                                                       (result.stdout + result.stderr).strip()[-3000:] or
+                                                       "(no output)"))
+    try:
+        return json.loads(result.stdout)
+    except json.JSONDecodeError as error:
+        raise RuntimeError("%s printed no JSON (%s): %r" % (script, error, result.stdout[-2000:])) from error
 
 
 @rows("web", WEB_ROWS)
@@ -492,20 +543,26 @@ def web_page(bench):
     }
 
 
-def pillow_us(path):
+def pillow_us(path, seconds=0.5):
+    """Pillow's open and load of PATH: the mean time of a call over about
+    SECONDS, the statistic Google Benchmark gives ours (its real_time over
+    its 0.5 s minimum)."""
     from PIL import Image
 
     def load():
         with Image.open(path) as image:
             image.load()
-    number = 200
-    return min(timeit.repeat(load, number=number, repeat=3)) / number * 1e6
+    calls = 10
+    took = timeit.timeit(load, number=calls)
+    calls = max(int(seconds / max(took / calls, 1e-9)), 10)
+    return timeit.timeit(load, number=calls) / calls * 1e6
 
 
 PCX_ROWS = {
-    "PCX, viewer: file to video memory and DAC at full colours": ("us", "<= 0.25"),
-    "PCX, viewer: the whole showing, both fades' DAC writes": ("us", "<= 0.25"),
-    "PCX, the tool's decoder: file to pixels and palette": ("us", "<= 0.25"),
+    "PCX, viewer: file to video memory and DAC at full colours, vs Pillow's open and load": ("us", "<= 0.15"),
+    "PCX, viewer: the whole showing on virtual time (leaves out the 2 × 228 ms of fades), both fades' DAC "
+    "writes, vs Pillow's open and load": ("us", "<= 0.25"),
+    "PCX, the tool's decoder: file to pixels and palette, vs Pillow's open and load": ("us", "<= 0.25"),
 }
 
 
@@ -513,15 +570,16 @@ PCX_ROWS = {
 def pcx(bench):
     picture = os.path.join(bench.issue, bench.facts["READER_LOGO_PICTURE"])
     ours = bench.google_benchmark("pcx", ".")
-    reference = pillow_us(picture)
+    reference = pillow_us(picture, 0.05 if bench.once else 0.5)
 
     def us(name):
         b = ours[name]
         return b["real_time"] * {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+    names = list(PCX_ROWS)
     return {
-        "PCX, viewer: file to video memory and DAC at full colours": (us("ViewerToFullColours/manual_time"), reference),
-        "PCX, viewer: the whole showing, both fades' DAC writes": (us("ViewerWholePath"), reference),
-        "PCX, the tool's decoder: file to pixels and palette": (us("ToolDecoder"), reference),
+        names[0]: (us("ViewerToFullColours/manual_time"), reference),
+        names[1]: (us("ViewerWholePath"), reference),
+        names[2]: (us("ToolDecoder"), reference),
     }
 
 
@@ -557,36 +615,48 @@ def sparse(bench):
     return path
 
 
-def article_ratio(bench, name, article, runs=10, warmup=1, blocks=1):
-    """(open and close from the menu, minus start-up and out) against wc -l.
-
-    Ours is the difference of two whole runs' medians, so a round takes
-    enough runs of each for both medians to settle; a short article needs
-    many, since a run of a few milliseconds varies by as much as the
-    article itself costs, and the three commands then take turns in blocks."""
+def article_runs(bench, name, article, runs=10, warmup=1, blocks=1):
+    """Seconds of whole runs: the reader opening ARTICLE from the menu and
+    closing it, the reader to the menu and out, wc -l on ARTICLE and wc -l
+    on an empty file; the four take turns in BLOCKS blocks, so that a
+    change in the machine's load falls on both sides alike."""
     issue = bench.issue_copy("article-" + name, article)
-    base = [bench.reader_text, "--host=headless", "--issue=" + issue, "S"]
-    runs = bench.runs(runs)
-    opened, menu_only, wc = bench.hyperfine(
-        [base[:-1] + ["--keys=Enter Esc Esc", "S"], base[:-1] + ["--keys=Esc", "S"],
-         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")]], runs=runs, warmup=warmup,
-        blocks=1 if bench.once else blocks)
-    return max(opened - menu_only, 0) * 1e3, wc * 1e3
+    base = [bench.reader_text, "--host=headless", "--issue=" + issue]
+    empty = os.path.join(bench.temp, "empty.dat")
+    open(empty, "wb").close()
+    return bench.hyperfine(
+        [base + ["--keys=Enter Esc Esc", "S"], base + ["--keys=Esc", "S"],
+         ["wc", "-l", os.path.join(issue, "DAT", "BEVEZET.DAT")], ["wc", "-l", empty]],
+        runs=bench.runs(runs), warmup=warmup, blocks=1 if bench.once else blocks)
 
 
-@row("articles", "article of 32,767 lines (1.26 MB) opened and closed, vs wc -l", "ms", goal="<= 2")
+ARTICLE_LINES_ROWS = {
+    "article of 32,767 lines (1.26 MB) opened and closed, whole process vs wc -l's": ("ms", "<= 1.5"),
+    "article of 32,767 lines: the work alone, each side less its own empty run (the reader to the menu and "
+    "out; wc -l on an empty file)": ("ms", ""),
+}
+
+
+@rows("articles", ARTICLE_LINES_ROWS)
 def article_lines(bench):
-    return article_ratio(bench, "lines", long_article(bench), runs=60, warmup=3, blocks=4)
+    opened, menu_only, wc, wc_empty = article_runs(bench, "lines", long_article(bench), runs=60, warmup=3, blocks=6)
+    names = list(ARTICLE_LINES_ROWS)
+    return {names[0]: (opened * 1e3, wc * 1e3),
+            names[1]: (max(opened - menu_only, 0) * 1e3, max(wc - wc_empty, 0) * 1e3)}
 
 
-@row("articles", "article of 300 MB without a line end, vs wc -l", "ms", goal="<= 2")
+@row("articles", "article of 300 MB without a line end opened and closed, whole process vs wc -l's", "ms",
+     goal="<= 0.8")
 def article_no_line_end(bench):
-    return article_ratio(bench, "no-line-end", no_line_end(bench))
+    opened, _, wc, _ = article_runs(bench, "no-line-end", no_line_end(bench), blocks=2)
+    return opened * 1e3, wc * 1e3
 
 
-@row("articles", "article of 8 GB, all of it a hole, vs wc -l", "ms", goal="<= 2")
+@row("articles", "article of 8 GB, all of it a hole, opened and closed, whole process (a feature check: it "
+     "skips the hole, where wc -l reads 8 GB of zeros)", "ms", goal="ours <= 50 ms", kind=FEATURE)
 def article_sparse(bench):
-    return article_ratio(bench, "sparse", sparse(bench), runs=1, warmup=0)  # wc -l reads all 8 GB
+    opened, _, wc, _ = article_runs(bench, "sparse", sparse(bench), runs=1, warmup=0)
+    return opened * 1e3, wc * 1e3
 
 
 def issue_tool(bench):
@@ -601,7 +671,8 @@ def fresh_export(bench, name):
     return out
 
 
-@row("issue-tool", "issue-tool export of the sample issue to HTML, vs the 0.5 s allowed", "ms", goal="<= 1")
+@row("issue-tool", "issue-tool export of the sample issue to HTML, vs the fixed budget of 0.5 s", "ms", goal="<= 1",
+     kind=BUDGET)
 def export_html(bench):
     issue = bench.issue
     out = os.path.join(bench.temp, "export-site")
@@ -640,16 +711,19 @@ def texts_bytes(bench):
     return sum(os.path.getsize(text) for text in unpacked_texts(bench, "unpacked-sizes"))
 
 
-@row("issue-tool", "exported site: the search index of the sample issue, vs 1/4 of its texts", "KB", goal="<= 1")
+@row("issue-tool", "exported site: the search index of the sample issue, vs the fixed budget of 1/4 of its texts",
+     "KB", goal="<= 1", kind=BUDGET)
 def export_index_size(bench):
     out = fresh_export(bench, "export-index")
     return os.path.getsize(os.path.join(out, "search-index.js")) / 1e3, texts_bytes(bench) / 4 / 1e3
 
 
 EXPORT_SEARCH_ROWS = {
-    "exported site: loading the search index in chromium (file://), vs 50 ms": ("ms", ""),
-    "exported site: a search once the box's scripts are in, slowest of o, orok, sarkany, vs 50 ms": ("ms", "<= 1"),
-    "exported site: the same search asked the moment the index is in (its lines still to load), vs 50 ms": ("ms", ""),
+    "exported site: loading the search index in chromium (file://), vs the fixed budget of 50 ms": ("ms", "", BUDGET),
+    "exported site: a search once the box's scripts are in, slowest of o, orok, sarkany, vs the fixed budget of "
+    "50 ms": ("ms", "<= 1", BUDGET),
+    "exported site: the same search asked the moment the index is in (its lines still to load), vs the fixed "
+    "budget of 50 ms": ("ms", "", BUDGET),
 }
 
 
@@ -663,8 +737,8 @@ def export_search(bench):
 
 
 PTY_ROWS = {
-    "bar move over a pty, bytes, vs the whole menu screen": ("B", ""),
-    "bar move over a pty, key to last byte, vs one frame": ("ms", "<= 0.1"),
+    "bar move over a pty, bytes, vs the fixed budget of the whole menu screen's": ("B", "", BUDGET),
+    "bar move over a pty, key to last byte, vs the fixed budget of one frame": ("ms", "<= 0.1", BUDGET),
 }
 
 
@@ -673,19 +747,18 @@ def pty(bench):
     over_pty = bench.google_benchmark("terminal_output", "BarMoveOverPty")
     moves = next(iter(over_pty.values()))
     in_process = bench.google_benchmark("terminal_output", "BarMove/1")["BarMove/1"]
-    return {
-        "bar move over a pty, bytes, vs the whole menu screen": (moves["bytes_per_move"], in_process["bytes_menu_screen"]),
-        "bar move over a pty, key to last byte, vs one frame": (moves["ms_key_to_output"], 1000 / FRAME_HZ),
-    }
+    bytes_row, time_row = PTY_ROWS
+    return {bytes_row: (moves["bytes_per_move"], in_process["bytes_menu_screen"]),
+            time_row: (moves["ms_key_to_output"], 1000 / FRAME_HZ)}
 
 
 PICTURE_DEPTHS = (("16", "16 colours"), ("256", "256 colours"), ("truecolor", "true colour"))
 PICTURE_ROWS = {"terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label: ("ΔE", "<= 1")
                 for _, label in PICTURE_DEPTHS}
+CHROMA_ROW = "terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the fixed budget of the picture's"
 # How colourful the pictures stay: their mean CIELAB chroma as drawn, against
 # the picture's own (chafa's 16 colours give 70.4 where the pictures have 27.5).
-PICTURE_ROWS.update({"terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label:
-                     ("chroma", "near 1") for _, label in PICTURE_DEPTHS})
+PICTURE_ROWS.update({CHROMA_ROW % label: ("chroma", "near 1", BUDGET) for _, label in PICTURE_DEPTHS})
 
 
 @rows("pictures", PICTURE_ROWS)
@@ -705,7 +778,7 @@ def picture_quality(bench):
         measured = [quality.measure(cells, picture, 40, 120, depth, work)[2:] for picture in pictures]
         figures["terminal pictures as block symbols, %s, mean ΔE at 120 × 40, vs chafa" % label] = (
             statistics.mean(m[0] for m in measured), statistics.mean(m[1] for m in measured))
-        figures["terminal pictures as block symbols, %s, mean chroma at 120 × 40, vs the picture's" % label] = (
+        figures[CHROMA_ROW % label] = (
             statistics.mean(m[2][1] for m in measured), statistics.mean(m[2][0] for m in measured))
     return figures
 
@@ -727,6 +800,59 @@ def every_benchmark_once(bench):
             failed.append(program)
             print("benchmark %s: FAILED: %s" % (program, error), file=sys.stderr, flush=True)
     return failed
+
+
+def describe(error):
+    """An error's text, never empty: its type, and the output of a command that failed."""
+    text = "%s: %s" % (type(error).__name__, error)
+    if isinstance(error, subprocess.CalledProcessError):
+        for stream in (error.stdout, error.stderr):
+            if stream:
+                text += "\n" + (stream if isinstance(stream, str) else stream.decode(errors="replace")).strip()[-2000:]
+    return text
+
+
+TABLE_HEAD = ["| figure | ours: median (min–max) | reference: median (min–max) | ratio: median (min–max) | goal |",
+              "|---|---|---|---|---|"]
+
+
+def spread(values, unit=""):
+    """'median unit (min–max)' of a row's rounds; one figure when they agree."""
+    unit = " " + unit if unit else ""
+    low, middle, high = min(values), statistics.median(values), max(values)
+    text = format_value(middle) + unit
+    if format_value(low) != format_value(high):
+        text += " (%s–%s)" % (format_value(low), format_value(high))
+    return text
+
+
+def verdict(goal, ratio, ours):
+    """The goal with whether the median met it, and by how far it missed."""
+    match = re.fullmatch(r"(ours )?<= ([0-9.]+)( \w+)?", goal)
+    if not match:
+        return goal
+    figure = ours if match.group(1) else ratio
+    limit = float(match.group(2))
+    if figure <= limit:
+        return goal + ": met"
+    return goal + ": missed, %.2f× the goal" % (figure / limit if limit else float("inf"))
+
+
+def table_line(title, spec, pairs):
+    """One line of the table: each side's median and min–max over the rounds, and the rounds' ratios."""
+    unit, goal, kind = spec
+    ours = [o for o, _ in pairs]
+    references = [r for _, r in pairs]
+    ratios = [o / r if r else float("inf") for o, r in pairs]
+    reference = spread(references, unit)
+    if kind == BUDGET:
+        reference += ", fixed"
+    if kind == FEATURE:
+        ratio = "— (%s, not a speed ratio)" % FEATURE
+    else:
+        ratio = "**%s**" % spread(ratios)
+    return "| %s | %s | %s | %s | %s |" % (title, spread(ours, unit), reference, ratio,
+                                          verdict(goal, statistics.median(ratios), statistics.median(ours)))
 
 
 def format_value(value):
@@ -802,6 +928,7 @@ def main():
         if options.once:
             failed += every_benchmark_once(bench)
         table = []
+        errors = []
         for name, titles, function, many in ROWS:
             if options.only and not any(o in name for o in options.only):
                 continue
@@ -811,24 +938,22 @@ def main():
                     result = function(bench)
                     if not many:
                         result = {next(iter(titles)): result}
+                    missing = set(titles) - set(result)
+                    if missing:
+                        raise RuntimeError("no figure for " + ", ".join(sorted(missing)))
                     for title, pair in result.items():
                         samples[title].append(pair)
             except Exception as error:  # a row that cannot run is a failure of the run
                 failed.append(name)
-                print("row %s: FAILED: %s" % (name, error), file=sys.stderr, flush=True)
+                errors.append("row %s: FAILED: %s" % (name, describe(error)))
+                print(errors[-1], file=sys.stderr, flush=True)
+                traceback.print_exc(file=sys.stderr)
                 continue
             for title, pairs in samples.items():
-                unit, goal = titles[title]
-                ratios = [o / r if r else float("inf") for o, r in pairs]
-                line = "| %s | %s %s | %s %s | **%s** | %s–%s | %s |" % (
-                    title, format_value(statistics.median(o for o, _ in pairs)), unit,
-                    format_value(statistics.median(r for _, r in pairs)), unit,
-                    format_value(statistics.median(ratios)), format_value(min(ratios)),
-                    format_value(max(ratios)), goal)
+                line = table_line(title, titles[title], pairs)
                 table.append(line)
                 print(line, file=sys.stderr, flush=True)
-        table = ["| figure | ours (median) | reference (median) | ratio (median) | ratio min–max | goal |",
-                 "|---|---|---|---|---|---|"] + table
+        table = TABLE_HEAD + table
         footer = ("%d rounds a row; references: DOSBox %s, Pillow, wc -l, 16 frames at %.3f Hz, js-dos 8.4.1, "
                   "chafa %s." % (rounds, package_version("dosbox"), FRAME_HZ, package_version("chafa")))
         print("\n".join(table) + "\n\n" + footer)
@@ -838,7 +963,10 @@ def main():
     finally:
         shutil.rmtree(bench.temp, ignore_errors=True)
     if failed:
-        print("failed: " + ", ".join(failed), file=sys.stderr)
+        # Again at the end, where a long run's last lines are read.
+        for error in errors:
+            print(error, file=sys.stderr)
+        print("scripts/bench: failed: " + ", ".join(failed), file=sys.stderr)
         sys.exit(1)
 
 

@@ -71,10 +71,14 @@ install_packages() {
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing Debian packages: $missing"
+  # Another apt-get at work (another build installing) is waited for, not
+  # taken for a failure.
+  local wait=(-o DPkg::Lock::Timeout=600)
   if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    apt-get "${wait[@]}" update -qq && DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq $missing
   elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    sudo apt-get "${wait[@]}" update -qq &&
+      sudo DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq $missing
   else
     echo "Please install these Debian packages first: $missing" >&2
     exit 1

@@ -2,6 +2,7 @@
 // compression settings of; decoding with the simplified one, which converts
 // any PNG into the layout asked for.
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 
@@ -75,6 +76,11 @@ bool WriteRows(png_structp png, png_infop info, const Image& image, Compression 
   png_set_IHDR(png, info, image.width, image.height, 8, ColourType(image.layout), PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (image.layout == Layout::Indexed) png_set_PLTE(png, info, palette, static_cast<int>(image.palette.size() / 3));
+  if (compression == Compression::Quick) png_set_compression_level(png, 2);
+  if (compression == Compression::Runs) {
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   if (compression == Compression::Fast) {
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);

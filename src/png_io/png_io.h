@@ -38,7 +38,14 @@ struct Picture {
 
 enum class Compression {
   Small,  // libpng's defaults: filters chosen row by row, zlib's level 6
-  Fast,   // no filters and zlib's level 1: for pictures made many times a second
+  // libpng's filters and zlib's level 2: half the compressing time of
+  // Small, for 3-4 % more bytes on the sample's VGA pictures
+  Quick,
+  // No filters and zlib's run-length strategy: for pictures of long rows of
+  // one colour (the two colours of a CGA picture), faster than Small and
+  // no larger
+  Runs,
+  Fast,  // no filters and zlib's level 1: for pictures made many times a second
 };
 
 // The PNG file of `image`; nothing, with `error` set, when the image does not

@@ -3,11 +3,37 @@
 // Node's own modules only, so that bench/web (with its own node_modules) can
 // import it too.
 import { execFileSync, spawn } from 'node:child_process';
+import http from 'node:http';
+
+// One GET of `origin`'s root; resolves with whether an HTTP answer came.
+function answers(origin) {
+  return new Promise((resolve) => {
+    const request = http.get(origin + '/', { timeout: 2000 }, (response) => {
+      response.resume();
+      resolve(true);
+    });
+    request.on('timeout', () => request.destroy());
+    request.on('error', () => resolve(false));
+  });
+}
+
+// Until `origin` answers an HTTP request, at most `seconds`: a browser
+// started before then would meet a refused connection on a loaded machine.
+async function untilAnswering(origin, server, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (server.exitCode !== null || server.signalCode !== null) throw new Error('the server ended before it answered');
+    if (await answers(origin)) return;
+    if (Date.now() > end) throw new Error(`the server at ${origin} did not answer within ${seconds} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
 
 // Serves `folder` on a port of the server's own choosing; resolves with the
-// origin and the server, which ends with this process however it ends and
-// does not keep it running.
-export async function serveFolder(folder) {
+// origin and the server once it answers a request (at most `seconds`), the
+// server ending with this process however it ends and not keeping it
+// running.
+export async function serveFolder(folder, seconds = 60) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
     { stdio: ['ignore', 'pipe', 'ignore'] });
   process.on('exit', () => server.kill());
@@ -26,6 +52,7 @@ export async function serveFolder(folder) {
     });
     server.on('exit', () => reject(new Error('the server did not start')));
   });
+  await untilAnswering(origin, server, seconds);
   server.stdout.unref();
   server.unref();
   return { origin, server };

@@ -35,6 +35,9 @@ const Case kCases[] = {
     {"rgba", Layout::Rgba, pngio::Compression::Fast, 5, 3},
     {"indexed", Layout::Indexed, pngio::Compression::Small, 320, 200},
     {"indexed, fast", Layout::Indexed, pngio::Compression::Fast, 641, 7},
+    {"indexed, quick", Layout::Indexed, pngio::Compression::Quick, 320, 200},
+    {"grey, quick", Layout::Grey, pngio::Compression::Quick, 37, 11},
+    {"grey, runs", Layout::Grey, pngio::Compression::Runs, 640, 500},
     {"rgb, one pixel", Layout::Rgb, pngio::Compression::Fast, 1, 1},
 };
 

@@ -59,13 +59,14 @@ std::string StyleSheet() {
 std::optional<std::string> CgaPng(const std::string& file) {
   const std::vector<std::uint8_t> pixels = CgaPixels(file);
   std::string error;
-  return pngio::Encode({kCgaWidth, kCgaLines, pngio::Layout::Grey, pixels, {}}, error);
+  return pngio::Encode({kCgaWidth, kCgaLines, pngio::Layout::Grey, pixels, {}}, error, pngio::Compression::Runs);
 }
 
 std::optional<std::string> VgaPng(const std::string& file) {
   const PcxPicture picture = DecodePcx(std::vector<std::uint8_t>(file.begin(), file.end()));
   std::string error;
-  return pngio::Encode({kScreenWidth, kScreenLines, pngio::Layout::Indexed, picture.pixels, picture.palette}, error);
+  return pngio::Encode({kScreenWidth, kScreenLines, pngio::Layout::Indexed, picture.pixels, picture.palette}, error,
+                       pngio::Compression::Quick);
 }
 
 // Writes the PNG of a picture file; its name in OUT, or nothing.
