@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,35 @@ TEST(PictureColours, TheNearestEntryIsTheNearestOfAll) {
       ASSERT_LE(found, last);
       ASSERT_NEAR(hosts::Distance2(lab, hosts::LabOf(hosts::XtermPaletteRgb(found))), best, 1e-3F * best + 1e-4F)
           << lab.l << " " << lab.a << " " << lab.b;
+    }
+  }
+}
+
+// The matcher's answer on its half-unit grid is exactly the brute-force
+// search's: the lowest entry of those at the least distance, the distance
+// taken as Distance2 takes it. Points from every part of CIELAB it cuts into
+// boxes, its edges and beyond, each box's search made once and used again.
+TEST(PictureColours, TheNearestEntryIsExactlyTheBruteForceOne) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> lightness(-20, 230), chroma(-300, 300);
+  for (const render::ColourDepth depth : {render::ColourDepth::Xterm256, render::ColourDepth::Ansi16}) {
+    const hosts::PaletteMatcher matcher(depth);
+    const int first = depth == render::ColourDepth::Xterm256 ? 16 : 0;
+    const int last = depth == render::ColourDepth::Xterm256 ? 255 : 15;
+    std::vector<hosts::Lab> entries;
+    for (int index = 0; index < 256; ++index) entries.push_back(hosts::LabOf(hosts::XtermPaletteRgb(index)));
+    for (int trial = 0; trial < 300000; ++trial) {
+      const hosts::Lab lab{static_cast<float>(lightness(random)) / 2, static_cast<float>(chroma(random)) / 2,
+                           static_cast<float>(chroma(random)) / 2};
+      int expected = first;
+      for (int index = first + 1; index <= last; ++index)
+        if (hosts::Distance2(lab, entries[static_cast<std::size_t>(index)]) <
+            hosts::Distance2(lab, entries[static_cast<std::size_t>(expected)]))
+          expected = index;
+      const hosts::Lab inside{std::clamp(lab.l, 0.0F, 127.5F), std::clamp(lab.a, -256.0F, 255.5F),
+                              std::clamp(lab.b, -256.0F, 255.5F)};
+      if (inside.l != lab.l || inside.a != lab.a || inside.b != lab.b) continue;  // beyond the cache's key
+      ASSERT_EQ(matcher.Nearest(lab), expected) << lab.l << " " << lab.a << " " << lab.b;
     }
   }
 }

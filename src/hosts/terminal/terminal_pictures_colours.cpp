@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_pictures_colours.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace hosts {
@@ -28,17 +29,23 @@ struct Curve {
           std::upper_bound(between.begin(), between.end(), static_cast<float>(step) / kSteps) - between.begin());
   }
 };
-const Curve kCurve;
+// Made on first use: a process that shows no picture in a terminal (the
+// headless host, the other hosts) never needs it.
+const Curve& TheCurve() {
+  static const Curve curve;
+  return curve;
+}
 
-float Linear(std::uint8_t value) { return kCurve.linear[value]; }
+float Linear(std::uint8_t value) { return TheCurve().linear[value]; }
 
 // The 8-bit level whose light is nearest to `linear`: the number of halfway
 // points at or below it, counted on from its step's (a step holds about one).
 std::uint8_t Encoded(float linear) {
   const float scaled = linear * kSteps;
   const int step = scaled > 0 ? (scaled < kSteps - 1 ? static_cast<int>(scaled) : kSteps - 1) : 0;
-  int level = kCurve.below[static_cast<std::size_t>(step)];
-  while (level < 255 && kCurve.between[static_cast<std::size_t>(level)] <= linear) ++level;
+  const Curve& curve = TheCurve();
+  int level = curve.below[static_cast<std::size_t>(step)];
+  while (level < 255 && curve.between[static_cast<std::size_t>(level)] <= linear) ++level;
   return static_cast<std::uint8_t>(level);
 }
 
@@ -113,6 +120,15 @@ int PaletteMatcher::ForPicture(const Lab& lab) const {
   return Nearest({lab.l, lab.a * kChromaBoost, lab.b * kChromaBoost});
 }
 
+// The boxes CIELAB is cut into for the search: lightness 0-100 in steps of
+// kBoxL, a and b from kLowAB in steps of kBoxAB; kGroup boxes each way make
+// a group, whose candidates are those that its boxes choose from.
+constexpr float kBoxL = 5, kBoxAB = 10, kLowAB = -130;
+constexpr int kBoxesL = 20, kBoxesAB = 26, kGroup = 4;
+constexpr int kGroupsL = (kBoxesL + kGroup - 1) / kGroup, kGroupsAB = (kBoxesAB + kGroup - 1) / kGroup;
+// The same in the half units of Nearest's grid, a and b counted from 512.
+constexpr std::uint32_t kBoxHalvesL = 10, kBoxHalvesAB = 20, kLowHalves = 512 - 260;
+
 int PaletteMatcher::Nearest(const Lab& lab) const {
   // Half units, rounded; L runs 0-100, a and b about -128 to 127.
   const auto l = static_cast<std::uint32_t>(std::clamp(lab.l * 2 + 0.5F, 0.0F, 255.0F));
@@ -122,18 +138,24 @@ int PaletteMatcher::Nearest(const Lab& lab) const {
   Known& known = known_[(key * 2654435761U) >> 20];
   if (known.key != key) {
     known.key = key;
-    known.index = static_cast<std::uint8_t>(
-        Search({static_cast<float>(l) / 2, (static_cast<float>(a) - 512) / 2, (static_cast<float>(b) - 512) / 2}));
+    const Lab at{static_cast<float>(l) / 2, (static_cast<float>(a) - 512) / 2, (static_cast<float>(b) - 512) / 2};
+    // The box of a point on the grid from its half units; a box already
+    // made is searched here, any other by Search.
+    const std::uint32_t fromLowA = a - kLowHalves, fromLowB = b - kLowHalves;
+    if (depth_ != render::ColourDepth::Ansi16 && !boxes_.empty() && l <= 2 * 100 && a >= kLowHalves &&
+        b >= kLowHalves && fromLowA < kBoxesAB * kBoxHalvesAB && fromLowB < kBoxesAB * kBoxHalvesAB) {
+      const std::uint32_t boxL = std::min(l / kBoxHalvesL, std::uint32_t{kBoxesL - 1});
+      const auto box =
+          static_cast<std::size_t>((boxL * kBoxesAB + fromLowA / kBoxHalvesAB) * kBoxesAB + fromLowB / kBoxHalvesAB);
+      if (boxes_[box] != 0) {
+        known.index = static_cast<std::uint8_t>(NearestOf(at, blocks_.data() + boxBlocks_[box], boxes_[box] & 0xFF));
+        return known.index;
+      }
+    }
+    known.index = static_cast<std::uint8_t>(Search(at));
   }
   return known.index;
 }
-
-// The boxes CIELAB is cut into for the search: lightness 0-100 in steps of
-// kBoxL, a and b from kLowAB in steps of kBoxAB; kGroup boxes each way make
-// a group, whose candidates are those that its boxes choose from.
-constexpr float kBoxL = 5, kBoxAB = 10, kLowAB = -130;
-constexpr int kBoxesL = 20, kBoxesAB = 26, kGroup = 4;
-constexpr int kGroupsL = (kBoxesL + kGroup - 1) / kGroup, kGroupsAB = (kBoxesAB + kGroup - 1) / kGroup;
 
 // Of the entries `from`, those that can be the nearest to a colour inside
 // the box from `low` to `high`: none of the others is nearer to any point of
@@ -195,6 +217,7 @@ int PaletteMatcher::Search(const Lab& lab) const {
   if (boxes_.empty()) {
     boxes_.assign(static_cast<std::size_t>(kBoxesL * kBoxesAB * kBoxesAB), 0);
     groups_.assign(static_cast<std::size_t>(kGroupsL * kGroupsAB * kGroupsAB), 0);
+    boxBlocks_.assign(boxes_.size(), 0);
   }
   if (boxes_[box] == 0) {
     const int groupL = boxL / kGroup, groupA = boxA / kGroup, groupB = boxB / kGroup;
@@ -216,11 +239,50 @@ int PaletteMatcher::Search(const Lab& lab) const {
     const std::size_t count = groups_[group] & 0xFF;
     std::copy_n(candidates_.begin() + static_cast<std::ptrdiff_t>(groups_[group] >> 8), count, from.begin());
     boxes_[box] = FillBox(low, high, from.data(), count);
+    // The box's blocks: the last one filled up with an entry too far to
+    // be chosen.
+    const std::uint32_t found = boxes_[box];
+    const std::uint8_t* candidate = candidates_.data() + (found >> 8);
+    boxBlocks_[box] = static_cast<std::uint32_t>(blocks_.size());
+    for (std::uint32_t i = 0; i < (found & 0xFF); i += 4) {
+      Block block{};
+      for (std::uint32_t k = 0; k < 4; ++k) {
+        const bool real = i + k < (found & 0xFF);
+        const Lab& entry = labs_[real ? candidate[i + k] : 0];
+        block.l[k] = real ? entry.l : 1e18F;
+        block.a[k] = entry.a;
+        block.b[k] = entry.b;
+        block.index[k] = real ? candidate[i + k] : 255;
+      }
+      blocks_.push_back(block);
+    }
   }
-  const std::uint32_t found = boxes_[box];
-  const std::uint8_t* candidate = candidates_.data() + (found >> 8);
-  for (std::uint32_t i = 0; i < (found & 0xFF); ++i) consider(candidate[i]);
-  return best;
+  return NearestOf(lab, blocks_.data() + boxBlocks_[box], (boxes_[box] & 0xFF));
+}
+
+// The nearest of `count` candidates in `blocks`: the distances as Distance2
+// works them out, four at a time; of equal distances the lowest entry.
+int PaletteMatcher::NearestOf(const Lab& lab, const Block* blocks, std::size_t count) const {
+  const Floats l = {lab.l, lab.l, lab.l, lab.l}, a = {lab.a, lab.a, lab.a, lab.a}, b = {lab.b, lab.b, lab.b, lab.b};
+  Floats best = {1e30F, 1e30F, 1e30F, 1e30F};
+  Ints index = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < count; i += 4) {
+    const Block& block = blocks[i / 4];
+    const Floats dl = l - block.l, da = a - block.a, db = b - block.b;
+    const Floats distance = dl * dl + da * da + db * db;
+    // A lane keeps its first nearest: the later of equal ones is not less.
+    const Ints nearer = distance < best;
+    best = std::bit_cast<Floats>((nearer & std::bit_cast<Ints>(distance)) | (~nearer & std::bit_cast<Ints>(best)));
+    index = (nearer & block.index) | (~nearer & index);
+  }
+  int found = index[0];
+  float distance = best[0];
+  for (int k = 1; k < 4; ++k)
+    if (best[k] < distance || (best[k] == distance && index[k] < found)) {
+      distance = best[k];
+      found = index[k];
+    }
+  return found;
 }
 
 }  // namespace hosts

@@ -59,6 +59,17 @@ class PaletteMatcher {
   // worked out.
   mutable std::vector<std::uint32_t> boxes_, groups_;
   mutable std::vector<std::uint8_t> candidates_;
+  // Each box's candidates again, four at a time, for a search of four
+  // distances at once: `boxBlocks_` holds where a box's blocks start.
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  struct Block {
+    Floats l, a, b;
+    Ints index;
+  };
+  int NearestOf(const Lab& lab, const Block* blocks, std::size_t count) const;
+  mutable std::vector<std::uint32_t> boxBlocks_;
+  mutable std::vector<Block> blocks_;
 };
 
 }  // namespace hosts

@@ -301,7 +301,20 @@ std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
   return static_cast<std::uint8_t>(best);
 }
 
-SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t shape) const {
+void SymbolPicture::WeighCell(int row, int column, std::uint8_t shape) {
+  const Groups& rows = rowGroups_[static_cast<std::size_t>(row)];
+  const Groups& columns = columnGroups_[static_cast<std::size_t>(column)];
+  if (rows.count == 0 || columns.count == 0) return;
+  const std::uint64_t coverage = kShapes[shape].coverage;
+  for (int r = 0; r < rows.count; ++r) {
+    const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
+    for (int c = 0; c < columns.count; ++c)
+      weighed_.push_back({line[columns.source[c]], static_cast<std::uint8_t>(rows.size[r] * columns.size[c]),
+                          static_cast<std::uint8_t>(Popcount(rows.samples[r] & columns.samples[c] & coverage))});
+  }
+}
+
+SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t shape, std::size_t index) const {
   // The mean colour of the source pixels under each part, part 1 the
   // foreground. Where the picture is enlarged, neighbouring samples share a
   // source pixel: each such pixel is counted once, with the number of its
@@ -324,20 +337,18 @@ SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t 
     // All samples, and those of the foreground; the background is the rest.
     Lab all{}, front{};
     int allCount = 0, frontCount = 0;
-    for (int r = 0; r < rows.count; ++r) {
-      const std::uint8_t* line = pixels_ + static_cast<std::ptrdiff_t>(rows.source[r]) * width_;
-      for (int c = 0; c < columns.count; ++c) {
-        const Lab& lab = labs_[line[columns.source[c]]];
-        const int samples = rows.size[r] * columns.size[c];
-        const auto weight = static_cast<float>(samples);
-        all.l += lab.l * weight, all.a += lab.a * weight, all.b += lab.b * weight;
-        allCount += samples;
-        if (coverage == 0) continue;
-        const int foreground = Popcount(rows.samples[r] & columns.samples[c] & coverage);
-        const auto f = static_cast<float>(foreground);
-        front.l += lab.l * f, front.a += lab.a * f, front.b += lab.b * f;
-        frontCount += foreground;
-      }
+    const Weighed* end = weighed_.data() + weighedStarts_[index + 1];
+    for (const Weighed* pixel = weighed_.data() + weighedStarts_[index]; pixel != end; ++pixel) {
+      const Lab& lab = labs_[pixel->entry];
+      const int samples = pixel->samples;
+      const auto weight = static_cast<float>(samples);
+      all.l += lab.l * weight, all.a += lab.a * weight, all.b += lab.b * weight;
+      allCount += samples;
+      if (coverage == 0) continue;
+      const int foreground = pixel->foreground;
+      const auto f = static_cast<float>(foreground);
+      front.l += lab.l * f, front.a += lab.a * f, front.b += lab.b * f;
+      frontCount += foreground;
     }
     sums[1] = front;
     counts[1] = frontCount;
@@ -442,9 +453,14 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
   place_ = place;
   cells_.resize(static_cast<std::size_t>(place.rows * place.columns));
   std::array<Lab, 64> samples;
+  if (reshape) {
+    weighed_.clear();
+    weighedStarts_.assign(cells_.size() + 1, 0);
+  }
   for (int row = 0; row < place.rows; ++row)
     for (int column = 0; column < place.columns; ++column) {
-      Cell& cell = cells_[static_cast<std::size_t>(row * place.columns + column)];
+      const auto index = static_cast<std::size_t>(row * place.columns + column);
+      Cell& cell = cells_[index];
       if (reshape) {
         cell.shape = 0;
         if (shaped_) {
@@ -456,8 +472,11 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
             cell.shape = ChooseShape(samples);
           }
         }
+        weighedStarts_[index] = static_cast<std::uint32_t>(weighed_.size());
+        WeighCell(row, column, cell.shape);
+        weighedStarts_[index + 1] = static_cast<std::uint32_t>(weighed_.size());
       }
-      cell = ColourCell(row, column, cell.shape);
+      cell = ColourCell(row, column, cell.shape, index);
     }
   return Print();
 }

@@ -61,7 +61,8 @@ class SymbolPicture {
   std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
   std::uint8_t ChooseShapeOfGroups(int row, int column) const;
   std::uint8_t ChooseShape(const CellSums& sums) const;
-  Cell ColourCell(int row, int column, std::uint8_t shape) const;
+  Cell ColourCell(int row, int column, std::uint8_t shape, std::size_t index) const;
+  void WeighCell(int row, int column, std::uint8_t shape);
   std::uint32_t Shown(const Lab& mean) const;
   std::string Print();
 
@@ -94,6 +95,15 @@ class SymbolPicture {
   static void GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends, int cells,
                            bool rows, std::vector<Groups>& out);
   std::vector<Groups> columnGroups_, rowGroups_;
+  // Where the picture is enlarged, each cell's source pixels once, as its
+  // colours are worked out from them at every palette: the pixel's palette
+  // entry, its samples in the cell and in the shape's foreground. Made when
+  // the shapes are chosen; cell i's run from weighedStarts_[i].
+  struct Weighed {
+    std::uint8_t entry, samples, foreground;
+  };
+  std::vector<Weighed> weighed_;
+  std::vector<std::uint32_t> weighedStarts_;
   std::vector<Cell> cells_;
   std::vector<Cell> sent_;  // what the terminal shows; empty: unknown
 };
