@@ -129,7 +129,9 @@ std::int64_t ReadOnce(int descriptor, std::uint8_t* into, std::uint64_t bytes) {
 std::int64_t ReadAhead(DosFile& file) {
   if (file.bufferPosition < file.bufferLength) return file.bufferLength - file.bufferPosition;
   if (file.inputEnded || file.descriptor < 0) return 0;
-  if (!file.buffer) file.buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]);
+  // Zero at first: ReadLineView's search reads 64 bytes at once, bytes past
+  // those the file gave included (and ignores them).
+  if (!file.buffer) file.buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]());
   const std::int64_t got = ReadOnce(file.descriptor, file.buffer.get(), kReadAheadBytes);
   file.bufferLength = file.bufferPosition = 0;
   if (got < 0) Fail(kDiskReadError);
@@ -170,6 +172,39 @@ const std::uint8_t* FindLineEnd(const std::uint8_t* bytes, std::size_t count) {
   return ctrlZ != nullptr ? ctrlZ : lineEnd;
 }
 
+// The first carriage return or Ctrl-Z of the read-ahead from `from` up to
+// `to`, as an offset in it, or `to` when there is none there. With SSE2 the
+// 64 bytes from `from` are compared at once, into one bit each, without a
+// branch on what they hold: a short line's end is then the lowest bit, and
+// lines of random lengths cost no mispredicted loop exits. Bytes past `to`
+// (past what the file gave, or a line's 256th) do not count. The rest, and
+// a search near the end of the read-ahead, is FindLineEnd's.
+std::uint32_t NextLineEnd(const DosFile& file, std::uint32_t from, std::uint32_t to) {
+  const std::uint8_t* start = file.buffer.get() + from;
+#if defined(__SSE2__) && !defined(READER_NO_SIMD)
+  if (from + 64 <= kReadAheadBytes) {
+    const __m128i carriageReturn = _mm_set1_epi8(13);
+    const __m128i fileEnd = _mm_set1_epi8(26);
+    std::uint64_t ends = 0;
+    for (int i = 0; i < 4; ++i) {
+      const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + 16 * i));
+      const auto found = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, carriageReturn), _mm_cmpeq_epi8(sixteen, fileEnd))));
+      ends |= std::uint64_t{found} << (16 * i);
+    }
+    if (ends != 0) {
+      const std::uint32_t at = from + static_cast<std::uint32_t>(__builtin_ctzll(ends));
+      return at < to ? at : to;
+    }
+    if (from + 64 >= to) return to;
+    start += 64;
+    from += 64;
+  }
+#endif
+  const std::uint8_t* end = FindLineEnd(start, to - from);
+  return end != nullptr ? from + static_cast<std::uint32_t>(end - start) : to;
+}
+
 // Called once the read-ahead is used up while the rest of an over-long line
 // is skipped: a hole of a sparse file reads as zeros, which hold no line
 // end, so the search goes on at the next data and ends at a hole that runs
@@ -180,6 +215,12 @@ void SkipHoles(DosFile& file) {
 #ifdef SEEK_DATA
   if (lseek(file.descriptor, here, SEEK_DATA) < 0 && errno == ENXIO) file.inputEnded = true;
 #endif  // file systems without holes (the browser's) have none to skip
+}
+
+// Every one of `count` bytes is zero: they may be read from a hole. Most
+// data fails at its first byte.
+bool AllZero(const std::uint8_t* bytes, std::size_t count) {
+  return count > 0 && bytes[0] == 0 && std::memcmp(bytes, bytes + 1, count - 1) == 0;
 }
 
 // Bytes of the read-ahead not yet taken go back to the file before a write,
@@ -442,32 +483,44 @@ PString<255> ReadLine(DosFile& file) {
       }
       break;  // a Ctrl-Z stays unread: it ends the file
     }
-    if (line.length == 255) SkipHoles(file);
+    // The holes are looked for only after a part that read as zeros: data
+    // has none at hand, and asking the system after every part of a long
+    // line of data costs more than its search.
+    if (line.length == 255 && AllZero(start, unread)) SkipHoles(file);
   }
   return line;
 }
 
-std::string_view ReadLineView(DosFile& file, PString<255>& spare) {
-  Succeed();
-  if (ReadAhead(file) <= 0) return {};  // at the end, or a read error, recorded as in ReadLine
-  const std::uint8_t* start = file.buffer.get() + file.bufferPosition;
-  const std::uint32_t unread = file.bufferLength - file.bufferPosition;
-  // A line end among the first 256 bytes ends a line of at most 255
-  // characters, which is kept whole.
-  const std::uint8_t* end = FindLineEnd(start, std::min<std::uint32_t>(unread, 256));
-  // A carriage return at the end of the read-ahead may be followed by a line
-  // feed that is not read yet: ReadLine takes that line, as it does a long one.
-  if (end == nullptr || (*end == 13 && end + 1 == start + unread)) {
-    spare = ReadLine(file);
-    return spare.View();
-  }
-  const auto characters = static_cast<std::uint32_t>(end - start);
-  file.bufferPosition += characters;
-  if (*end == 13) file.bufferPosition += end[1] == 10 ? 2 : 1;  // a Ctrl-Z stays unread: it ends the file
-  return {reinterpret_cast<const char*>(start), characters};
+namespace {
+
+// ReadLineView's way for a line it cannot view: read as ReadLine reads it.
+__attribute__((noinline)) std::string_view ReadLineInto(DosFile& file, PString<255>& spare) {
+  spare = ReadLine(file);
+  return spare.View();
 }
 
-bool TextEof(DosFile& file) {
+}  // namespace
+
+std::string_view ReadLineView(DosFile& file, PString<255>& spare) {
+  Succeed();
+  // At the end, or a read error, recorded as in ReadLine.
+  if (file.bufferPosition >= file.bufferLength && ReadAhead(file) <= 0) return {};
+  const std::uint32_t from = file.bufferPosition;
+  const std::uint32_t unread = file.bufferLength - from;
+  // A line end among the first 256 bytes ends a line of at most 255
+  // characters, which is kept whole.
+  const std::uint32_t to = from + std::min<std::uint32_t>(unread, 256);
+  const std::uint32_t end = NextLineEnd(file, from, to);
+  const std::uint8_t* bytes = file.buffer.get();
+  // A carriage return at the end of the read-ahead may be followed by a line
+  // feed that is not read yet: ReadLine takes that line, as it does a long one.
+  if (end == to || (bytes[end] == 13 && end + 1 == file.bufferLength)) return ReadLineInto(file, spare);
+  file.bufferPosition = end;
+  if (bytes[end] == 13) file.bufferPosition += bytes[end + 1] == 10 ? 2 : 1;  // a Ctrl-Z stays unread: it ends the file
+  return {reinterpret_cast<const char*>(bytes + from), end - from};
+}
+
+bool TextEofPastReadAhead(DosFile& file) {
   const int c = PeekText(file);
   return c < 0 || c == 26;
 }

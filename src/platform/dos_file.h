@@ -11,8 +11,9 @@
 // Text files: a line ends at carriage return (13), and one line feed (10)
 // right after it belongs to the line end; a line feed anywhere else is a
 // character. Ctrl-Z (26) ends the file. Of a line at most 255 characters are
-// kept; the rest of it is skipped (holes of a sparse file without reading
-// them: they hold only zeros, never a line end).
+// kept; the rest of it is skipped (the holes of a sparse file without
+// reading them, once a part of the read-ahead read as zeros: holes hold
+// only zeros, never a line end).
 //
 // Untyped files: a record size, block reads and writes of whole records,
 // size, end of file.
@@ -84,8 +85,14 @@ PString<255> ReadLine(DosFile& file);
 // the read-ahead: the characters are then viewed there, valid until the
 // next operation on the file. Otherwise the line is read into `spare`.
 std::string_view ReadLineView(DosFile& file, PString<255>& spare);
-// No character left, or the next one is Ctrl-Z.
-bool TextEof(DosFile& file);
+// No character left, or the next one is Ctrl-Z. While the read-ahead holds
+// the next character (after all but the last line of each read-ahead) this
+// is one look at it, inline: a long article asks after every line.
+bool TextEofPastReadAhead(DosFile& file);
+inline bool TextEof(DosFile& file) {
+  if (file.bufferPosition < file.bufferLength) return file.buffer[file.bufferPosition] == 26;
+  return TextEofPastReadAhead(file);
+}
 
 // Directory operations. ReplaceFile renames a regular file over another (or
 // a new name), atomically, and commits the folder to the disk; it never

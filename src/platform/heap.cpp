@@ -8,36 +8,18 @@
 #include <cstring>
 
 namespace pc {
-namespace {
+namespace heap_slabs {
 
 constexpr std::size_t kDefaultLimit = std::size_t{8} << 20;
+std::size_t limit = kDefaultLimit;
+std::size_t bytesInUse = 0;
+std::size_t blocksInUse = 0;
+std::array<Slab*, kLargestShared / kGrain + 1> slabsWithRoom{};
 
-// Blocks are carved from slabs: regions of kSlabBytes, aligned to their
-// size, each holding blocks of one size behind a header. A block's slab is
-// found by masking its address, so allocating, freeing and counting take
-// the same few steps whatever is in use, and an article's thousands of
-// lines cost one mapping per slab rather than one allocation each. A block
-// too large to share a slab gets a region of its own, its header at the
-// start as well.
-constexpr std::size_t kSlabBytes = 64 * 1024;
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargestShared = 4096;
+}  // namespace heap_slabs
+namespace {
 
-struct Slab {
-  Slab* previousWithRoom;  // the slabs of one size that have room
-  Slab* nextWithRoom;
-  Slab* previous;  // every slab
-  Slab* next;
-  std::size_t mappedBytes;
-  std::size_t blockBytes;  // as asked for; the slot is rounded up to kGrain
-  std::size_t slotBytes;
-  std::uint32_t capacity;
-  std::uint32_t used;
-  std::uint32_t carved;  // slots handed out at least once, from the first
-  void* freeSlots;       // freed slots, each holding the next
-  bool withRoom;
-};
-constexpr std::size_t kHeaderBytes = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
+using namespace heap_slabs;
 
 // A size that keeps needing slabs (the lines of a long article) takes them
 // from one region reserved up front, which the system may back with huge
@@ -63,14 +45,8 @@ struct Region {
 };
 Region region;
 
-std::size_t limit = kDefaultLimit;
-std::size_t bytesInUse = 0;
-std::size_t blocksInUse = 0;
 Slab* slabs = nullptr;
-std::array<Slab*, kLargestShared / kGrain + 1> slabsWithRoom{};        // by slot size
 std::array<std::uint32_t, kLargestShared / kGrain + 1> slabsOfSize{};  // in use, by slot size
-
-std::size_t SlotBytes(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 
 // A fresh region of `bytes` (a multiple of kSlabBytes) aligned to
 // kSlabBytes, zero as the system gives it, and its release.
@@ -148,10 +124,6 @@ void ReleaseRegionSlab(void* slab) {
   region.freeSlabs = slab;
 }
 
-Slab* SlabOf(void* block) {
-  return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
-}
-
 void AddRoom(Slab* slab) {
   Slab*& first = slabsWithRoom[slab->slotBytes / kGrain];
   slab->previousWithRoom = nullptr;
@@ -212,7 +184,7 @@ Slab* SlabFor(std::size_t bytes) {
 
 }  // namespace
 
-void* HeapAllocate(std::size_t bytes) {
+void* HeapAllocateSlow(std::size_t bytes) {
   if (bytes == 0 || bytes > limit - bytesInUse) return nullptr;
   Slab* slab = SlabFor(bytes);
   if (slab == nullptr) return nullptr;
@@ -230,7 +202,7 @@ void* HeapAllocate(std::size_t bytes) {
   return block;
 }
 
-void HeapFree(void* block) {
+void HeapFreeSlow(void* block) {
   if (block == nullptr) return;
   Slab* slab = SlabOf(block);
   bytesInUse -= slab->blockBytes;

@@ -71,17 +71,19 @@ TEST_F(DosFileTest, TextLinesFollowTheLineRules) {
 }
 
 // A line end or a Ctrl-Z at every place of a line, within its first 64
-// characters (searched sixteen at a time) and past them, between
-// characters of the same low bits that end nothing.
+// characters (searched at once) and past them, up to past the 256th (where
+// a line stops being kept whole), between characters of the same low bits
+// that end nothing.
 TEST_F(DosFileTest, LineEndsAreFoundAtEveryPlaceOfALine) {
-  for (std::size_t at = 0; at < 90; ++at) {
+  for (std::size_t at = 0; at < 300; ++at) {
     const std::string before(at, static_cast<char>(13 + 128));
+    const std::string kept = before.substr(0, 255);
     WriteFile("T.TXT", before + "\rnext\x1A" + before + "\x1A\r");
-    EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{before, "next"})) << "line end at " << at;
+    EXPECT_EQ(ReadAllLines("T.TXT"), (std::vector<std::string>{kept, "next"})) << "line end at " << at;
     WriteFile("T.TXT", "first\r\n" + before + "\x1A" + "\rrest");
     // A Ctrl-Z first in a line ends the file before that line.
     const std::vector<std::string> lines =
-        at == 0 ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", before};
+        at == 0 ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", kept};
     EXPECT_EQ(ReadAllLines("T.TXT"), lines) << "Ctrl-Z at " << at;
   }
 }

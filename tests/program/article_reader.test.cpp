@@ -100,8 +100,8 @@ class ArticleReaderTest : public ProgramTest {
 };
 
 // Lines of every length up to past 80 stored characters, of characters that
-// differ from their neighbours, unscramble as the reference does: in words
-// of eight and the rest, from the line's end.
+// differ from their neighbours, unscramble as the reference does, whatever
+// the pieces the line is turned round in.
 TEST_F(ArticleReaderTest, LinesOfEveryLengthUnscrambleLikeTheReference) {
   std::string file;
   std::string expected;
