@@ -27,6 +27,10 @@ namespace {
 
 std::uint16_t lastError = kNoError;
 std::set<int> openDescriptors;
+// The read-ahead of the file closed last, kept for the next file's first
+// read: one allocation of 64 KiB and its pages' faults for each open file
+// would cost more than the small files being read.
+std::unique_ptr<std::uint8_t[]> spareBuffer;
 
 std::uint16_t Fail(std::uint16_t code) { return lastError = code; }
 
@@ -77,6 +81,8 @@ bool OpenRegular(DosFile& file, const IssuePath& path, int flags) {
   file.descriptor = descriptor;
   file.bufferLength = file.bufferPosition = 0;
   file.inputEnded = false;
+  file.size = status.st_size;
+  file.offset = 0;
   openDescriptors.insert(descriptor);
   Succeed();
   return true;
@@ -130,10 +136,13 @@ std::int64_t ReadAhead(DosFile& file) {
   if (file.bufferPosition < file.bufferLength) return file.bufferLength - file.bufferPosition;
   if (file.inputEnded || file.descriptor < 0) return 0;
   // Zero at first: ReadLineView's search reads 64 bytes at once, bytes past
-  // those the file gave included (and ignores them).
+  // those the file gave included (and ignores them). The spare one was
+  // zeroed so when it was made.
+  if (!file.buffer && spareBuffer) file.buffer = std::move(spareBuffer);
   if (!file.buffer) file.buffer = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kReadAheadBytes]());
   const std::int64_t got = ReadOnce(file.descriptor, file.buffer.get(), kReadAheadBytes);
   file.bufferLength = file.bufferPosition = 0;
+  if (got > 0) file.offset += got;
   if (got < 0) Fail(kDiskReadError);
   if (got <= 0) {
     file.inputEnded = true;
@@ -213,7 +222,9 @@ void SkipHoles(DosFile& file) {
   const off_t here = lseek(file.descriptor, 0, SEEK_CUR);
   if (here < 0) return;
 #ifdef SEEK_DATA
-  if (lseek(file.descriptor, here, SEEK_DATA) < 0 && errno == ENXIO) file.inputEnded = true;
+  const off_t data = lseek(file.descriptor, here, SEEK_DATA);
+  if (data >= 0) file.offset = data;
+  if (data < 0 && errno == ENXIO) file.inputEnded = true;
 #endif  // file systems without holes (the browser's) have none to skip
 }
 
@@ -227,7 +238,7 @@ bool AllZero(const std::uint8_t* bytes, std::size_t count) {
 // so that it lands where the program's position is.
 void DropReadAhead(DosFile& file) {
   const std::uint32_t unread = file.bufferLength - file.bufferPosition;
-  if (unread > 0) lseek(file.descriptor, -static_cast<off_t>(unread), SEEK_CUR);
+  if (unread > 0 && lseek(file.descriptor, -static_cast<off_t>(unread), SEEK_CUR) >= 0) file.offset -= unread;
   file.bufferLength = file.bufferPosition = 0;
   file.inputEnded = false;
 }
@@ -292,6 +303,8 @@ bool OpenFromTree(DosFile& file, std::string_view dosPath) {
   file.descriptor = descriptor;
   file.bufferLength = file.bufferPosition = 0;
   file.inputEnded = false;
+  file.size = static_cast<std::int64_t>(bytes.size());
+  file.offset = 0;
   openDescriptors.insert(descriptor);
   Succeed();
   return true;
@@ -323,6 +336,7 @@ bool CreateFile(DosFile& file, std::string_view dosPath, std::uint16_t recordSiz
     CloseFile(file);
     return Failed(kAccessDenied);
   }
+  file.size = 0;
   return true;
 }
 
@@ -372,6 +386,7 @@ std::uint32_t BlockRead(DosFile& file, void* buffer, std::uint32_t records) {
         return 0;
       }
       done += static_cast<std::uint64_t>(got);
+      file.offset += got;
       break;
     }
     const std::int64_t unread = ReadAhead(file);
@@ -404,21 +419,22 @@ std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t record
       return static_cast<std::uint32_t>(done / file.recordSize);
     }
     done += static_cast<std::uint64_t>(put);
+    file.offset += put;
+    file.size = std::max(file.size, file.offset);
   }
   Succeed();
   return records;
 }
 
 std::int32_t FileSize(DosFile& file) {
-  struct stat status {};
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+  if (file.descriptor < 0) {
     Fail(kFileNotOpen);
     return -1;
   }
   // A DOS file size is a signed 32-bit count: a larger file (a sparse one
   // of gigabytes, say) fails rather than wrapping to a wrong size that a
   // reader would trust.
-  const std::int64_t records = status.st_size / file.recordSize;
+  const std::int64_t records = file.size / file.recordSize;
   if (records > INT32_MAX) {
     Fail(kDiskReadError);
     return -1;
@@ -428,20 +444,14 @@ std::int32_t FileSize(DosFile& file) {
 }
 
 bool AtEof(DosFile& file) {
-  // Bytes still in the read-ahead are what the next read gives: not at the
-  // end, without asking the system.
-  if (file.descriptor >= 0 && file.bufferPosition < file.bufferLength) {
-    Succeed();
-    return false;
-  }
-  struct stat status {};
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0) {
+  if (file.descriptor < 0) {
     Fail(kFileNotOpen);
     return true;
   }
-  const off_t position = lseek(file.descriptor, 0, SEEK_CUR) - (file.bufferLength - file.bufferPosition);
+  // Bytes still in the read-ahead are what the next read gives.
+  const std::int64_t position = file.offset - (file.bufferLength - file.bufferPosition);
   Succeed();
-  return position >= status.st_size;
+  return position >= file.size;
 }
 
 void CloseFile(DosFile& file) {
@@ -452,6 +462,7 @@ void CloseFile(DosFile& file) {
   openDescriptors.erase(file.descriptor);
   const int result = close(file.descriptor);
   file.descriptor = -1;
+  if (file.buffer && !spareBuffer) spareBuffer = std::move(file.buffer);
   file.buffer.reset();
   file.bufferLength = file.bufferPosition = 0;
   file.inputEnded = false;

@@ -55,6 +55,13 @@ struct DosFile {
   std::uint32_t bufferLength = 0;
   std::uint32_t bufferPosition = 0;
   bool inputEnded = false;
+  // The file's size in bytes and the descriptor's offset, taken at the open
+  // and kept up by every read, write and seek of ours, as DOS keeps a size
+  // in its entry for an open file: the size and the end of the file are
+  // then known without a system call. Another process's change to the file
+  // is not seen until it is opened again.
+  std::int64_t size = 0;
+  std::int64_t offset = 0;
 };
 
 // Untyped files.

@@ -43,6 +43,50 @@ TEST_F(DevicesTest, ModeSetsClearTheirMemoryAndResetTheCursor) {
   EXPECT_EQ(pc::GetCursorShape().end, 7);
 }
 
+// The frame a mode set clears, then written line after line from its start,
+// at random places and in random ways, reads as a plain array written the
+// same way: byte by byte, and whole as a host sees it.
+TEST_F(DevicesTest, AClearedFrameReadsAsAPlainArrayWrittenTheSameWay) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::uint8_t> model(0x10000, 0x55);
+    pc::FillBytes(0xA000, 0, 0x55, 0x10000);
+    pc::SetVideoMode(0x13);
+    std::fill(model.begin(), model.end(), 0);
+    std::vector<std::uint8_t> line(320);
+    const int lines = static_cast<int>(random() % 205);  // a picture that ends early, or one running on
+    for (int y = 0; y < lines; ++y) {
+      for (std::uint8_t& b : line) b = static_cast<std::uint8_t>(random());
+      const std::uint32_t offset = std::uint32_t{320} * static_cast<std::uint32_t>(y);
+      pc::CopyToVideo(0xA000, static_cast<std::uint16_t>(offset), line.data(), 320);
+      for (std::uint32_t i = 0; i < 320 && offset + i < 0x10000; ++i) model[offset + i] = line[i];
+    }
+    for (int write = 0; write < 3; ++write) {
+      const auto offset = static_cast<std::uint16_t>(random());
+      const auto value = static_cast<std::uint8_t>(random() % 2 == 0 ? 0 : random());
+      switch (random() % 3) {
+        case 0:
+          pc::PokeByte(0xA000, offset, value);
+          model[offset] = value;
+          break;
+        case 1:
+          pc::FillBytes(0xA000, offset, value, 100);
+          std::fill_n(model.begin() + offset, std::min<std::size_t>(100, 0x10000 - offset), value);
+          break;
+        default:
+          pc::CopyToVideo(0xA000, offset, line.data(), 100);
+          std::copy_n(line.begin(), std::min<std::size_t>(100, 0x10000 - offset), model.begin() + offset);
+      }
+    }
+    std::size_t wrong = 0;
+    for (std::uint32_t i = 0; i < 0x10000; ++i)
+      if (pc::PeekByte(0xA000, static_cast<std::uint16_t>(i)) != model[i]) ++wrong;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(std::memcmp(pc::VideoMemoryAt(0xA0000), model.data(), model.size()), 0);
+  }
+}
+
 TEST_F(DevicesTest, TheMonochromeAdapterShowsAndClearsB000) {
   UseAdapter(pc::Adapter::Monochrome);
   pc::FillBytes(0xB800, 0, 0x55, 0x4000);

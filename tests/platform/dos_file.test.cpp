@@ -216,6 +216,44 @@ TEST_F(DosFileTest, UntypedFilesReadWholeRecords) {
   pc::CloseFile(file);
 }
 
+// The end of a file and its size as the system gives them, at every step of
+// a block read in blocks of every size, across the read-ahead's parts; and
+// for a file written, after each write.
+TEST_F(DosFileTest, SizeAndEndFollowEveryReadAndWrite) {
+  const std::uint32_t length = pc::kReadAheadBytes * 2 + 77;
+  WriteFile("B.BIN", std::string(length, 'b'));
+  for (const std::uint32_t block : {1u, 4096u, pc::kReadAheadBytes - 1, pc::kReadAheadBytes, length}) {
+    SCOPED_TRACE(block);
+    pc::DosFile file;
+    ASSERT_TRUE(pc::OpenExisting(file, "B.BIN", 1));
+    EXPECT_EQ(pc::FileSize(file), static_cast<std::int32_t>(length));
+    std::vector<std::uint8_t> buffer(block);
+    std::uint32_t read = 0;
+    while (!pc::AtEof(file)) {
+      EXPECT_EQ(pc::IoResult(), 0);
+      const std::uint32_t got = pc::BlockRead(file, buffer.data(), block);
+      ASSERT_EQ(got, std::min(block, length - read));
+      read += got;
+    }
+    EXPECT_EQ(read, length);
+    EXPECT_EQ(pc::BlockRead(file, buffer.data(), 1), 0u);
+    EXPECT_TRUE(pc::AtEof(file));
+    pc::CloseFile(file);
+  }
+  pc::DosFile written;
+  ASSERT_TRUE(pc::CreateFile(written, "B.BIN", 10));
+  EXPECT_EQ(pc::FileSize(written), 0);
+  EXPECT_TRUE(pc::AtEof(written));
+  const std::string record(10, 'w');
+  for (int records = 1; records <= 3; ++records) {
+    ASSERT_EQ(pc::BlockWrite(written, record.data(), 1), 1u);
+    EXPECT_EQ(pc::FileSize(written), records);
+    EXPECT_TRUE(pc::AtEof(written));
+  }
+  pc::CloseFile(written);
+  EXPECT_EQ(std::filesystem::file_size(folder / "B.BIN"), 30u);
+}
+
 TEST_F(DosFileTest, CreateReplacesAFileOfAnyCase) {
   WriteFile("revo6.cfg", "old contents");
   pc::DosFile file;
