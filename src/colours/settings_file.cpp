@@ -12,6 +12,7 @@ struct Block {
 
 // The five blocks of the file, in file order.
 constexpr int kBlocks = 5;
+static_assert(kColourTableSize + 4 == issue::kSettingsFileSize, "the settings file's size as the page knows it");
 void SettingsBlocks(Block (&blocks)[kBlocks]) {
   blocks[0] = {Settings.ColourTable, kColourTableSize};
   blocks[1] = {&Settings.MonoMode, 1};

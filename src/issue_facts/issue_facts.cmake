@@ -5,7 +5,9 @@
 #   READER_DATA_FOLDERS    the issue's data folders, a CMake list
 #   READER_MAGAZINE_TITLE  the title of the issue
 #   READER_LOGO_PICTURE    the logo's path, with slashes
-# and reader_write_issue_facts_js(FILE), which writes the first three as a
+#   READER_MENU_FILE       the issue's own menu file's name
+#   READER_SETTINGS_FILE_SIZE  the settings file's size in bytes
+# and reader_write_issue_facts_js(FILE), which writes them as a
 # script that defines `issueFacts`, and reader_write_issue_facts_env(FILE),
 # which writes the names as NAME=VALUE lines for shell and Python scripts.
 set(reader_facts_folder ${CMAKE_CURRENT_LIST_DIR})
@@ -26,6 +28,12 @@ endfunction()
 reader_issue_fact(READER_SETTINGS_FILE issue_files.h kSettingsFile)
 reader_issue_fact(READER_MAGAZINE_TITLE magazine_title.h kMagazineTitle)
 reader_issue_fact(READER_LOGO_PICTURE issue_files.h kLogoPicture)
+reader_issue_fact(READER_MENU_FILE issue_files.h kMenuFile)
+file(STRINGS ${reader_facts_folder}/issue_files.h size_line REGEX "int kSettingsFileSize = [0-9]+")
+if(NOT size_line MATCHES "kSettingsFileSize = ([0-9]+)")
+  message(FATAL_ERROR "issue_files.h defines no kSettingsFileSize as a plain number")
+endif()
+set(READER_SETTINGS_FILE_SIZE ${CMAKE_MATCH_1})
 set(READER_DATA_FOLDERS "")
 foreach(name kTextFolder kAdventureFolder kPictureFolder)
   reader_issue_fact(folder issue_files.h ${name})
@@ -46,6 +54,9 @@ function(reader_write_issue_facts_js file)
 // The issue's facts, from the reader's headers (src/issue_facts).
 const issueFacts = Object.freeze({
   settingsFile: "@READER_SETTINGS_FILE@",
+  settingsFileSize: @READER_SETTINGS_FILE_SIZE@,
+  menuFile: "@READER_MENU_FILE@",
+  logoPicture: "@READER_LOGO_PICTURE@",
   dataFolders: Object.freeze([@folders@]),
   magazineTitle: "@READER_MAGAZINE_TITLE@",
 });
@@ -59,6 +70,7 @@ function(reader_write_issue_facts_env file)
   list(GET READER_DATA_FOLDERS 1 adventure_folder)
   list(GET READER_DATA_FOLDERS 2 picture_folder)
   set(facts READER_SETTINGS_FILE=${READER_SETTINGS_FILE} READER_LOGO_PICTURE=${READER_LOGO_PICTURE}
+    READER_MENU_FILE=${READER_MENU_FILE}
     READER_TEXT_FOLDER=${text_folder} READER_ADVENTURE_FOLDER=${adventure_folder}
     READER_PICTURE_FOLDER=${picture_folder})
   foreach(fact IN LISTS facts)

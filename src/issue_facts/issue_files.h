@@ -16,6 +16,8 @@ inline constexpr std::array<std::string_view, 3> kDataFolders = {kTextFolder, kA
 
 // The colour table and settings, saved and loaded by the options menu.
 inline constexpr std::string_view kSettingsFile = "REVO6.CFG";
+// Its size: the 262 bytes of the colour table, then four settings.
+inline constexpr int kSettingsFileSize = 266;
 
 // The issue's own menu table and title, read in place of the built-in ones
 // when the issue folder holds it.

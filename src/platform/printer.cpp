@@ -27,16 +27,7 @@ int printedLines = 0;
 // The bytes as they reach the file in the chosen encoding.
 std::string Encoded(std::string_view bytes) {
   if (encoding == PrinterEncoding::Cwi2) return std::string(bytes);
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      text += '\n';
-      ++i;
-      continue;
-    }
-    text += cwi2::GlyphUtf8(static_cast<std::uint8_t>(bytes[i]));
-  }
-  return text;
+  return PrinterUtf8Text(bytes);
 }
 
 // "|COMMAND" names a command rather than a file; only the user's own
@@ -71,6 +62,19 @@ int OpenDevice() {
 }
 
 }  // namespace
+
+std::string PrinterUtf8Text(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+      continue;
+    }
+    text += cwi2::GlyphUtf8(static_cast<std::uint8_t>(bytes[i]));
+  }
+  return text;
+}
 
 void SetPrinterPath(std::string value) { path = std::move(value); }
 void SetPrinterEncoding(PrinterEncoding value) { encoding = value; }

@@ -28,6 +28,9 @@ void SetPrinterPath(std::string path);
 // code page, each CR LF a line feed.
 enum class PrinterEncoding { Cwi2, Utf8 };
 void SetPrinterEncoding(PrinterEncoding encoding);
+// The UTF-8 text of CWI-2 printer bytes, as PrinterEncoding::Utf8 writes
+// them: for a host that offers both.
+std::string PrinterUtf8Text(std::string_view cwi2Bytes);
 
 // Lines that went out whole (ending in CR LF) since the last call: hosts ask
 // when the program waits for a key, to tell that a printout has ended.

@@ -45,7 +45,7 @@ export async function serveFolder(folder, seconds = 60) {
     server.stdout.on('data', (text) => {
       if (output === null) return;
       output += text.toString();
-      const found = /port (\d+)/.exec(output);
+      const found = /port (\d+) \(/.exec(output); // the whole number, not a part read so far
       if (!found) return;
       output = null;
       resolve(`http://127.0.0.1:${found[1]}`);

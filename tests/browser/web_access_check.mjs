@@ -255,7 +255,7 @@ for (const ratio of [1.25, 1.5]) {
     .catch(() => fail('a bad .zip did not start the sample issue again'));
   await waitForKeyIn(page, 0x13, 'the sample issue after a bad .zip');
   const said = await page.evaluate(() => document.getElementById('status').textContent);
-  if (!said.startsWith('notes.zip cannot be read; the sample issue starts again:')) fail(`a bad .zip says ${JSON.stringify(said)}`);
+  if (!said.startsWith('The issue could not be opened; the sample issue starts again: notes.zip: not a .zip archive')) fail(`a bad .zip says ${JSON.stringify(said)}`);
   await page.keyboard.press('Enter');
   await waitForKeyIn(page, 3, 'the sample menu after a bad .zip');
 

@@ -45,7 +45,10 @@ function copyIssue(name) {
 // The page's server, on a port of its own choosing.
 const { origin } = await serveFolder(site);
 const browser = await chromium.launch(chromiumOptions());
-const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 } });
+// Without the service worker, which would answer the page's requests
+// itself from the second visit on (web_data_check.mjs tests it).
+const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1500, height: 900 },
+  serviceWorkers: 'block' });
 const page = await context.newPage();
 page.on('console', (message) => {
   if (message.type() === 'error') fail('console error: ' + message.text());

@@ -63,14 +63,20 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/issue_facts/issue_facts.cmake)
 find_program(READER_NODE NAMES node nodejs REQUIRED)
 set(page_template ${CMAKE_BINARY_DIR}/index.template.html)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/index.html ${page_template} @ONLY)
+# The web app manifest, for adding the page to a home screen; its icons and
+# the service worker come last (scripts/web), as the worker hashes the site.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/manifest.webmanifest ${site}/manifest.webmanifest @ONLY)
 set(facts_script ${CMAKE_BINARY_DIR}/issue_facts.js)
 reader_write_issue_facts_js(${facts_script})
 set(page_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/reader_page.js)
+# The page's .zip reader comes before the page's script, which uses it.
+set(zip_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/issue_zip.js)
+set(offline_script ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/page/offline.js)
 set(page_script_min ${CMAKE_BINARY_DIR}/reader_page.min.js)
 set(inline_tool ${CMAKE_CURRENT_SOURCE_DIR}/hosts/web/inline_page_script.mjs)
 add_custom_command(OUTPUT ${page_script_min}
-  COMMAND ${terser} ${facts_script} ${page_script} --compress --mangle -o ${page_script_min}
-  DEPENDS ${facts_script} ${page_script} VERBATIM)
+  COMMAND ${terser} ${facts_script} ${zip_script} ${offline_script} ${page_script} --compress --mangle -o ${page_script_min}
+  DEPENDS ${facts_script} ${zip_script} ${offline_script} ${page_script} VERBATIM)
 add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${READER_NODE} ${inline_tool} ${page_template} ${page_script_min} ${site}/index.html
   DEPENDS ${inline_tool} ${page_template} ${page_script_min} VERBATIM)

@@ -99,6 +99,7 @@ void WebHost::MirrorText() {
 }
 
 void WebHost::WaitForKey() {
+  printoutText_.Update();
   PageIdle();
   char name[32] = {};
   for (;;) {

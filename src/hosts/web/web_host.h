@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/common/screen_reading.h"
+#include "hosts/web/printout_text.h"
 #include "platform/host.h"
 #include "render/graphics_frame.h"
 
@@ -43,6 +44,8 @@ class WebHost final : public pc::Host {
   // screen readers' copy; tells it when a picture replaces them.
   void MirrorText();
 
+  // The printer's file and its UTF-8 text, both offered by the page.
+  PrintoutText printoutText_{"/printer/LPT1.PRN", "/printer/LPT1.TXT"};
   render::RgbaFrame shown_;
   render::RgbaFrame scratch_;
   std::uint8_t shownMode_ = 0xFF;

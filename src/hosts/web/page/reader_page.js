@@ -80,6 +80,7 @@
   // Their failures are reported where they are awaited, not as unhandled.
   compiling.catch(() => {});
   sampleIssueBytes.catch(() => {});
+  offlineSupport.start(Promise.all([compiling, sampleIssueBytes]));
 
   // An issue's settings file is kept in the storage under this name.
   const settingsKey = (issueName) => "reader:" + issueName + ":" + issueFacts.settingsFile;
@@ -121,9 +122,10 @@
         hint: "Nyomjon meg egy billentyűt, vagy koppintson a képernyőre",
         ended: "Az olvasó véget ért — nyomjon meg egy billentyűt, vagy koppintson az újrakezdéshez",
         problems: "A szám menüfájlja hibás; nyisson meg egy másikat, vagy nyomjon meg egy billentyűt a mintaszámhoz.",
-        badIssue: "nem olvasható, a mintaszám indul újra:",
+        notOpened: "A szám nem nyitható meg, a mintaszám indul újra:",
         unloadable: "Az olvasó nem tölthető be:", noIssue: "A mintaszám nem tölthető be:",
         notKept: "A beállítások nem menthetők:",
+        printout: "Nyomtatás:", printCwi2: "CWI-2, ahogy a nyomtató kapta (LPT1.PRN)", printUtf8: "UTF-8 szöveg (LPT1.TXT)",
         guideTitle: "Billentyűk",
         guideRows: [
           ["Le, Fel (↓ ↑)", "választás a menüben; a cikkben soronként"],
@@ -146,9 +148,10 @@
         hint: "Press any key, or tap the screen",
         ended: "The reader has ended — press a key or tap to start again",
         problems: "The issue's menu file has errors; open another issue, or press a key for the sample issue.",
-        badIssue: "cannot be read; the sample issue starts again:",
+        notOpened: "The issue could not be opened; the sample issue starts again:",
         unloadable: "The reader could not be loaded:", noIssue: "The sample issue could not be loaded:",
         notKept: "The settings could not be kept:",
+        printout: "Printout:", printCwi2: "CWI-2, as the printer got it (LPT1.PRN)", printUtf8: "UTF-8 text (LPT1.TXT)",
         guideTitle: "Keys (the reader itself speaks Hungarian)",
         guideRows: [
           ["Down, Up (↓ ↑)", "choose in a menu; in an article, line by line"],
@@ -201,6 +204,10 @@
       document.getElementById("pick-folder").textContent = say("folder");
       document.getElementById("pick-zip").textContent = say("zip");
       keysButton.textContent = say("keys");
+      document.getElementById("printout-label").textContent = say("printout");
+      const encodings = document.getElementById("printout-encoding").options;
+      encodings[0].textContent = say("printCwi2");
+      encodings[1].textContent = say("printUtf8");
       guideButton.textContent = say("guide");
       const other = document.getElementById("toggle-language");
       other.textContent = say("other");
@@ -243,8 +250,22 @@
       status.classList.add("alert");
     }
     function failure(message) {
+      hooks.failure = message;
       tell(message);
       console.error(message);
+    }
+    // An issue the user opened cannot be read: why, on the page, and the
+    // sample issue again in its place. (Only the run in progress; the
+    // sample's own failure is final.)
+    function issueFailed(failedRun, message) {
+      if (failedRun !== run) return;
+      if (failedRun.issueName === "sample") {
+        failure(say("noIssue") + " " + message);
+        return;
+      }
+      startRun("sample", sampleIssue());
+      hooks.failure = message;
+      tell(say("notOpened") + " " + message);
     }
 
     // Named keys of the KeyboardEvent, as the reader's key table names them.
@@ -277,6 +298,7 @@
       ended: null,
       problems: "",
       keys: 0,
+      failure: "",  // why the last issue opened could not be read
     };
     const keptFrames = 256;
     window.readerHooks = hooks;
@@ -358,8 +380,26 @@
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
     }
 
-    function download(bytes, name) {
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    // The printer's files: path, download name, type.
+    const printouts = [["/printer/LPT1.PRN", "LPT1.PRN", "application/octet-stream"],
+                       ["/printer/LPT1.TXT", "LPT1.TXT", "text/plain;charset=utf-8"]];
+    // The printout's encoding, as --printer-encoding chooses it, kept.
+    const printoutChoice = document.getElementById("printout-encoding");
+    try {
+      printoutChoice.value = localStorage.getItem("reader:printer-encoding") || "cwi2";
+    } catch {
+      // no storage: the default
+    }
+    printoutChoice.addEventListener("change", () => {
+      try {
+        localStorage.setItem("reader:printer-encoding", printoutChoice.value);
+      } catch {
+        // kept for this visit only
+      }
+    });
+
+    function download(bytes, name, type) {
+      const url = URL.createObjectURL(new Blob([bytes], { type }));
       const link = document.createElement("a");
       link.href = url;
       link.download = name;
@@ -404,7 +444,7 @@
         this.keys = [];
         this.waiter = null;
         this.timer = 0;
-        this.printed = 0;
+        this.printed = [0, 0];  // bytes of each printout offered
         this.image = null;  // the ImageData the frames are drawn through
         this.settings = settings;
       }
@@ -507,7 +547,9 @@
       // The program waits for a key: keep what it saved, offer what it printed.
       idle() {
         const files = this.module.files;
-        const saved = this.readFile("/issue", issueFacts.settingsFile);
+        // Only a settings file the program can have written: no larger than
+        // the program's own.
+        const saved = this.readFile("/issue", issueFacts.settingsFile, issueFacts.settingsFileSize);
         if (saved) {
           const text = toBase64(saved);
           if (text !== this.settings) {
@@ -519,19 +561,25 @@
             }
           }
         }
-        if (files.size("/printer/LPT1.PRN") > this.printed) {
-          const bytes = files.readFile("/printer/LPT1.PRN");
-          download(bytes.slice(this.printed), "LPT1.PRN");
-          this.printed = bytes.length;
-        }
+        // What was printed since, in the encoding chosen on the page: the
+        // CWI-2 bytes as LPT1 got them, or the host's UTF-8 text of them.
+        const chosen = printoutChoice.value === "utf8" ? 1 : 0;
+        printouts.forEach(([path, name, type], i) => {
+          const size = files.size(path);
+          if (size <= this.printed[i]) return;
+          if (i === chosen) download(files.readFile(path).slice(this.printed[i]), name, type);
+          this.printed[i] = size;
+        });
       }
 
-      // A file of a folder under any case of its name, as DOS finds it.
-      readFile(folder, name) {
+      // A file of a folder under any case of its name, as DOS finds it, of
+      // at most `largest` bytes.
+      readFile(folder, name, largest) {
         const files = this.module.files;
         const found = files.list(folder).find((entry) => entry.toUpperCase() === name);
         if (!found) return null;
-        return files.kind(folder + "/" + found) === "file" ? files.readFile(folder + "/" + found) : null;
+        const path = folder + "/" + found;
+        return files.kind(path) === "file" && files.size(path) <= largest ? files.readFile(path) : null;
       }
 
       async start() {
@@ -572,7 +620,7 @@
               this.install(module.files);
               hooks.stage = "running";
               module.removeRunDependency("issue");
-            }, (error) => failure(say("noIssue") + " " + error.message));
+            }, (error) => issueFailed(this, error.message));
           }],
         };
         // The module's object is the one given.
@@ -614,45 +662,12 @@
       return files;
     }
 
-    // The entries of a .zip file (its bytes, or a Blob of them): stored or
-    // deflated, through the central directory.
+    // The issue in a .zip file (its bytes, or a Blob of them), read within
+    // the bounds of issue_zip.js; a Blob too large is refused unread.
     async function zipFiles(source) {
-      const data = new Uint8Array(source instanceof ArrayBuffer ? source : await source.arrayBuffer());
-      const view = new DataView(data.buffer);
-      let end = data.length - 22;
-      while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) end--;
-      if (end < 0) throw new Error("not a .zip file");
-      const count = view.getUint16(end + 10, true);
-      let entry = view.getUint32(end + 16, true);
-      const files = [];
-      for (let i = 0; i < count; i++) {
-        if (view.getUint32(entry, true) !== 0x02014b50) throw new Error("a damaged .zip file");
-        const method = view.getUint16(entry + 10, true);
-        const packed = view.getUint32(entry + 20, true);
-        const nameLength = view.getUint16(entry + 28, true);
-        const extraLength = view.getUint16(entry + 30, true);
-        const commentLength = view.getUint16(entry + 32, true);
-        const local = view.getUint32(entry + 42, true);
-        const name = new TextDecoder().decode(data.subarray(entry + 46, entry + 46 + nameLength));
-        entry += 46 + nameLength + extraLength + commentLength;
-        if (name.endsWith("/")) continue;
-        const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-        const bytes = data.subarray(start, start + packed);
-        const path = issuePath(name);
-        if (!path) continue;
-        if (method === 0) files.push([path, bytes]);
-        else if (method === 8) {
-          const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-          files.push([path, new Uint8Array(await new Response(stream).arrayBuffer())]);
-        }
-      }
-      // An archive of one folder holding the issue: the issue is that folder.
-      const tops = new Set(files.map(([path]) => path.split("/")[0]));
-      const [top] = tops;
-      if (tops.size === 1 && files.every(([path]) => path.includes("/")) &&
-          !issueFacts.dataFolders.includes(top.toUpperCase()))
-        return files.map(([path, bytes]) => [path.slice(top.length + 1), bytes]);
-      return files;
+      if (source instanceof Blob && source.size > issueZip.limits.largestArchive)
+        throw new Error("the archive is larger than " + issueZip.limits.largestArchive / (1024 * 1024) + " MiB");
+      return issueZip.read(new Uint8Array(source instanceof Blob ? await source.arrayBuffer() : source));
     }
 
     // The files of an issue (path, then bytes or a Blob), each read.
@@ -681,26 +696,6 @@
       textRows.length = 0;
       await run.start();
       if (!document.activeElement || document.activeElement === document.body) canvas.focus({ preventScroll: true });
-    }
-
-    // An issue the reader picked: read whole before its run starts, so that
-    // one that cannot be read leaves the reader on the sample issue, with
-    // the reason on the page.
-    async function openIssue(issueName, files, what) {
-      // The run in progress is dropped at once: keys wait for the new one.
-      run = null;
-      hooks.waitingForKey = false;
-      hooks.mode = -1;
-      let loaded;
-      try {
-        loaded = await readFiles(await files);
-        if (loaded.length === 0) throw new Error(english ? "no files" : "nincsenek benne fájlok");
-      } catch (error) {
-        await startRun("sample", sampleIssue());
-        tell(what + " " + say("badIssue") + " " + error.message);
-        return;
-      }
-      await startRun(issueName, loaded);
     }
 
     // The sample issue: one .zip of its files.
@@ -809,14 +804,23 @@
     folderInput.addEventListener("change", (event) => {
       const files = folderFiles(event.target.files);
       const name = event.target.files.length ? event.target.files[0].webkitRelativePath.split("/")[0] : "folder";
-      if (event.target.files.length) openIssue("folder:" + name, files, name);
       event.target.value = "";
+      if (!files.length) return;
+      // Checked before a byte is read.
+      startRun("folder:" + name, Promise.resolve().then(() => {
+        issueZip.checkFolder(files.map(([path, file]) => [path, file.size]));
+        return files;
+      }).catch((error) => {
+        throw new Error(name + ": " + error.message);
+      }));
     });
     zipInput.addEventListener("change", (event) => {
       const [file] = event.target.files;
       if (!file) return;
-      openIssue("zip:" + file.name, zipFiles(file), file.name);
       event.target.value = "";
+      startRun("zip:" + file.name, zipFiles(file).catch((error) => {
+        throw new Error(file.name + ": " + error.message);
+      }));
     });
 
     startRun("sample", sampleIssue(), firstSettings);
