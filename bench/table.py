@@ -879,16 +879,26 @@ def table_line(title, spec, pairs):
     unit, goal, kind = spec
     ours = [o for o, _ in pairs]
     references = [r for _, r in pairs]
-    ratios = [o / r if r else float("inf") for o, r in pairs]
+    # A round whose reference is nothing (a difference of two runs lost in
+    # the noise of a loaded machine) has no ratio; the others still do.
+    measured = [o / r for o, r in pairs if r > 0]
+    ratios = measured or [float("inf")]
     reference = spread(references, unit)
     if kind == BUDGET:
         reference += ", fixed"
     if kind == FEATURE:
         ratio = "— (%s, not a speed ratio)" % FEATURE
+    elif not measured:
+        ratio = "none (the reference was 0 in every round)"
+    elif len(measured) < len(pairs):
+        ratio = "**%s** (%d of %d rounds: the others' reference was 0)" % (spread(measured), len(measured),
+                                                                            len(pairs))
     else:
         ratio = "**%s**" % spread(ratios)
-    return "| %s | %s | %s | %s | %s |" % (title, spread(ours, unit), reference, ratio,
-                                          verdict(goal, statistics.median(ratios), statistics.median(ours)))
+    judged = verdict(goal, statistics.median(ratios), statistics.median(ours))
+    if not measured and kind != FEATURE and goal:
+        judged = goal + ": not measured"
+    return "| %s | %s | %s | %s | %s |" % (title, spread(ours, unit), reference, ratio, judged)
 
 
 def format_value(value):
