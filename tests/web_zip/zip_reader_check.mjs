@@ -183,9 +183,10 @@ for (const [i, file] of files.entries()) {
   }
   // The leading files a stream gives, on the same bytes: never a fault.
   try {
+    await issueZip.leadingFiles(bytes.subarray(0, Math.max(0, issueZip.leadingEnd(bytes, 'GFX/LOGO7.PCX'))));
     await issueZip.leadingFiles(bytes);
   } catch (error) {
-    fail(`${what}: leadingFiles threw ${error}`);
+    fail(`${what}: leadingFiles or leadingEnd threw ${error}`);
   }
   if (failures.length > 20) break;
 }
