@@ -26,10 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Made absolute once, before a benchmark changes the current folder.
 std::filesystem::path Picture() {
-  const char* named = std::getenv("PCX_BENCH_PICTURE");
-  return named != nullptr ? std::filesystem::absolute(named)
-                          : std::filesystem::path(SAMPLE_ISSUE_DIR) / issue::SlashPath(issue::kLogoPicture);
+  static const std::filesystem::path picture = [] {
+    const char* named = std::getenv("PCX_BENCH_PICTURE");
+    return named != nullptr ? std::filesystem::absolute(named)
+                            : std::filesystem::path(SAMPLE_ISSUE_DIR) / issue::SlashPath(issue::kLogoPicture);
+  }();
+  return picture;
 }
 
 // Virtual time, and a key whenever one is asked for; notes when the viewer

@@ -215,11 +215,11 @@ class Bench:
         return [statistics.median(t for b in range(blocks) for t in results[b * len(commands) + i]["times"])
                 for i in range(len(commands))]
 
-    def google_benchmark(self, program, filter_):
-        """{name: result} of one run of a Google Benchmark program."""
+    def google_benchmark(self, program, filter_, extra_env=None):
+        """{name: result} of one run of a Google Benchmark program (EXTRA_ENV: variables to add)."""
         arguments = [os.path.join(self.build, "bench", program), "--benchmark_filter=" + filter_,
                      "--benchmark_format=json"]
-        env = dict(os.environ)
+        env = dict(os.environ, **(extra_env or {}))
         if self.once:
             arguments.append("--benchmark_min_time=0")
             env["READER_BENCH_ONCE"] = "1"
@@ -572,27 +572,38 @@ def pillow_us(path, seconds=0.5):
 
 
 PCX_ROWS = {
-    "PCX, viewer: file to video memory and DAC at full colours, vs Pillow's open and load": ("us", "<= 0.15"),
+    "PCX, viewer: file to video memory and DAC at full colours, median of the six sample pictures, vs Pillow's "
+    "open and load (its median of the same)": ("us", "<= 0.15"),
     "PCX, viewer: the whole showing on virtual time (leaves out the 2 × 228 ms of fades), both fades' DAC "
-    "writes, vs Pillow's open and load": ("us", "<= 0.25"),
-    "PCX, the tool's decoder: file to pixels and palette, vs Pillow's open and load": ("us", "<= 0.25"),
+    "writes, the logo, vs Pillow's open and load": ("us", "<= 0.25"),
+    "PCX, the tool's decoder: file to pixels and palette, the logo, vs Pillow's open and load": ("us", "<= 0.25"),
 }
 
 
 @rows("pcx", PCX_ROWS)
 def pcx(bench):
-    picture = os.path.join(bench.issue, bench.facts["READER_LOGO_PICTURE"])
-    ours = bench.google_benchmark("pcx", ".")
-    reference = pillow_us(picture, 0.05 if bench.once else 0.5)
+    """Each of the sample's six pictures taken in turn, ours then Pillow's."""
+    logo = os.path.join(bench.issue, bench.facts["READER_LOGO_PICTURE"])
+    pictures = sorted(path for path in bench.issue_paths("READER_PICTURE_FOLDER") if path.endswith(".PCX"))
+    if logo not in pictures or len(pictures) != 6:
+        raise RuntimeError("the sample issue's pictures: %r" % pictures)
+    seconds = 0.05 if bench.once else 0.5
 
-    def us(name):
-        b = ours[name]
+    def us(b):
         return b["real_time"] * {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+    viewer, pillow = [], []
+    for picture in pictures:
+        filter_ = "." if picture == logo else "ViewerToFullColours"
+        ours = bench.google_benchmark("pcx", filter_, {"PCX_BENCH_PICTURE": picture})
+        viewer.append(us(ours["ViewerToFullColours/manual_time"]))
+        pillow.append(pillow_us(picture, seconds))
+        if picture == logo:
+            logo_ours, logo_pillow = ours, pillow[-1]
     names = list(PCX_ROWS)
     return {
-        names[0]: (us("ViewerToFullColours/manual_time"), reference),
-        names[1]: (us("ViewerWholePath"), reference),
-        names[2]: (us("ToolDecoder"), reference),
+        names[0]: (statistics.median(viewer), statistics.median(pillow)),
+        names[1]: (us(logo_ours["ViewerWholePath"]), logo_pillow),
+        names[2]: (us(logo_ours["ToolDecoder"]), logo_pillow),
     }
 
 
@@ -692,6 +703,31 @@ def export_html(bench):
     (export,) = bench.hyperfine([[issue_tool(bench), "export", issue, out]],
                                 runs=bench.runs(10))
     return export * 1e3, 500.0
+
+
+@row("issue-tool", "exported site: the bytes of its pictures' PNGs, vs Pillow's PNGs of the same pixels (its "
+     "defaults, zlib's level 6)", "KB", goal="<= 1.10")
+def export_png_bytes(bench):
+    """The export makes its PNGs for speed (zlib's level 2, run-length for the CGA picture); Pillow's at its
+    defaults say what that costs in bytes."""
+    import io
+    from PIL import Image
+    out = fresh_export(bench, "export-pictures")
+    ours = pillow = 0
+    for folder, _, files in os.walk(out):
+        for name in files:
+            if not name.endswith(".png"):
+                continue
+            path = os.path.join(folder, name)
+            ours += os.path.getsize(path)
+            with Image.open(path) as image:
+                image.load()
+                again = io.BytesIO()
+                image.save(again, format="PNG")
+                pillow += len(again.getvalue())
+    if ours == 0:
+        raise RuntimeError("the export made no PNG")
+    return ours / 1e3, pillow / 1e3
 
 
 def unpacked_texts(bench, into):

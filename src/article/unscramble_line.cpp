@@ -34,16 +34,23 @@ pc::PString<80> UnscrambleLine(std::string_view stored) {
   const std::size_t kept = n < 80 ? n : 80;
 #if defined(__SSE2__) && !defined(READER_NO_SIMD)
   if (kept >= 16) {
-    // With SSE2, sixteen at a time, as five pieces whatever the length: a
-    // piece past the kept characters is moved back to end where they end,
-    // writing characters of the one before again. A fixed count, so the
-    // random lengths of lines cost no mispredicted loop exits.
+    // With SSE2, sixteen at a time, as three pieces up to 48 characters and
+    // five past them: a piece past the kept characters is moved back to end
+    // where they end, writing characters of the one before again. Fixed
+    // counts, so the random lengths of lines cost no mispredicted loop exits.
     const __m128i keys = _mm_set1_epi8(static_cast<char>(ScrambleKey));
     const char* end = stored.data() + n;
-    for (std::size_t piece = 0; piece < 80; piece += 16) {
+    const auto turn = [&](std::size_t piece) {
       const std::size_t at = piece < kept - 16 ? piece : kept - 16;
       const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - at - 16));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(plain.chars + at), _mm_xor_si128(Reversed(sixteen), keys));
+    };
+    turn(0);
+    turn(16);
+    turn(32);
+    if (kept > 48) {
+      turn(48);
+      turn(64);
     }
     plain.length = static_cast<std::uint8_t>(kept);
     return plain;

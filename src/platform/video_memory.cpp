@@ -9,6 +9,10 @@ namespace {
 
 std::array<std::uint8_t, kVideoMemorySize> memory{};
 std::uint64_t writes = 0;
+// The memory is all zero while `writes` equals this: as the program starts
+// (a clear would only fault in its 128 KiB to write zeros over zeros), and
+// after a clear until the next write.
+std::uint64_t writesWhileZero = 0;
 
 // A fill with zeros not yet made: the bytes [zeroFrom, zeroTo) of `memory`
 // read as zeros. A mode set clears the frame this way, and the picture
@@ -97,8 +101,8 @@ std::uint64_t VideoMemoryWrites() { return writes; }
 
 void ResetVideoMemory() {
   zeroFrom = zeroTo = 0;
-  memory.fill(0);
-  ++writes;
+  if (writes != writesWhileZero) memory.fill(0);
+  writesWhileZero = ++writes;
 }
 
 }  // namespace pc

@@ -43,6 +43,28 @@ TEST_F(DevicesTest, ModeSetsClearTheirMemoryAndResetTheCursor) {
   EXPECT_EQ(pc::GetCursorShape().end, 7);
 }
 
+// A reset clears what any kind of write left, also after a reset that had
+// nothing to clear.
+TEST_F(DevicesTest, AResetClearsWhatEveryKindOfWriteLeft) {
+  const std::uint8_t bytes[3] = {1, 2, 3};
+  const struct {
+    const char* name;
+    void (*write)(const std::uint8_t*);
+  } writes[] = {
+      {"poke", [](const std::uint8_t*) { pc::PokeByte(0xBFFF, 0xF, 9); }},
+      {"fill", [](const std::uint8_t*) { pc::FillBytes(0xA000, 0, 9, 3); }},
+      {"copy", [](const std::uint8_t* from) { pc::CopyToVideo(0xB800, 0x100, from, 3); }},
+  };
+  for (const auto& w : writes) {
+    pc::ResetVideoMemory();
+    pc::ResetVideoMemory();
+    w.write(bytes);
+    pc::ResetVideoMemory();
+    const std::uint8_t* memory = pc::VideoMemoryAt(pc::kVideoMemoryBase);
+    EXPECT_TRUE(std::all_of(memory, memory + pc::kVideoMemorySize, [](std::uint8_t b) { return b == 0; })) << w.name;
+  }
+}
+
 // The frame a mode set clears, then written line after line from its start,
 // at random places and in random ways, reads as a plain array written the
 // same way: byte by byte, and whole as a host sees it.

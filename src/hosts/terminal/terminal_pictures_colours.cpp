@@ -275,14 +275,12 @@ int PaletteMatcher::NearestOf(const Lab& lab, const Block* blocks, std::size_t c
     best = std::bit_cast<Floats>((nearer & std::bit_cast<Ints>(distance)) | (~nearer & std::bit_cast<Ints>(best)));
     index = (nearer & block.index) | (~nearer & index);
   }
-  int found = index[0];
-  float distance = best[0];
-  for (int k = 1; k < 4; ++k)
-    if (best[k] < distance || (best[k] == distance && index[k] < found)) {
-      distance = best[k];
-      found = index[k];
-    }
-  return found;
+  // The least distance, and the lowest entry of the lanes that have it.
+  const float least = std::min(std::min(best[0], best[1]), std::min(best[2], best[3]));
+  const Floats all = {least, least, least, least};
+  const Ints at = best == all;
+  const Ints lowest = (at & index) | (~at & Ints{255, 255, 255, 255});
+  return std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3]));
 }
 
 }  // namespace hosts

@@ -250,17 +250,20 @@ std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
   const Sums& all = sums.all;
   // Each split's error with the colours as they are; with fewer colours,
   // the few best splits again with the colours the terminal shows.
+  // Sorted as small pairs, the parts' sums kept aside by shape: the same
+  // comparisons give the same order.
   struct Candidate {
-    int shape;
-    Sums foreground;
     float error;
+    int shape;
   };
-  std::array<Candidate, kShapeCount> candidates{};
+  std::array<Candidate, kShapeCount> candidates;
+  std::array<Sums, kShapeCount> foregrounds;
   int count = 0;
   auto add = [&](int shape, const Sums& foreground) {
     const Sums background = all - foreground;
+    foregrounds[static_cast<std::size_t>(shape)] = foreground;
     candidates[static_cast<std::size_t>(count++)] = {
-        shape, foreground, foreground.Error(foreground.Mean()) + background.Error(background.Mean())};
+        foreground.Error(foreground.Mean()) + background.Error(background.Mean()), shape};
   };
   add(0, Sums{});
   Sums lower, left;
@@ -292,7 +295,8 @@ std::uint8_t SymbolPicture::ChooseShape(const CellSums& sums) const {
     // later finalist can do better than the best so far.
     if (candidate.error >= bestError) break;
     if (candidate.shape == 0) continue;
-    const float e = shown(candidate.foreground) + shown(all - candidate.foreground);
+    const Sums& foreground = foregrounds[static_cast<std::size_t>(candidate.shape)];
+    const float e = shown(foreground) + shown(all - foreground);
     if (e < bestError) {
       bestError = e;
       best = candidate.shape;
@@ -314,7 +318,7 @@ void SymbolPicture::WeighCell(int row, int column, std::uint8_t shape) {
   }
 }
 
-SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t shape, std::size_t index) const {
+void SymbolPicture::CellMeans(int row, int column, std::uint8_t shape, std::size_t index, Lab* means) const {
   // The mean colour of the source pixels under each part, part 1 the
   // foreground. Where the picture is enlarged, neighbouring samples share a
   // source pixel: each such pixel is counted once, with the number of its
@@ -369,9 +373,8 @@ SymbolPicture::Cell SymbolPicture::ColourCell(int row, int column, std::uint8_t 
     const float n = static_cast<float>(std::max(counts[part], 1));
     return Lab{sums[part].l / n, sums[part].a / n, sums[part].b / n};
   };
-  Cell cell{shape, 0, Shown(mean(0))};
-  if (shape != 0) cell.foreground = Shown(mean(1));
-  return cell;
+  means[0] = mean(0);
+  means[1] = mean(1);
 }
 
 void SymbolPicture::GroupSamples(const std::vector<std::uint16_t>& starts, const std::vector<std::uint16_t>& ends,
@@ -452,6 +455,7 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
   settle_ = false;
   place_ = place;
   cells_.resize(static_cast<std::size_t>(place.rows * place.columns));
+  means_.resize(2 * cells_.size());
   std::array<Lab, 64> samples;
   if (reshape) {
     weighed_.clear();
@@ -476,8 +480,15 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
         WeighCell(row, column, cell.shape);
         weighedStarts_[index + 1] = static_cast<std::uint32_t>(weighed_.size());
       }
-      cell = ColourCell(row, column, cell.shape, index);
+      CellMeans(row, column, cell.shape, index, means_.data() + 2 * index);
     }
+  // The colours the terminal shows, once all the means are known: a loop of
+  // sums alone runs faster than one broken by the searches.
+  for (std::size_t index = 0; index < cells_.size(); ++index) {
+    Cell& cell = cells_[index];
+    cell.background = Shown(means_[2 * index]);
+    cell.foreground = cell.shape != 0 ? Shown(means_[2 * index + 1]) : 0;
+  }
   return Print();
 }
 
@@ -486,7 +497,6 @@ std::string SymbolPicture::Print() {
   const bool all = sent_.size() != cells_.size();
   if (all) sent_.assign(cells_.size(), Cell{});
   bool foregroundKnown = false, backgroundKnown = false;
-  std::string pen;
   std::uint32_t foreground = 0, background = 0;
   for (int row = 0; row < place_.rows; ++row) {
     int cursor = -1;  // the column the cursor is at, -1: elsewhere
@@ -496,20 +506,25 @@ std::string SymbolPicture::Print() {
       if (!all && cell == sent_[index]) continue;
       if (out.empty()) out = "\x1b[0m";
       if (cursor != column) AppendMove(out, place_.top + row, place_.left + column);
-      pen.clear();
+      // The pen's changes, written in place; none, no sequence at all.
+      const std::size_t pen = out.size();
+      out += "\x1b[";
       // A blank shows no foreground, so it keeps the pen's.
       if (cell.shape != 0 && (!foregroundKnown || cell.foreground != foreground)) {
-        AppendColour(pen, true, cell.foreground, depth_);
+        AppendColour(out, true, cell.foreground, depth_);
         foreground = cell.foreground;
         foregroundKnown = true;
       }
       if (!backgroundKnown || cell.background != background) {
-        if (!pen.empty()) pen += ';';
-        AppendColour(pen, false, cell.background, depth_);
+        if (out.size() != pen + 2) out += ';';
+        AppendColour(out, false, cell.background, depth_);
         background = cell.background;
         backgroundKnown = true;
       }
-      if (!pen.empty()) out += "\x1b[" + pen + "m";
+      if (out.size() == pen + 2)
+        out.resize(pen);
+      else
+        out += 'm';
       out += kShapes[cell.shape].glyph;
       sent_[index] = cell;
       cursor = column + 1;

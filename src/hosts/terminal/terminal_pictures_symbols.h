@@ -61,7 +61,8 @@ class SymbolPicture {
   std::uint8_t ChooseShape(const std::array<Lab, 64>& samples) const;
   std::uint8_t ChooseShapeOfGroups(int row, int column) const;
   std::uint8_t ChooseShape(const CellSums& sums) const;
-  Cell ColourCell(int row, int column, std::uint8_t shape, std::size_t index) const;
+  // The mean colours of a cell's background and foreground.
+  void CellMeans(int row, int column, std::uint8_t shape, std::size_t index, Lab* means) const;
   void WeighCell(int row, int column, std::uint8_t shape);
   std::uint32_t Shown(const Lab& mean) const;
   std::string Print();
@@ -105,6 +106,7 @@ class SymbolPicture {
   std::vector<Weighed> weighed_;
   std::vector<std::uint32_t> weighedStarts_;
   std::vector<Cell> cells_;
+  std::vector<Lab> means_;  // each cell's two, as CellMeans gives them
   std::vector<Cell> sent_;  // what the terminal shows; empty: unknown
 };
 
