@@ -8,7 +8,8 @@
 # package_closure test checks it (a -dev package need not depend on the
 # packages of the modules its .pc file requires).
 # python3-fonttools and python3-brotli draw issue-tool's web font (WOFF2);
-# base-files has the GPL version 2 text that issue-tool writes beside it.
+# base-files has the GPL version 2 text that issue-tool writes beside it;
+# scdoc makes the man pages.
 # The window host includes Xlib's, XShm's and XRender's headers (it reaches
 # those libraries through SDL2's, never links them).
 READER_BUILD_PACKAGES=(
@@ -17,6 +18,7 @@ READER_BUILD_PACKAGES=(
   libncurses-dev libpng-dev zlib1g-dev libimagequant-dev libsdl2-dev libzip-dev
   libx11-dev libxext-dev libxrender-dev
   python3 console-data console-setup-linux libc-bin python3-fonttools python3-brotli base-files
+  scdoc
 )
 # The libraries that building the tests and the benchmarks needs besides
 # (READER_TESTS, on in scripts/test): GoogleTest, Google Benchmark, libvterm
@@ -32,16 +34,21 @@ READER_TEST_BUILD_PACKAGES=(
 # binaryen, node-acorn and terser build the web page (scripts/web) that the
 # web tests check; openbox and x11-utils' xprop are the window tests' desktop;
 # kitty, and foot inside weston's X11 backend, are the graphical terminals of
-# the terminal host's tests.
+# the terminal host's tests; man-db and desktop-file-utils check the
+# installed man pages and desktop entry.
 READER_TEST_PACKAGES=(
   python3-pil python3-numpy fonts-dejavu-core fonts-dejavu-extra
   tmux locales chafa xvfb xterm x11-apps x11-utils openbox xdotool imagemagick kitty foot weston
-  valgrind util-linux debootstrap
+  valgrind util-linux debootstrap man-db desktop-file-utils
   clang-14 clang-format
   emscripten binaryen node-acorn terser
   chromium nodejs npm
 )
 READER_PACKAGES=("${READER_BUILD_PACKAGES[@]}" "${READER_TEST_BUILD_PACKAGES[@]}" "${READER_TEST_PACKAGES[@]}")
+
+# What scripts/package needs besides the build's: dpkg-shlibdeps (dpkg-dev)
+# and file, which CPack's DEB generator runs, and lintian.
+READER_PACKAGE_PACKAGES=(dpkg-dev file lintian)
 
 # What scripts/fuzz needs besides: clang's libFuzzer and sanitizer runtimes.
 READER_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
@@ -97,7 +104,7 @@ scripts, which install the lists they need when some are missing (as
 root, or through sudo):
 USAGE
       for list in READER_BUILD_PACKAGES READER_TEST_BUILD_PACKAGES READER_TEST_PACKAGES \
-        READER_FUZZ_PACKAGES READER_BENCH_PACKAGES; do
+        READER_PACKAGE_PACKAGES READER_FUZZ_PACKAGES READER_BENCH_PACKAGES; do
         declare -n packages=$list
         echo "  $list: ${packages[*]}"
       done

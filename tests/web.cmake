@@ -13,6 +13,10 @@ add_test(NAME Web.PageInChromium
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/web_page_test.sh ${READER_WEB_BUILD}/site $<TARGET_FILE:reader>
     ${SAMPLE_ISSUE_DIR} $<TARGET_FILE:issue-tool> ${READER_RECIPE_DOCS} ${PROJECT_SOURCE_DIR}/issue)
 set_tests_properties(Web.PageInChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+add_test(NAME Web.PageByTouchAndForScreenReaders
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/browser/web_access_test.sh ${READER_WEB_BUILD}/site $<TARGET_FILE:reader>
+    ${SAMPLE_ISSUE_DIR})
+set_tests_properties(Web.PageByTouchAndForScreenReaders PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 # A test that needs `file` of the WebAssembly build, missing while it is.
 function(web_build_test name file timeout command)
   add_test(NAME ${name}

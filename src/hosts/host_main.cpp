@@ -10,8 +10,10 @@
 #include <new>
 
 #include "hosts/common/host_options.h"
+#include "hosts/common/installed_sample.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/user_paths.h"
+#include "hosts/common/user_saves.h"
 #include "hosts/common/zip_issue.h"
 #include "hosts/headless/headless_host.h"
 #include "shown_text/shown_text.h"
@@ -83,6 +85,16 @@ constexpr BuiltHost kBuiltHosts[] = {
 #endif
 };
 
+// Once in the issue folder: the settings and the printout go to the user's
+// folders when it holds an issue but takes no files, and always for the
+// installed sample (which root could write into). A folder without an
+// issue is left as it is (and named on stderr below).
+bool SavesElsewhere(const hosts::HostOptions& options) {
+  if (options.issueTree) return false;
+  if (hosts::IsInstalledSample(".")) return true;
+  return hosts::HoldsIssueFiles() && !hosts::FolderTakesFiles(".");
+}
+
 int Run(int argc, char** argv) {
   std::vector<std::string> hostNames;
   for (const BuiltHost& host : kBuiltHosts) hostNames.emplace_back(host.name);
@@ -100,8 +112,29 @@ int Run(int argc, char** argv) {
     std::string error;
     if (!hosts::OpenZipIssue(*options, error)) return Fail(error);
   }
+  // An installed reader started where there is no issue reads the sample
+  // issue it brings along.
+  std::string notice;
+  if (options->issueDirectory.empty() && !hosts::HoldsIssueFiles()) {
+    options->issueDirectory = hosts::InstalledSample();
+    if (!options->issueDirectory.empty())
+      notice = hosts::CurrentFolder() + " holds no issue: reading the sample issue in " + options->issueDirectory;
+  }
   if (!options->issueDirectory.empty() && chdir(options->issueDirectory.c_str()) != 0)
     return Fail("cannot enter the issue folder " + options->issueDirectory + ": " + std::strerror(errno));
+  if (SavesElsewhere(*options)) {
+    const std::string folder = hosts::CurrentFolder();
+    std::string saves;
+    std::string error;
+    // Without them the reader still reads, as in any folder it cannot
+    // write into; only the saves fail.
+    if (!hosts::SaveInUserFolders(*options, folder, saves, error))
+      saves = error + "; nothing can be saved";
+    else if (chdir(options->issueDirectory.c_str()) != 0)
+      return Fail("cannot enter " + options->issueDirectory + ": " + std::strerror(errno));
+    notice = (notice.empty() ? "the issue folder " + folder + " takes no files" : notice) + "; " + saves;
+  }
+  if (!notice.empty()) shown_text::PrintLine(stderr, std::string(READER_PROGRAM_NAME) + ": " + notice);
   std::vector<std::string> menuProblems;
   const bool menuUsable = hosts::LoadIssueFolderMenu(*options, menuProblems);
   for (const std::string& problem : menuProblems) shown_text::PrintLine(stderr, problem);

@@ -9,9 +9,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromiumOptions, serveFolder } from './browser_support.mjs';
+import { readPng } from './png_read.mjs';
 
 const [site, reader, sampleIssue, issueTool, recipeDocs, issueSources] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -21,41 +21,6 @@ const fail = (message) => {
   console.error('FAIL: ' + message);
 };
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-page-'));
-
-// An 8-bit RGB or RGBA PNG as RGB bytes.
-function readPng(file) {
-  const data = fs.readFileSync(file);
-  let width = 0, height = 0, channels = 3;
-  const idat = [];
-  for (let at = 8; at < data.length;) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString('latin1', at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') idat.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? line[x - channels] : 0, b = previous[x], c = x >= channels ? previous[x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      line[x] = (line[x] + predictor) & 255;
-    }
-    for (let x = 0; x < width; x++) line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
-    previous = line;
-  }
-  return { width, height, rgb: out };
-}
 
 // Runs the native headless reader on `issue` with `keys`; returns its snapshot folder.
 let runs = 0;
@@ -116,7 +81,7 @@ async function press(keys) {
 }
 async function canvasRgb() {
   return page.evaluate(() => {
-    const canvas = document.getElementById('display');
+    const canvas = window.readerHooks.frame;
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
@@ -152,15 +117,22 @@ const sample = copyIssue('sample');
 let snap = nativeRun(sample, "@logo Enter @menu Down Enter @article PgDn @article2 'p' Esc Esc");
 await openPage();
 await expectScreen(path.join(snap, 'logo.png'), 'the logo');
-const style = await page.evaluate(() => {
+// The screen's 4:3 area, the largest in its box, in device pixels.
+const area = async () => page.evaluate(() => {
   const canvas = document.getElementById('display');
-  return { width: parseFloat(canvas.style.width), height: parseFloat(canvas.style.height) };
+  const box = document.getElementById('screen').getBoundingClientRect();
+  return { width: canvas.width, height: canvas.height, cssWidth: canvas.getBoundingClientRect().width,
+           boxWidth: box.width, boxHeight: box.height };
 });
-if (style.width / style.height !== 4 / 3 || style.width % 320 !== 0)
-  fail(`the logo is shown at ${style.width}x${style.height}, not 320x240 scaled by a whole factor`);
+const logoArea = await area();
+if (logoArea.width * 3 !== logoArea.height * 4 || logoArea.cssWidth !== logoArea.width ||
+    Math.min(logoArea.boxWidth - logoArea.width, logoArea.boxHeight - logoArea.height) >= 4)
+  fail(`the logo is shown in ${JSON.stringify(logoArea)}, not the largest 4:3 area of its box`);
 await press(['Enter']);
 await waitForKeyIn(3, 'the menu');
 await expectScreen(path.join(snap, 'menu.png'), 'the menu');
+if (JSON.stringify(await area()) !== JSON.stringify(logoArea))
+  fail(`the menu is shown in ${JSON.stringify(await area())}, not the logo's area ${JSON.stringify(logoArea)}`);
 if (await page.title() !== 'Quorvantine VII.') fail(`the sample issue's page is titled "${await page.title()}"`);
 await press(['ArrowDown', 'Enter']);
 await waitForKeyIn(3, 'the article');

@@ -2,10 +2,15 @@
 // full filesystem, on a read-only one, and in a folder the user may not
 // write to. The save fails quietly, the REVO6.CFG saved before survives byte
 // for byte, no temporary file is left, and loading it afterwards gives back
-// the settings saved before.
+// the settings saved before. A folder that takes no files at the start
+// sends the settings to the user's folders (user_saves.h); here those cannot
+// be made either, so the save has nowhere to go, and the reader says so in
+// one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -85,13 +90,27 @@ TEST_P(FailedSave, KeepsTheSettingsSavedBefore) {
       ASSERT_TRUE(disk_->RemountReadOnly());
     }
   }
+  // The user's folders under a file, where none can be made, by root too.
+  const bool takesNoFiles = fault != SaveFault::FullFilesystem;
+  if (takesNoFiles) {
+    const fs::path blocker = folder_ / "not-a-folder";
+    std::ofstream(blocker.string()) << "a file";
+    setup_.environment = {"XDG_CONFIG_HOME=" + (blocker / "config").string(),
+                          "XDG_DATA_HOME=" + (blocker / "data").string()};
+  }
   const std::string savedBefore = ReadWholeFile(issue_ / "REVO6.CFG");
   const auto before = FolderContents(issue_);
 
   const ReaderRun run =
       RunReader(READER_BINARY, folder_, std::string(kToOptions) + kChangeSaveAndLoad, printer_, setup_);
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  EXPECT_EQ(run.standardError, "");
+  if (takesNoFiles) {
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("takes no files"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("nothing can be saved"), std::string::npos) << run.standardError;
+  } else {
+    EXPECT_EQ(run.standardError, "");
+  }
   EXPECT_TRUE(ReadWholeFile(issue_ / "REVO6.CFG") == savedBefore) << "REVO6.CFG byte for byte";
   EXPECT_FALSE(fs::exists(issue_ / "REVO6.$$$")) << "no temporary file left";
   EXPECT_EQ(FolderContents(issue_), before) << "the issue folder is as it was";

@@ -99,6 +99,10 @@ ReaderRun RunReader(const std::string& binary, const std::filesystem::path& fold
     for (std::string& arg : argv) raw.push_back(arg.data());
     raw.push_back(nullptr);
     if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0) _exit(126);
+    for (const std::string& entry : setup.environment) {
+      const std::size_t equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     if (setup.addressSpaceBytes > 0) {
       const rlimit limit{setup.addressSpaceBytes, setup.addressSpaceBytes};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);

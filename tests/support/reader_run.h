@@ -46,6 +46,8 @@ struct RunSetup {
   bool ownPaths = false;
   // The reader's address space limit (RLIMIT_AS) in bytes; 0: none.
   std::uint64_t addressSpaceBytes = 0;
+  // NAME=VALUE entries put into the reader's environment.
+  std::vector<std::string> environment;
 };
 
 // Runs `binary` (READER_BINARY or READER_TEXT_BINARY) with --host=headless,

@@ -8,6 +8,7 @@
 #include "hosts/common/bios_keys.h"
 #include "hosts/common/display_capture.h"
 #include "hosts/common/frame_checksum.h"
+#include "hosts/common/screen_reading.h"
 #include "platform/keyboard_bios.h"
 #include "platform/video_bios.h"
 #include "render/pixel_renderer.h"
@@ -23,6 +24,9 @@ EM_JS(void, PagePresent, (const std::uint8_t* pixels, int width, int height, int
                             aspectHeight, mode, sum, black);
 });
 EM_JS(void, PageBell, (), { Module["page"]["bell"](); });
+// The text screen for screen readers: its rows (UTF-8, one a line) and, as
+// bits from row 0 up, the rows to read out now.
+EM_JS(void, PageText, (const char* rows, int news), { Module["page"]["text"](UTF8ToString(rows), news); });
 // Resolves with the next key: 0 for a named key (its name written to
 // `name`), a Unicode code point for a typed character; -1 when the display
 // clock reaches `untilMs` first (never when it is negative).
@@ -77,6 +81,21 @@ void WebHost::Present(bool retrace) {
   const render::PixelSize aspect = render::DisplayAspectSize(shownMode_);
   PagePresent(shown_.pixels.data(), shown_.width, shown_.height, aspect.width, aspect.height, shownMode_,
               static_cast<std::uint32_t>(FrameChecksum(shown_)), AllBlack(shown_) ? 1 : 0);
+  MirrorText();
+}
+
+void WebHost::MirrorText() {
+  const render::DisplayState state = LiveDisplayState(render::Phosphor::Green);
+  if (state.textPage == nullptr) {
+    if (reading_.Seen()) PageText("", 0);
+    reading_.Forget();
+    return;
+  }
+  ReadScreen read;
+  if (!reading_.Read(state.textPage, read)) return;
+  std::string rows;
+  for (const std::string& row : read.rows) rows += row + "\n";
+  PageText(rows.c_str(), static_cast<int>(read.news.to_ulong()));
 }
 
 void WebHost::WaitForKey() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/screen_reading.h"
 #include "hosts/web/printout_text.h"
 #include "platform/host.h"
 #include "render/graphics_frame.h"
@@ -39,12 +40,16 @@ class WebHost final : public pc::Host {
   void Present(bool retrace = false);
   // Whether the picture at display frame `frame` differs from the one shown.
   bool ChangesAt(std::uint64_t frame);
+  // Hands the page the text screen's rows when they changed, for its
+  // screen readers' copy; tells it when a picture replaces them.
+  void MirrorText();
 
   // The printer's file and its UTF-8 text, both offered by the page.
   PrintoutText printoutText_{"/printer/LPT1.PRN", "/printer/LPT1.TXT"};
   render::RgbaFrame shown_;
   render::RgbaFrame scratch_;
   std::uint8_t shownMode_ = 0xFF;
+  ScreenReading reading_;
 };
 
 }  // namespace hosts
