@@ -502,7 +502,11 @@ def window(bench):
 
 WEB_ROWS = {
     "web page: bytes transferred, without the issue (js-dos 8.4.1)": ("KB", "<= 0.10"),
-    "web page: navigation to the first screen (js-dos 8.4.1)": ("ms", "<= 0.20"),
+    "web page: bytes transferred, with the issue (js-dos 8.4.1 with its DOS program)": ("KB", ""),
+    "web page: bytes before the first visible frame (js-dos 8.4.1: before its text)": ("KB", "<= 0.10"),
+    "web page: navigation to the first visible frame (js-dos 8.4.1: to its text)": ("ms", "<= 0.20"),
+    "web page: navigation to the first visible frame, vs an empty page's first frame (its floor)": ("ms", ""),
+    "web page: navigation to the finished logo (js-dos 8.4.1: to its text)": ("ms", ""),
     "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": ("s", "<= 0.01"),
     "web page: the same CPU, vs the browser on an empty page (its floor)": ("s", ""),
 }
@@ -527,16 +531,25 @@ def node_figures(bench, script, *arguments):
 def web_page(bench):
     """The page of scripts/web and js-dos from npm, each in a cold headless
     chromium, served from local files (bench/web/web_page.mjs). The first
-    screen is each side's median of five cold starts a round, the sides
+    screens are each side's median of five cold starts a round, the sides
     taking turns."""
     site = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "build-web", "site")
     if not os.path.exists(os.path.join(site, "reader_web.wasm")):
         raise RuntimeError("the web page is not built (scripts/web builds it)")
     figures = node_figures(bench, "web_page.mjs", site, "1" if bench.once else "5", "1" if bench.once else "5")
-    bytes_, first, cpu = figures["bytes"], figures["firstScreenMs"], figures["idleCpuPercent"]
+    bytes_, visible, cpu = figures["bytes"], figures["firstVisibleMs"], figures["idleCpuPercent"]
+    with_issue, before = figures["bytesWithIssue"], figures["bytesBeforeFirstScreen"]
     return {
         "web page: bytes transferred, without the issue (js-dos 8.4.1)": (bytes_[0] / 1e3, bytes_[1] / 1e3),
-        "web page: navigation to the first screen (js-dos 8.4.1)": (first[0], first[1]),
+        "web page: bytes transferred, with the issue (js-dos 8.4.1 with its DOS program)":
+            (with_issue[0] / 1e3, with_issue[1] / 1e3),
+        "web page: bytes before the first visible frame (js-dos 8.4.1: before its text)":
+            (before[0] / 1e3, before[1] / 1e3),
+        "web page: navigation to the first visible frame (js-dos 8.4.1: to its text)": (visible[0], visible[1]),
+        "web page: navigation to the first visible frame, vs an empty page's first frame (its floor)":
+            (visible[0], visible[2]),
+        "web page: navigation to the finished logo (js-dos 8.4.1: to its text)":
+            (figures["finishedLogoMs"], visible[1]),
         "web page: CPU of the browser waiting at a menu, per 10 s (js-dos 8.4.1)": (cpu[0] / 10, cpu[1] / 10),
         "web page: the same CPU, vs the browser on an empty page (its floor)":
             (cpu[0] / 10, figures["emptyPageIdleCpuPercent"] / 10),
@@ -879,16 +892,26 @@ def table_line(title, spec, pairs):
     unit, goal, kind = spec
     ours = [o for o, _ in pairs]
     references = [r for _, r in pairs]
-    ratios = [o / r if r else float("inf") for o, r in pairs]
+    # A round whose reference is nothing (a difference of two runs lost in
+    # the noise of a loaded machine) has no ratio; the others still do.
+    measured = [o / r for o, r in pairs if r > 0]
+    ratios = measured or [float("inf")]
     reference = spread(references, unit)
     if kind == BUDGET:
         reference += ", fixed"
     if kind == FEATURE:
         ratio = "— (%s, not a speed ratio)" % FEATURE
+    elif not measured:
+        ratio = "none (the reference was 0 in every round)"
+    elif len(measured) < len(pairs):
+        ratio = "**%s** (%d of %d rounds: the others' reference was 0)" % (spread(measured), len(measured),
+                                                                            len(pairs))
     else:
         ratio = "**%s**" % spread(ratios)
-    return "| %s | %s | %s | %s | %s |" % (title, spread(ours, unit), reference, ratio,
-                                          verdict(goal, statistics.median(ratios), statistics.median(ours)))
+    judged = verdict(goal, statistics.median(ratios), statistics.median(ours))
+    if not measured and kind != FEATURE and goal:
+        judged = goal + ": not measured"
+    return "| %s | %s | %s | %s | %s |" % (title, spread(ours, unit), reference, ratio, judged)
 
 
 def format_value(value):

@@ -1,21 +1,30 @@
 // One round of the web page's benchmarks against js-dos, each side in a cold
 // headless chromium of its own (a fresh profile, no cache), both served
 // uncompressed by python's http.server on 127.0.0.1 from local files:
-// - bytes transferred, without the issue's own files;
-// - milliseconds from navigation to the first screen: the reader's first
-//   picture that is not all black, js-dos's first frame with the DOS
-//   program's line (yellow on red, a colour nothing else shows). Each side
-//   starts STARTS times, every start in a new browser, the two sides taking
-//   turns (ours, js-dos, js-dos, ours, ...) so that a change of the
-//   machine's load meets both alike; one start of each comes first and is
-//   not counted (the browser's and the server's files are then read from
-//   the page cache for both). The round's figure is each side's median;
+// - bytes transferred, without the issue's own files and with them (js-dos
+//   with its DOS program);
+// - milliseconds from navigation to the first frame a person can see: the
+//   reader's first whose mean brightness is at least a tenth of the finished
+//   logo's, js-dos's first frame with the DOS program's line (yellow on red,
+//   a colour nothing else shows); an empty page's first animation frame
+//   beside them, the floor of any page; and the reader's finished logo (its
+//   fade's last level) and its first frame that is not all black (the fade's
+//   first level, black to the eye). Each side starts STARTS times, every
+//   start in a new browser, the sides taking turns in a rotating order so
+//   that a change of the machine's load meets all alike; one start of each
+//   comes first and is not counted (the browser's and the server's files are
+//   then read from the page cache for all). The round's figure is each
+//   side's median;
+// - bytes that had arrived by that first visible frame (the page's resource
+//   timings: every response that had ended by then);
 // - CPU of the whole browser (every process) while the program waits for a
 //   key: the reader at its main menu, js-dos's program in its key read.
 // - the same CPU of the browser on an empty page: the floor that no page
 //   waiting for a key goes below.
-// Prints {"bytes": [ours, js-dos], "firstScreenMs": [...], "idleCpuPercent": [...],
-// "emptyPageIdleCpuPercent": N, "firstScreenStartsMs": [[ours...], [js-dos...]]}.
+// Prints {"bytes": [ours, js-dos], "bytesWithIssue": [...],
+// "bytesBeforeFirstScreen": [...], "firstVisibleMs": [ours, js-dos, empty],
+// "finishedLogoMs": N, "firstNotBlackMs": N, "idleCpuPercent": [ours, js-dos],
+// "emptyPageIdleCpuPercent": N, "startsMs": {side: [...]}}.
 //
 //   node web_page.mjs SITE IDLE_SECONDS STARTS
 import { chromium } from 'playwright-core';
@@ -83,8 +92,12 @@ fs.writeFileSync(path.join(served, 'jsdos', 'index.html'), `<!doctype html>
 `);
 fs.writeFileSync(path.join(served, 'jsdos', 'WAITKEY.COM'), program);
 fs.mkdirSync(path.join(served, 'empty'));
+// The empty page notes its first frame: the floor of any page's first
+// visible one.
 fs.writeFileSync(path.join(served, 'empty', 'index.html'),
-  '<!doctype html>\n<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body></body></html>\n');
+  '<!doctype html>\n<html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head><body>' +
+  '<script>window.firstFrameMs = null; requestAnimationFrame(() => (window.firstFrameMs = performance.now()));</script>' +
+  '</body></html>\n');
 
 const { origin, server } = await serveFolder(served);
 
@@ -112,9 +125,11 @@ function browserCpuSeconds() {
   return ticks / Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 }
 
-// One cold browser on `url`: bytes of its responses but those under
-// `excluded`, the first screen's moment, and with `toIdle` the CPU while it
-// waits for a key.
+// One cold browser on `url`: bytes of its responses (but those under
+// `excluded`, and all), what `firstScreen` finds once it finds it (an object
+// with visibleMs, evaluated in the page until it is not null) with the
+// bytes that had arrived by then, and with `toIdle` the CPU while it waits
+// for a key.
 async function measure(url, excluded, firstScreen, toIdle) {
   const browser = await chromium.launch(chromiumOptions());
   try {
@@ -124,7 +139,7 @@ async function measure(url, excluded, firstScreen, toIdle) {
     await session.send('Network.enable');
     await session.send('Network.setCacheDisabled', { cacheDisabled: true });
     const urls = new Map();
-    let bytes = 0;
+    let bytes = 0, bytesWithIssue = 0;
     session.on('Network.responseReceived', (event) => urls.set(event.requestId, event.response.url));
     // Requests outside the served origin (there is no network: they fail).
     page.on('request', (request) => {
@@ -134,25 +149,34 @@ async function measure(url, excluded, firstScreen, toIdle) {
     });
     session.on('Network.loadingFinished', (event) => {
       const at = urls.get(event.requestId) || '';
+      bytesWithIssue += event.encodedDataLength;
       if (!excluded || !at.startsWith(origin + excluded)) bytes += event.encodedDataLength;
     });
     await page.goto(origin + url);
     // Watched through the protocol's own evaluation: playwright's helpers
     // would first load their script into the page, work on the page's main
     // thread in the middle of the start being measured.
-    let firstScreenMs = null;
-    for (const until = Date.now() + 60000; !firstScreenMs; await new Promise((resolve) => setTimeout(resolve, 20))) {
+    const expression = `(() => {
+      const found = (${firstScreen})();
+      if (!found) return null;
+      const responses = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+      found.bytesBefore = responses.filter((entry) => entry.responseEnd <= found.visibleMs)
+        .reduce((sum, entry) => sum + entry.transferSize, 0);
+      return found;
+    })()`;
+    let found = null;
+    for (const until = Date.now() + 60000; !found; await new Promise((resolve) => setTimeout(resolve, 20))) {
       if (Date.now() > until) throw new Error(url + ': no first screen within a minute');
-      const { result } = await session.send('Runtime.evaluate', { expression: `(${firstScreen})()`, returnByValue: true });
-      firstScreenMs = result.value;
+      const { result } = await session.send('Runtime.evaluate', { expression, returnByValue: true });
+      found = result.value;
     }
-    if (!toIdle) return { bytes, firstScreenMs };
+    if (!toIdle) return { found };
     await toIdle(page);
     await page.waitForTimeout(1000);
     const before = browserCpuSeconds();
     await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
     const idleCpuPercent = (browserCpuSeconds() - before) / idleSeconds * 100;
-    return { bytes, firstScreenMs, idleCpuPercent };
+    return { bytes, bytesWithIssue, found, idleCpuPercent };
   } finally {
     await browser.close();
   }
@@ -165,34 +189,51 @@ const median = (values) => {
 };
 
 const sides = {
-  ours: ['/reader/', '/reader/issue.zip', () => window.readerHooks && window.readerHooks.firstScreenMs],
-  jsdos: ['/jsdos/', null, () => window.textOnScreenMs],
+  // Once the logo has faded in and waits for a key: its frames, their
+  // moments and brightness in the page's hooks.
+  ours: ['/reader/', '/reader/issue.zip', () => {
+    const hooks = window.readerHooks;
+    if (!hooks || !hooks.waitingForKey || hooks.mode !== 0x13) return null;
+    const frames = hooks.frames.filter((frame) => frame.brightness !== null && frame.mode === 0x13);
+    const last = frames[frames.length - 1];
+    const visible = frames.find((frame) => frame.brightness >= 0.1 * last.brightness && !frame.black);
+    const finished = frames.find((frame) => frame.sum === last.sum);
+    return { visibleMs: visible.ms, finishedMs: finished.ms, firstNotBlackMs: hooks.firstScreenMs };
+  }],
+  jsdos: ['/jsdos/', null, () => window.textOnScreenMs && { visibleMs: window.textOnScreenMs }],
+  empty: ['/empty/', null, () => window.firstFrameMs && { visibleMs: window.firstFrameMs }],
 };
 
 try {
   // The first screens: one start of each not counted, then the sides in
-  // turns, ABBA, so that neither side always follows the other.
-  await measure(...sides.ours, null);
-  await measure(...sides.jsdos, null);
-  const firstScreens = { ours: [], jsdos: [] };
+  // a rotating order, so that none always follows another.
+  const order = Object.keys(sides);
+  for (const side of order) await measure(...sides[side], null);
+  const firstScreens = { ours: [], jsdos: [], empty: [] };
   for (let i = 0; i < starts; i++) {
-    for (const side of i % 2 ? ['jsdos', 'ours'] : ['ours', 'jsdos'])
-      firstScreens[side].push((await measure(...sides[side], null)).firstScreenMs);
+    for (let k = 0; k < order.length; k++) {
+      const side = order[(i + k) % order.length];
+      firstScreens[side].push((await measure(...sides[side], null)).found);
+    }
   }
   const ours = await measure(...sides.ours,
     async (page) => {
-      await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 0x13);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 3);
     });
   const jsdos = await measure(...sides.jsdos, async () => {});
-  const empty = await measure('/empty/', null, () => performance.now(), async () => {});
+  const empty = await measure(...sides.empty, async () => {});
+  const of = (side, key) => median(firstScreens[side].map((screen) => screen[key]));
   console.log(JSON.stringify({
     bytes: [ours.bytes, jsdos.bytes],
-    firstScreenMs: [median(firstScreens.ours), median(firstScreens.jsdos)],
+    bytesWithIssue: [ours.bytesWithIssue, jsdos.bytesWithIssue],
+    bytesBeforeFirstScreen: [of('ours', 'bytesBefore'), of('jsdos', 'bytesBefore')],
+    firstVisibleMs: [of('ours', 'visibleMs'), of('jsdos', 'visibleMs'), of('empty', 'visibleMs')],
+    finishedLogoMs: of('ours', 'finishedMs'),
+    firstNotBlackMs: of('ours', 'firstNotBlackMs'),
     idleCpuPercent: [ours.idleCpuPercent, jsdos.idleCpuPercent],
     emptyPageIdleCpuPercent: empty.idleCpuPercent,
-    firstScreenStartsMs: [firstScreens.ours, firstScreens.jsdos],
+    startsMs: Object.fromEntries(order.map((side) => [side, firstScreens[side].map((screen) => screen.visibleMs)])),
   }));
 } finally {
   server.kill();

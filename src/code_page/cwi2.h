@@ -95,10 +95,11 @@ inline constexpr std::array<char32_t, 256> kGlyphs = detail::ReadChart();
 constexpr char32_t Glyph(std::uint8_t code) { return kGlyphs[code]; }
 std::string_view GlyphUtf8(std::uint8_t code);
 
-// The CWI-2 code whose glyph is `unicode`; for the characters that have a
-// code of their own (printable ASCII, letters, signs, box drawing...) and the
-// picture characters of the control codes.
-constexpr std::optional<std::uint8_t> CodeOf(char32_t unicode) {
+namespace detail {
+
+// The search of CodeOf: codes of their own before the picture characters of
+// control codes.
+constexpr std::optional<std::uint8_t> SearchCodeOf(char32_t unicode) {
   // The blank glyph of 0 and 255 stands for the space, code 32.
   // Codes of their own come before the picture characters of control codes
   // (the bullet is both 7 and FAh).
@@ -108,6 +109,31 @@ constexpr std::optional<std::uint8_t> CodeOf(char32_t unicode) {
   for (int code = 1; code < 32; ++code)
     if (kGlyphs[static_cast<std::size_t>(code)] == unicode) return static_cast<std::uint8_t>(code);
   return std::nullopt;
+}
+
+// SearchCodeOf of each ASCII character, found when compiling (0: none), so
+// that the common case is one look-up instead of a search of the chart.
+constexpr std::array<std::uint8_t, 128> AsciiCodes() {
+  std::array<std::uint8_t, 128> codes{};
+  for (std::size_t unicode = 0; unicode < codes.size(); ++unicode)
+    codes[unicode] = SearchCodeOf(static_cast<char32_t>(unicode)).value_or(0);
+  return codes;
+}
+
+inline constexpr std::array<std::uint8_t, 128> kAsciiCodes = AsciiCodes();
+
+}  // namespace detail
+
+// The CWI-2 code whose glyph is `unicode`; for the characters that have a
+// code of their own (printable ASCII, letters, signs, box drawing...) and the
+// picture characters of the control codes.
+constexpr std::optional<std::uint8_t> CodeOf(char32_t unicode) {
+  if (unicode < detail::kAsciiCodes.size()) {
+    const std::uint8_t code = detail::kAsciiCodes[unicode];
+    if (code != 0) return code;
+    return std::nullopt;
+  }
+  return detail::SearchCodeOf(unicode);
 }
 
 }  // namespace cwi2

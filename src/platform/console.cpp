@@ -1,5 +1,9 @@
 #include "platform/console.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/video_bios.h"
@@ -37,8 +41,13 @@ void ConsoleTextMode() {
 }
 
 void ConsoleClearScreen() {
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) PutCell(row, column, ' ');
+  // The whole page in one copy rather than a write for each of its 4,000 bytes.
+  std::array<std::uint8_t, kRows * kColumns * 2> page;
+  for (std::size_t cell = 0; cell < page.size(); cell += 2) {
+    page[cell] = ' ';
+    page[cell + 1] = textAttribute;
+  }
+  CopyToVideo(DisplayedTextSegment(), 0, page.data(), static_cast<std::uint32_t>(page.size()));
   SetCursorPosition({0, 0});
 }
 

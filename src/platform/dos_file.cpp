@@ -109,7 +109,7 @@ int OpenFolderOf(const IssuePath& path, std::string& name) {
 std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) {
   std::uint64_t done = 0;
   while (done < bytes) {
-    const ssize_t got = read(descriptor, into + done, bytes - done);
+    const ssize_t got = read(descriptor, into + done, static_cast<size_t>(bytes - done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
     if (got == 0) break;
@@ -121,7 +121,7 @@ std::int64_t ReadFully(int descriptor, std::uint8_t* into, std::uint64_t bytes) 
 // One read(2), retried only when interrupted before it read anything.
 std::int64_t ReadOnce(int descriptor, std::uint8_t* into, std::uint64_t bytes) {
   for (;;) {
-    const ssize_t got = read(descriptor, into, bytes);
+    const ssize_t got = read(descriptor, into, static_cast<size_t>(bytes));
     if (got < 0 && errno == EINTR) continue;
     return got;
   }
@@ -412,7 +412,7 @@ std::uint32_t BlockWrite(DosFile& file, const void* buffer, std::uint32_t record
   const std::uint64_t total = std::uint64_t{records} * file.recordSize;
   std::uint64_t done = 0;
   while (done < total) {
-    const ssize_t put = write(file.descriptor, bytes + done, total - done);
+    const ssize_t put = write(file.descriptor, bytes + done, static_cast<size_t>(total - done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Fail(kDiskWriteError);

@@ -259,7 +259,26 @@ for (const ratio of [1.25, 1.5]) {
   await page.keyboard.press('Enter');
   await waitForKeyIn(page, 3, 'the sample menu after a bad .zip');
 
-  // axe-core on the page with its guide open, in either language.
+  // A menu file with faults: its problems, and a key brings back the
+  // sample issue.
+  const faulty = path.join(work, 'faulty');
+  fs.mkdirSync(faulty);
+  for (const part of ['DAT', 'GFX', 'KALAND']) fs.cpSync(path.join(sampleIssue, part), path.join(faulty, part), { recursive: true });
+  fs.writeFileSync(path.join(faulty, 'MENU.TXT'), 'title Egy túl hosszú cím itt\n');
+  const runsBeforeFaulty = await page.evaluate(() => window.readerHooks.runs);
+  await page.setInputFiles('#open-folder', faulty);
+  await page.waitForFunction((before) => window.readerHooks.runs > before && window.readerHooks.problems !== '', runsBeforeFaulty,
+    { timeout: 10000 }).catch(() => fail('the faulty menu file showed no problems'));
+  const faultSaid = await page.evaluate(() => document.getElementById('status').textContent);
+  if (faultSaid !== "The issue's menu file has errors; open another issue, or press a key for the sample issue.")
+    fail(`a faulty menu file says ${JSON.stringify(faultSaid)}`);
+  const runsAtFault = await page.evaluate(() => window.readerHooks.runs);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((before) => window.readerHooks.runs > before, runsAtFault, { timeout: 10000 })
+    .catch(() => fail('a key after the menu file\'s problems did not bring back the sample issue'));
+  await waitForKeyIn(page, 0x13, 'the sample issue after the problems');
+  if (!(await page.locator('#problems').isHidden()) || (await page.locator('#display').isHidden()))
+    fail('the problems stay on the page after the sample issue came back');
   await page.context().close();
 }
 for (const locale of ['en-GB', 'hu-HU']) {

@@ -1,13 +1,15 @@
 // The web page's data in chromium through playwright-core: the printout as
 // UTF-8 text equals issue-tool unpack's text of the article; each hostile
-// .zip gives its message and the page returns to the sample issue; the
-// service worker serves a reload with the network off, and a new build of
-// the site replaces the old one's cache.
+// .zip gives its message and the page returns to the sample issue; the logo
+// starts while the rest of issue.zip is still on its way; the service worker
+// serves a reload with the network off, and a new build of the site
+// replaces the old one's cache.
 //
 //   node web_data_check.mjs SITE SAMPLE_ISSUE ISSUE_TOOL ZIP_MAKERS_FOLDER
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -103,6 +105,63 @@ for (const [name, expected] of Object.entries(cases)) {
 }
 await press(['Enter']);
 await waitForKeyIn(3, 'the sample menu after the hostile archives');
+
+// The sample issue as it streams in: the logo shows while the server holds
+// back all of issue.zip after the logo's entry, and the first key waits for
+// the rest.
+{
+  const zip = fs.readFileSync(path.join(site, 'issue.zip'));
+  const logoEnd = Number(execFileSync('python3', ['-c', `
+import sys, zipfile
+entries = sorted(zipfile.ZipFile(sys.argv[1]).infolist(), key=lambda entry: entry.header_offset)
+names = [entry.filename.upper() for entry in entries]
+print(entries[names.index("GFX/LOGO7.PCX") + 1].header_offset)
+`, path.join(site, 'issue.zip')], { encoding: 'utf8' }));
+  let release;
+  const released = new Promise((resolve) => (release = resolve));
+  const server = http.createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) || 'index.html';
+    const file = path.join(site, name);
+    if (name.includes('..') || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const types = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', zip: 'application/zip' };
+    response.writeHead(200, { 'Content-Type': types[name.split('.').pop()] || 'application/octet-stream' });
+    if (name !== 'issue.zip') {
+      response.end(fs.readFileSync(file));
+      return;
+    }
+    response.write(zip.subarray(0, logoEnd));
+    await released;
+    response.end(zip.subarray(logoEnd));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const streamed = await browser.newContext({ viewport: { width: 1280, height: 900 }, serviceWorkers: 'block' });
+  const streamPage = await streamed.newPage();
+  await streamPage.goto(`http://127.0.0.1:${server.address().port}/`);
+  try {
+    await streamPage.waitForFunction(() => window.readerHooks && window.readerHooks.mode === 0x13 &&
+      window.readerHooks.frames.some((frame) => !frame.black), null, { timeout: 30000 });
+    if (await streamPage.evaluate(() => window.readerHooks.waitingForKey))
+      fail('the logo waited for a key before the whole sample issue had arrived');
+  } catch {
+    fail(`the logo did not start with only ${logoEnd} of issue.zip's ${zip.length} bytes sent`);
+  }
+  release();
+  try {
+    await streamPage.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 0x13, null,
+      { timeout: 30000 });
+    await streamPage.keyboard.press('Enter');
+    await streamPage.waitForFunction(() => window.readerHooks.waitingForKey && window.readerHooks.mode === 3, null,
+      { timeout: 30000 });
+  } catch {
+    fail('the streamed sample issue did not reach its menu once all of it had arrived');
+  }
+  await streamed.close();
+  server.close();
+}
 
 // Offline: once the worker controls the page, a reload without the
 // network shows the logo and the menu.

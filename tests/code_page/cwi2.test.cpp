@@ -58,6 +58,14 @@ TEST(CodePage, EveryGlyphLeadsBackToItsCode) {
   EXPECT_EQ(cwi2::CodeOf(U'•'), 0xFA);
 }
 
+TEST(CodePage, AsciiLookUpAgreesWithTheChartSearch) {
+  // The table made when compiling for ASCII, and the search beyond it.
+  for (char32_t unicode = 0; unicode < 0x180; ++unicode)
+    EXPECT_EQ(cwi2::CodeOf(unicode), cwi2::detail::SearchCodeOf(unicode)) << static_cast<unsigned>(unicode);
+  EXPECT_EQ(cwi2::CodeOf(U'A'), 65);
+  EXPECT_FALSE(cwi2::CodeOf(U'\t').has_value());
+}
+
 TEST(CodePage, Utf8DecodingRejectsBrokenSequences) {
   const struct {
     std::string text;

@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const [readerScript, zipTree, sampleIssue, factsFile] = process.argv.slice(2);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -33,6 +34,65 @@ const issueFacts = {
   settingsFileSize: 266,
   dataFolders: [facts.READER_TEXT_FOLDER, facts.READER_ADVENTURE_FOLDER, facts.READER_PICTURE_FOLDER],
 };
+// Browsers inflate "deflate-raw" in DecompressionStream; node before 21
+// (Debian 12 has 18) knows only "deflate" and "gzip" there. The same zlib
+// then stands in, with a TypeError for damaged data as a browser gives.
+function rawInflater() {
+  const inflater = zlib.createInflateRaw();
+  let failed = null;
+  let ended = false; // the deflate stream's end came, maybe before the input's
+  inflater.on('end', () => (ended = true));
+  return new TransformStream({
+    start(controller) {
+      inflater.on('data', (chunk) => {
+        try {
+          controller.enqueue(new Uint8Array(chunk));
+        } catch {
+          inflater.destroy(); // the reader cancelled: no more output wanted
+        }
+      });
+      inflater.on('error', (error) => {
+        failed = new TypeError(error.message);
+        try {
+          controller.error(failed);
+        } catch {}
+      });
+    },
+    transform(chunk) {
+      if (ended) return undefined;
+      return new Promise((resolve, reject) => inflater.write(chunk, () => (failed ? reject(failed) : resolve())));
+    },
+    flush() {
+      return new Promise((resolve, reject) => {
+        if (failed) return reject(failed);
+        if (ended) return resolve();
+        inflater.once('end', resolve);
+        inflater.once('error', () => reject(failed));
+        inflater.end();
+        inflater.resume();
+      });
+    },
+  });
+}
+const rawInflateKnown = (() => {
+  try {
+    new DecompressionStream('deflate-raw');
+    return process.env.ZIP_CHECK_NODE_INFLATER !== '1';
+  } catch {
+    return false;
+  }
+})();
+if (!rawInflateKnown) {
+  const Native = globalThis.DecompressionStream;
+  globalThis.DecompressionStream = class {
+    constructor(format) {
+      if (format !== 'deflate-raw') return new Native(format);
+      const stream = rawInflater();
+      this.readable = stream.readable;
+      this.writable = stream.writable;
+    }
+  };
+}
 const issueZip = new Function('issueFacts', fs.readFileSync(readerScript, 'utf8') + '\nreturn issueZip;')(issueFacts);
 
 const fnv = (bytes) => {
@@ -183,9 +243,10 @@ for (const [i, file] of files.entries()) {
   }
   // The leading files a stream gives, on the same bytes: never a fault.
   try {
+    await issueZip.leadingFiles(bytes.subarray(0, Math.max(0, issueZip.leadingEnd(bytes, 'GFX/LOGO7.PCX'))));
     await issueZip.leadingFiles(bytes);
   } catch (error) {
-    fail(`${what}: leadingFiles threw ${error}`);
+    fail(`${what}: leadingFiles or leadingEnd threw ${error}`);
   }
   if (failures.length > 20) break;
 }

@@ -459,6 +459,7 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
   std::array<Lab, 64> samples;
   if (reshape) {
     weighed_.clear();
+    weighed_.reserve(cells_.size() * 16);  // a cell of 4 x 4 source pixels or fewer, as mostly
     weighedStarts_.assign(cells_.size() + 1, 0);
   }
   for (int row = 0; row < place.rows; ++row)

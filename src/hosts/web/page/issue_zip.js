@@ -282,5 +282,31 @@ const issueZip = (() => {
     return files;
   }
 
-  return Object.freeze({ limits, read, checkFolder, leadingFiles });
+  // Where the entry named `name` (any case, slashes) ends in a .zip whose
+  // first bytes are `data`, when it is among the first 16 and every entry
+  // before it is a plain one (sizes in its local header): -1 while its header
+  // has not arrived, 0 when the archive does not begin so.
+  function leadingEnd(data, name) {
+    const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
+    let at = 0;
+    for (let i = 0; i < 16; i++) {
+      if (at + 30 > data.length) return -1;
+      if (view.getUint32(at, true) !== 0x04034b50 || view.getUint16(at + 6, true) & 9) return 0;
+      const nameLength = view.getUint16(at + 26, true);
+      const start = at + 30 + nameLength + view.getUint16(at + 28, true);
+      if (start > data.length) return -1;
+      const end = start + view.getUint32(at + 18, true);
+      let entry;
+      try {
+        entry = utf8.decode(data.subarray(at + 30, at + 30 + nameLength));
+      } catch {
+        return 0;
+      }
+      if (entry.replace(/\\/g, "/").toUpperCase() === name) return end;
+      at = end;
+    }
+    return 0;
+  }
+
+  return Object.freeze({ limits, read, checkFolder, leadingFiles, leadingEnd });
 })();

@@ -74,13 +74,54 @@
     (response.headers.get("Content-Type") || "").startsWith("application/wasm")
       ? WebAssembly.compileStreaming(response)
       : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
-  // Read straight into memory: a Blob would be kept by the browser process
-  // and read back from it.
-  const sampleIssueBytes = fetchFile("issue.zip", (response) => response.arrayBuffer());
+  // Read straight into memory (a Blob would be kept by the browser process
+  // and read back from it), as it arrives: the archive begins with the files
+  // the program reads before its first key (the menu file, the logo), which
+  // `sampleEarlyFiles` resolves with as soon as they are in (null when the
+  // archive does not begin so), for the run to start on while the rest
+  // arrives and is read.
+  let offerEarly;
+  const sampleEarlyFiles = new Promise((resolve) => {
+    let done = false;
+    offerEarly = (prefix, whole) => {
+      if (done) return;
+      const end = issueZip.leadingEnd(prefix, issueFacts.logoPicture);
+      if (end === -1 && !whole) return;
+      done = true;
+      if (end <= 0 || end > prefix.length) resolve(null);
+      else issueZip.leadingFiles(prefix.subarray(0, end)).then(resolve, () => resolve(null));
+    };
+  });
+  const sampleIssueBytes = fetchFile("issue.zip", async (response) => {
+    const stated = Number(response.headers.get("Content-Length")) || 0;
+    if (stated > issueZip.limits.largestArchive) throw new Error("the sample issue is too large");
+    const reader = response.body.getReader();
+    let data = new Uint8Array(stated || 1 << 16);
+    let length = 0;
+    for (;;) {
+      const { value, done } = await reader.read();
+      if (done) break;
+      if (length + value.length > data.length) {
+        if (length + value.length > issueZip.limits.largestArchive) throw new Error("the sample issue is too large");
+        const larger = new Uint8Array(Math.max(data.length * 2, length + value.length));
+        larger.set(data.subarray(0, length));
+        data = larger;
+      }
+      data.set(value, length);
+      length += value.length;
+      offerEarly(data.subarray(0, length), false);
+    }
+    offerEarly(data.subarray(0, length), true);
+    return data.subarray(0, length);
+  });
   // Their failures are reported where they are awaited, not as unhandled.
   compiling.catch(() => {});
   sampleIssueBytes.catch(() => {});
-  offlineSupport.start(Promise.all([compiling, sampleIssueBytes]));
+  // The service worker once the logo waits for its key: its downloads come
+  // after the page's own.
+  let firstKeyWait;
+  const waitingForFirstKey = new Promise((resolve) => (firstKeyWait = resolve));
+  offlineSupport.start(Promise.all([compiling, sampleIssueBytes, waitingForFirstKey]));
 
   // An issue's settings file is kept in the storage under this name.
   const settingsKey = (issueName) => "reader:" + issueName + ":" + issueFacts.settingsFile;
@@ -437,10 +478,15 @@
       }
     }
     class Run {
-      constructor(issueName, loading, settings) {
+      // `early`, when given, resolves with the files the program reads
+      // before its first key (or null): the run starts on them, and takes
+      // its first key once `loading` has put in the rest.
+      constructor(issueName, loading, settings, early = null) {
         this.issueName = issueName;
         this.files = null;
         this.loading = loading.then((files) => (this.files = files));
+        this.early = early;
+        this.complete = null;  // while the rest is put in: resolves once it is
         this.keys = [];
         this.waiter = null;
         this.timer = 0;
@@ -470,9 +516,17 @@
         hooks.mode = mode;
         black = !!black;
         if (hooks.firstScreenMs === null && !black) hooks.firstScreenMs = performance.now();
+        // The first frames also with their moment and mean brightness (0-255,
+        // of every 16th pixel), for the benchmark's first visible frame.
+        let brightness = null;
+        if (hooks.presents <= keptFrames) {
+          let total = 0;
+          for (let i = 0; i < pixels.length; i += 64) total += pixels[i] + pixels[i + 1] + pixels[i + 2];
+          brightness = total / 3 / Math.ceil(pixels.length / 64);
+        }
         hooks.frames.push({
           number: hooks.presents, mode: hooks.mode, sum: sum >>> 0, black,
-          animationFrame: hooks.animationFrames,
+          animationFrame: hooks.animationFrames, ms: performance.now(), brightness,
         });
         if (hooks.frames.length > keptFrames) hooks.frames.shift();
       }
@@ -521,6 +575,8 @@
         });
       }
       nextKey(untilMs) {
+        if (this.complete) return this.complete.then(() => this.nextKey(untilMs));
+        firstKeyWait();
         if (this.keys.length > 0) return Promise.resolve(this.keys.shift());
         hooks.waitingForKey = true;
         return new Promise((resolve) => {
@@ -610,14 +666,26 @@
           // once the module is instantiated).
           preRun: [() => {
             if (this.files) {
-              this.install(module.files);
+              this.install(module.files, this.files);
               hooks.stage = "running";
               return;
             }
             hooks.stage = "loading the issue";
             module.addRunDependency("issue");
-            this.loading.then(() => {
-              this.install(module.files);
+            const all = this.loading.then(() => "all");
+            const first = this.early ? Promise.race([all, this.early.then((files) => files || all)]) : all;
+            first.then((files) => {
+              if (files === "all") {
+                this.install(module.files, this.files);
+              } else {
+                // The first files now; the rest before the first key.
+                this.install(module.files, files);
+                this.complete = this.loading.then(() => {
+                  this.install(module.files, this.files.filter(([path]) => !files.some(([early]) => early === path)), false);
+                  this.complete = null;
+                });
+                this.complete.catch((error) => issueFailed(this, error.message));
+              }
               hooks.stage = "running";
               module.removeRunDependency("issue");
             }, (error) => issueFailed(this, error.message));
@@ -627,10 +695,14 @@
         this.module = module;
         await createReader(module);
       }
-      install(files) {
-        files.mkdir("/issue");
-        files.mkdir("/printer");
-        for (const [path, bytes] of this.files) {
+      // Puts `issueFiles` in the issue folder, and at first the stored
+      // settings.
+      install(files, issueFiles, first = true) {
+        if (first) {
+          files.mkdir("/issue");
+          files.mkdir("/printer");
+        }
+        for (const [path, bytes] of issueFiles) {
           const parts = path.split("/");
           let folder = "/issue";
           for (const part of parts.slice(0, -1)) {
@@ -639,7 +711,7 @@
           }
           files.writeFile(folder + "/" + parts[parts.length - 1], bytes);
         }
-        if (this.settings) files.writeFile("/issue/" + issueFacts.settingsFile, fromBase64(this.settings));
+        if (first && this.settings) files.writeFile("/issue/" + issueFacts.settingsFile, fromBase64(this.settings));
       }
     }
 
@@ -680,12 +752,12 @@
 
     // A new run on `files`, or what a promise of them resolves with; the old
     // run is left suspended and dropped. Keys typed meanwhile wait for it.
-    async function startRun(issueName, files, settings = storedSettings(issueName)) {
+    async function startRun(issueName, files, settings = storedSettings(issueName), early = null) {
       hooks.waitingForKey = false;
       hooks.mode = -1;
       restart = null;
       const loading = Promise.resolve(files).then(readFiles);
-      run = new Run(issueName, loading, settings);
+      run = new Run(issueName, loading, settings, early);
       status.textContent = "";
       status.classList.remove("alert");
       hooks.problems = "";
@@ -823,7 +895,7 @@
       }));
     });
 
-    startRun("sample", sampleIssue(), firstSettings);
+    startRun("sample", sampleIssue(), firstSettings, sampleEarlyFiles);
   }
   // The rest starts once the page is parsed and the module's script has run,
   // whichever comes last (the module's script loads while the page is
