@@ -458,8 +458,15 @@ std::string SymbolPicture::Render(const render::IndexedFrame& frame, const Pictu
   means_.resize(2 * cells_.size());
   std::array<Lab, 64> samples;
   if (reshape) {
+    // Exactly what WeighCell will add, so the run is made once, with no
+    // doubling on the way.
+    std::size_t groupedRows = 0, groupedColumns = 0;
+    for (int row = 0; row < place.rows; ++row) groupedRows += rowGroups_[static_cast<std::size_t>(row)].count;
+    for (int column = 0; column < place.columns; ++column)
+      groupedColumns += columnGroups_[static_cast<std::size_t>(column)].count;
     weighed_.clear();
-    weighed_.reserve(cells_.size() * 16);  // a cell of 4 x 4 source pixels or fewer, as mostly
+    if (weighed_.capacity() > 2 * groupedRows * groupedColumns) weighed_.shrink_to_fit();
+    weighed_.reserve(groupedRows * groupedColumns);
     weighedStarts_.assign(cells_.size() + 1, 0);
   }
   for (int row = 0; row < place.rows; ++row)
