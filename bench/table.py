@@ -58,8 +58,8 @@ ROWS = []  # (name, {title: (unit, goal, kind)}, function, many)
 def checked_titles(titles):
     """{title: (unit, goal, kind)}, each title naming its kind when it is not side by side."""
     checked = {}
-    for title, spec in titles.items():
-        unit, goal, kind = (tuple(spec) + (SIDE_BY_SIDE,))[:3]
+    for title, row_facts in titles.items():
+        unit, goal, kind = (tuple(row_facts) + (SIDE_BY_SIDE,))[:3]
         if kind not in (SIDE_BY_SIDE, BUDGET, FEATURE):
             raise ValueError("row %r: unknown kind %r" % (title, kind))
         if kind != SIDE_BY_SIDE and kind not in title:
@@ -887,9 +887,9 @@ def verdict(goal, ratio, ours):
     return goal + ": missed, %.2f× the goal" % (figure / limit if limit else float("inf"))
 
 
-def table_line(title, spec, pairs):
+def table_line(title, row_facts, pairs):
     """One line of the table: each side's median and min–max over the rounds, and the rounds' ratios."""
-    unit, goal, kind = spec
+    unit, goal, kind = row_facts
     ours = [o for o, _ in pairs]
     references = [r for _, r in pairs]
     # A round whose reference is nothing (a difference of two runs lost in
