@@ -18,17 +18,21 @@ def help_text(program, *words):
     return subprocess.run([program, *words, "--help"], check=True, capture_output=True, text=True).stdout
 
 
-def options(text):
-    """(name, kind) for each option: kind is "" for a flag, "file", "dir",
-    a list of words, or "value"."""
-    found = []
+def section_lines(text, heading):
+    """The lines under `heading` ("Options:", "Subcommands:") in a --help."""
     section = ""
     for line in text.splitlines():
         if line and not line.startswith(" "):
             section = line.strip()
-            continue
-        if section != "Options:":
-            continue
+        elif section == heading:
+            yield line
+
+
+def options(text):
+    """(name, kind) for each option: kind is "" for a flag, "file", "dir",
+    a list of words, or "value"."""
+    found = []
+    for line in section_lines(text, "Options:"):
         match = OPTION.match(line)
         if not match:
             continue
@@ -48,17 +52,7 @@ def options(text):
 
 
 def commands(text):
-    found = []
-    section = ""
-    for line in text.splitlines():
-        if line and not line.startswith(" "):
-            section = line.strip()
-            continue
-        if section == "Subcommands:":
-            match = COMMAND.match(line)
-            if match:
-                found.append(match.group(1))
-    return found
+    return [match.group(1) for match in map(COMMAND.match, section_lines(text, "Subcommands:")) if match]
 
 
 def case_of_values(opts, indent):
